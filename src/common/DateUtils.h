@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Day count whose day 0 is 30 December 1899; the fraction is the time of day.
+using TDateTime = double;
+
+QDate DateTimeOrigin();
+TDateTime DateToDateTime(const QDate& ADate);
+TDateTime QDateTimeToDateTime(const QDateTime& AValue);
+// Whole-day part, truncated toward zero as the stored day count is.
+int DateTimeDays(TDateTime AValue);
+QDate DateTimeToDate(TDateTime AValue);
+QDateTime DateTimeToQDateTime(TDateTime AValue);
+TDateTime Today();
+// "yyyy-mm-dd" of the day part, hyphens literal whatever the locale.
+QString FormatDate(TDateTime AValue);
+// "yyyy-mm-dd 23:59:59": the last second of the value's day.
+QString FormatDayEnd(TDateTime AValue);
+// Parses the engine's stored forms "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss"; anything else is 0.
+TDateTime ParseStoredDateTime(const QString& AText);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The data folder: "Install.ini" [Install] DBFolder beside the executable, used verbatim as a
+// prefix, or <generic data location>/Halvern/Pelloran/.
+QString GetDBFolder();
+QString GetConfigFileName();
+// Installation-wide salt of password digests ("Install.ini" [Security] DigestSalt).
+QString GetDigestSalt();
+
+int ReadConfigInteger(const QString& ASection, const QString& AKey, int ADefault);
+void WriteConfigInteger(const QString& ASection, const QString& AKey, int AValue);
+QString ReadConfigString(const QString& ASection, const QString& AKey, const QString& ADefault);
+void WriteConfigString(const QString& ASection, const QString& AKey, const QString& AValue);
+
+QString GetLastUserName();
+void SetLastUserName(const QString& AUserName);
+QString GetDBName();
+void SetDBName(const QString& ADBName);
+QString GetDBFileName();
+
+// Column widths of a grid, stored per page section and column component name (default 64).
+QList<int> LoadGridColumnWidths(const QString& ASection, const QStringList& AColumnNames);
+void SaveGridColumnWidths(const QString& ASection, const QStringList& AColumnNames,
+                          const QList<int>& AWidths);

@@ -1,0 +1,15 @@
+#include "Logging.h"
+
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcSql, "halvern.sql", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCaption, "halvern.caption", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStartup, "halvern.startup", QtInfoMsg)
+
+QString MaskSecrets(const QString& ASQL) {
+  // A digest is the only quoted text of exactly 32 upper-case hexadecimal digits we write.
+  static const QRegularExpression digest(QStringLiteral("'[0-9A-F]{32}'"));
+  QString masked = ASQL;
+  masked.replace(digest, QStringLiteral("'********'"));
+  return masked;
+}

@@ -1,0 +1,54 @@
+#include "SqlLiteral.h"
+
+#include <stdexcept>
+
+QString QuotedStr(const QString& AText) {
+  QString result;
+  result.reserve(AText.size() + 2);
+  result += u'\'';
+  for (const QChar c : AText) {
+    result += c;
+    if (c == u'\'') result += u'\'';
+  }
+  result += u'\'';
+  return result;
+}
+
+QString DateToSQLValue(const QString& ADateText) {
+  if (ADateText.isEmpty() || ADateText == u"0000-00-00") return QStringLiteral("NULL");
+  return QuotedStr(ADateText);
+}
+
+QString DateToSQLLiteral(const QString& ADateText) {
+  if (ADateText.isEmpty()) return QStringLiteral("NULL");
+  QString text = ADateText;
+  text.replace(u':', u'.');
+  return u'#' + text + u'#';
+}
+
+QString LikeSubstring(const QString& AText) { return QuotedStr(u'%' + AText + u'%'); }
+
+QString LikePrefix(const QString& AText) { return QuotedStr(AText + u'%'); }
+
+int StrToIntOrZero(const QString& AText) {
+  bool ok = false;
+  const int value = AText.trimmed().size() == AText.size() ? AText.toInt(&ok) : 0;
+  return ok ? value : 0;
+}
+
+TSqlFormat& TSqlFormat::Fill(QLatin1StringView APlaceholder, const QString& AValue) {
+  const qsizetype at = FTemplate.indexOf(APlaceholder, FPos);
+  if (at < 0 || FTemplate.indexOf(u'%', FPos) != at)
+    throw std::logic_error("statement template placeholders out of order");
+  FTemplate.replace(at, 2, AValue);
+  FPos = at + AValue.size();
+  return *this;
+}
+
+TSqlFormat& TSqlFormat::s(const QString& AValue) { return Fill(QLatin1StringView("%s"), AValue); }
+
+TSqlFormat& TSqlFormat::d(int AValue) {
+  return Fill(QLatin1StringView("%d"), QString::number(AValue));
+}
+
+TSqlFormat::operator QString() const { return FTemplate; }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DateUtils.h"
+
+// Every failure of the engine, carrying the engine's message.
+class EDatabaseError : public std::runtime_error {
+ public:
+  explicit EDatabaseError(const QString& AMessage)
+      : std::runtime_error(AMessage.toStdString()), FMessage(AMessage) {}
+  const QString& Message() const { return FMessage; }
+
+ private:
+  QString FMessage;
+};
+
+class TDataSet;
+
+// One column of the current row; NULL reads as empty text, 0 or the zero date-time.
+class TField {
+ public:
+  TField(const TDataSet& ADataSet, int AColumn) : FDataSet(&ADataSet), FColumn(AColumn) {}
+  QString AsString() const;
+  int AsInteger() const;
+  TDateTime AsDateTime() const;
+  bool IsNull() const;
+
+ private:
+  const TDataSet* FDataSet;
+  int FColumn;
+};
+
+// A fully buffered result: the record count is exact as soon as it is open, fields are read by
+// column name (letter case ignored) and a name the result lacks raises an error.
+class TDataSet {
+ public:
+  enum class TKind : uint8_t { Null, Integer, Real, Text };
+
+  // Filled by the engine.
+  void Reset(QStringList AColumnNames);
+  void AppendNull() { FCells.push_back(TCell{}); }
+  void AppendInteger(int64_t AValue);
+  void AppendReal(double AValue);
+  void AppendText(const char* AUtf8, int ALength);
+
+  bool Active() const { return FActive; }
+  void Close();
+  int RecordCount() const { return FColumns.isEmpty() ? 0 : int(FCells.size() / FColumns.size()); }
+  int FieldCount() const { return int(FColumns.size()); }
+  const QStringList& FieldNames() const { return FColumns; }
+  bool Eof() const { return FRecNo >= RecordCount(); }
+  void First() { FRecNo = 0; }
+  void Next() { ++FRecNo; }
+  int RecNo() const { return FRecNo; }
+  void SetRecNo(int ARecNo) { FRecNo = ARecNo; }
+
+  int FieldIndex(const QString& AName) const;  // raises when the result lacks the column
+  TField FieldByName(const QString& AName) const { return TField(*this, FieldIndex(AName)); }
+  TField Fields(int AColumn) const { return TField(*this, AColumn); }
+
+  // Direct reads of the current row, for loops that look a column up once.
+  TKind KindAt(int AColumn) const { return Cell(AColumn).Kind; }
+  QString StringAt(int AColumn) const;
+  int IntegerAt(int AColumn) const;
+  TDateTime DateTimeAt(int AColumn) const;
+
+ private:
+  struct TCell {
+    union {
+      int64_t Integer;
+      double Real;
+      struct {
+        uint32_t Offset;
+        uint32_t Length;
+      } Text;
+    };
+    TKind Kind = TKind::Null;
+    TCell() : Integer(0) {}
+  };
+  const TCell& Cell(int AColumn) const;
+
+  QStringList FColumns;
+  std::vector<TCell> FCells;
+  std::string FText;
+  int FRecNo = 0;
+  bool FActive = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include "DataSet.h"
+
+// What the system relies on from its database engine. Statements arrive in the Jet dialect the
+// manager composes; each engine turns them into its own SQL. Every failure is an EDatabaseError.
+class TDbEngine {
+ public:
+  virtual ~TDbEngine() = default;
+
+  // Opens an existing database; a missing, unreadable or read-only one raises.
+  virtual void Connect(const QString& ADataSource) = 0;
+  virtual void Disconnect() = 0;
+  virtual bool Connected() const = 0;
+  // Settings that change the stored file; applied only once the database proved to be ours.
+  virtual void PrepareForWrites() = 0;
+
+  virtual void Open(const QString& ASQL, TDataSet& AResult) = 0;
+  virtual void Execute(const QString& ASQL) = 0;
+
+  virtual void BeginTransaction() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual bool InTransaction() const = 0;
+
+  // A consistent copy of the open database into a new file; never overwrites.
+  virtual void BackupTo(const QString& AFileName) = 0;
+};

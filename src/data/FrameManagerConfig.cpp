@@ -1,0 +1,133 @@
+#include "FrameManagerClasses.h"
+#include "HashStrDSClasses.h"
+#include "Identifiers.h"
+#include "Logging.h"
+#include "LookupTypes.h"
+#include "MainDM.h"
+#include "SqlLiteral.h"
+
+void TFrameManager::LoadSysConfigList() {
+  try {
+    OpenMainQuery(QStringLiteral("Select * From SysConfig "));
+    FSysConfigList->Clear();
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      auto item = std::make_unique<TSysConfig>();
+      item->LoadData(FMainQuery);
+      FSysConfigList->Add(std::move(item));
+    }
+  } catch (const std::exception& e) {
+    qCWarning(lcStartup).noquote() << "Configuration not loaded, defaults apply:" << e.what();
+  }
+}
+
+QString TFrameManager::GetConfigStr(const QString& ASection, const QString& AIdent,
+                                    const QString& ADefault) {
+  const TSysConfig* item = FSysConfigList->FindItemBySectionIdent(ASection, AIdent);
+  return item ? item->Value : ADefault;
+}
+
+int TFrameManager::GetConfigInt(const QString& ASection, const QString& AIdent, int ADefault) {
+  const TSysConfig* item = FSysConfigList->FindItemBySectionIdent(ASection, AIdent);
+  return item ? StrToIntOrZero(item->Value) : ADefault;
+}
+
+bool TFrameManager::GetConfigBool(const QString& ASection, const QString& AIdent, bool ADefault) {
+  const TSysConfig* item = FSysConfigList->FindItemBySectionIdent(ASection, AIdent);
+  return item ? item->Value == u"1" : ADefault;
+}
+
+TSysConfig& TFrameManager::ConfigItem(const QString& ASection, const QString& AIdent) {
+  if (TSysConfig* item = FSysConfigList->FindItemBySectionIdent(ASection, AIdent)) return *item;
+  auto item = std::make_unique<TSysConfig>();
+  item->Section = ASection;
+  item->Ident = AIdent;
+  return *FSysConfigList->Items(FSysConfigList->Add(std::move(item)));
+}
+
+void TFrameManager::SetConfigStr(const QString& ASection, const QString& AIdent,
+                                 const QString& AValue) {
+  ConfigItem(ASection, AIdent).Value = AValue;
+}
+
+void TFrameManager::SetConfigInt(const QString& ASection, const QString& AIdent, int AValue) {
+  ConfigItem(ASection, AIdent).Value = QString::number(AValue);
+}
+
+void TFrameManager::SetConfigBool(const QString& ASection, const QString& AIdent, bool AValue) {
+  ConfigItem(ASection, AIdent).Value = AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TFrameManager::UpdateSysConfigBySection(const QString& ASection) {
+  try {
+    for (const auto& item : *FSysConfigList) {
+      if (item->Section != ASection) continue;
+      OpenMainQuery(TSqlFormat(QStringLiteral(
+                                   "Select ID From SysConfig Where [Section] = %s And Ident = %s "))
+                        .s(QuotedStr(item->Section))
+                        .s(QuotedStr(item->Ident)));
+      if (FMainQuery.RecordCount() == 0)
+        ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, "
+                                                "[Value]) Values(%s, %s, %s, %s) "))
+                          .s(QuotedStr(NewID()))
+                          .s(QuotedStr(item->Section))
+                          .s(QuotedStr(item->Ident))
+                          .s(QuotedStr(item->Value)));
+      else
+        ExecMainQuery(TSqlFormat(QStringLiteral("Update SysConfig Set [Value] = %s Where "
+                                                "[Section] = %s And Ident = %s "))
+                          .s(QuotedStr(item->Value))
+                          .s(QuotedStr(item->Section))
+                          .s(QuotedStr(item->Ident)));
+    }
+  } catch (const std::exception& e) {
+    qCWarning(lcStartup).noquote() << "Configuration section" << ASection
+                                   << "not fully written:" << e.what();
+  }
+}
+
+QString TFrameManager::CurrencySymbol() {
+  return GetConfigStr(QStringLiteral("Config"), QStringLiteral("CurrencyMask"),
+                      QStringLiteral("$"));
+}
+
+void TFrameManager::LoadCaptions() {
+  FCaptionTable->Clear();
+  const int langIndex = GetConfigInt(QStringLiteral("Config"), QStringLiteral("LangIndex"), 1);
+  OpenMainQuery(TSqlFormat(QStringLiteral(
+                               "Select SectionName, CaptionName, Value From SysCaption Where "
+                               "LangIndex = %d "))
+                    .d(langIndex));
+  const int section = FMainQuery.FieldIndex(QStringLiteral("SectionName"));
+  const int name = FMainQuery.FieldIndex(QStringLiteral("CaptionName"));
+  const int value = FMainQuery.FieldIndex(QStringLiteral("Value"));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    try {
+      FCaptionTable->UniqueInsert(
+          FMainQuery.StringAt(section) + u'_' + FMainQuery.StringAt(name),
+          std::make_unique<THashStr>(FMainQuery.StringAt(value)));
+    } catch (const std::exception& e) {
+      qCWarning(lcCaption).noquote() << "Caption row skipped:" << e.what();
+    }
+  }
+  RefreshLookupTypeNames();
+}
+
+QString TFrameManager::GetCaption(const QString& ASection, const QString& AName,
+                                  const QString& ADefault) {
+  QString result = ADefault;
+  const QString key = ASection + u'_' + AName;
+  if (const auto* caption = static_cast<const THashStr*>(FCaptionTable->FindObjectByKey(key)))
+    result = caption->Str();
+  if (result.isEmpty()) qCDebug(lcCaption).noquote() << key;
+  return result;
+}
+
+void TFrameManager::RefreshLookupTypeNames() {
+  const QString section = QStringLiteral("Lookup");
+  for (int i = 0; i < LookupTypeCount; ++i) {
+    const QString key = QString::fromLatin1(LookupTypeTexts[size_t(i)].Key);
+    const QString text = QString::fromLatin1(LookupTypeTexts[size_t(i)].Default);
+    LookupTypeCaptions[size_t(i)] = GetCaption(section, key, text);
+    LookupTypeNames[size_t(i)] = GetCaption(section, key, text);
+  }
+}

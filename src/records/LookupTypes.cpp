@@ -1,0 +1,4 @@
+#include "LookupTypes.h"
+
+std::array<QString, LookupTypeCount> LookupTypeCaptions;
+std::array<QString, LookupTypeCount> LookupTypeNames;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <functional>
+#include <vector>
+
+#include "ObjectList.h"
+
+// One grid column: its component name, its built-in caption and how a record gives its value.
+template <class T>
+struct TColumn {
+  QString Name;
+  QString Caption;
+  std::function<QVariant(const T&)> Value;
+  bool CheckBox = false;  // an integer shown as a check box, checked for 1
+};
+
+// Read-only table model over an owning list it does not own. The column identifier is the
+// column's position; list changes outside BeginUpdate/EndUpdate reset the model at once.
+template <class T>
+class TRecordModel : public QAbstractTableModel {
+ public:
+  TRecordModel(TObjectList<T>* ARecords, std::vector<TColumn<T>> AColumns,
+               QObject* AParent = nullptr)
+      : QAbstractTableModel(AParent), FRecords(ARecords), FColumns(std::move(AColumns)) {
+    FRecords->SetOnNotify([this](const T*, TListNotification) { DataChanged(); });
+  }
+  ~TRecordModel() override { FRecords->SetOnNotify(nullptr); }
+
+  int rowCount(const QModelIndex& AParent = {}) const override {
+    return AParent.isValid() ? 0 : FRecords->Count();
+  }
+  int columnCount(const QModelIndex& AParent = {}) const override {
+    return AParent.isValid() ? 0 : static_cast<int>(FColumns.size());
+  }
+  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override {
+    if (!AIndex.isValid() || AIndex.row() >= FRecords->Count() ||
+        AIndex.column() >= columnCount())
+      return {};
+    const TColumn<T>& column = FColumns[static_cast<size_t>(AIndex.column())];
+    const T& record = *FRecords->Items(AIndex.row());
+    if (column.CheckBox) {
+      if (ARole != Qt::CheckStateRole) return {};
+      return column.Value(record).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
+    }
+    if (ARole == Qt::DisplayRole) return column.Value(record);
+    return {};
+  }
+  QVariant headerData(int ASection, Qt::Orientation AOrientation,
+                      int ARole = Qt::DisplayRole) const override {
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole || ASection < 0 ||
+        ASection >= columnCount())
+      return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    return FColumns[static_cast<size_t>(ASection)].Caption;
+  }
+
+  const std::vector<TColumn<T>>& Columns() const { return FColumns; }
+  void SetColumnCaption(int AColumn, const QString& ACaption) {
+    FColumns[static_cast<size_t>(AColumn)].Caption = ACaption;
+    emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);
+  }
+  TObjectList<T>* Records() const { return FRecords; }
+
+  // Bulk changes between these calls make the view re-read once.
+  void BeginUpdate() {
+    if (FUpdateCount++ == 0) beginResetModel();
+  }
+  void EndUpdate() {
+    if (--FUpdateCount == 0) endResetModel();
+  }
+
+ private:
+  void DataChanged() {
+    if (FUpdateCount > 0) return;
+    beginResetModel();
+    endResetModel();
+  }
+
+  TObjectList<T>* FRecords;
+  std::vector<TColumn<T>> FColumns;
+  int FUpdateCount = 0;
+};
+
+// Runs AChange on the model's list inside one update.
+template <class T, class F>
+void UpdateModel(TRecordModel<T>& AModel, F&& AChange) {
+  AModel.BeginUpdate();
+  try {
+    AChange();
+  } catch (...) {
+    AModel.EndUpdate();
+    throw;
+  }
+  AModel.EndUpdate();
+}

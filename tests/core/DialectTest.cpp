@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "JetDialect.h"
+#include "TestSupport.h"
+
+TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
+  const struct {
+    const char* Jet;
+    const char* Sqlite;
+  } cases[] = {
+      {"Select * From T Where D = #2016-03-01# ", "Select * From T Where D = '2016-03-01' "},
+      {"Where D Between #2016-03-01# And #2016-03-31 23.59.59# ",
+       "Where D Between '2016-03-01' And '2016-03-31 23:59:59' "},
+      {"Select Top 1 * From T Order By A ", "Select * From T Order By A Limit 1"},
+      {"Select Distinct Top 5 A From T ", "Select Distinct A From T Limit 5"},
+      {"Select A From (Select Top 2 B From T) As X ",
+       "Select A From (Select B From T Limit 2) As X "},
+      {"Insert Into G(Name) Values('#2016-03-01#') ", "Insert Into G(Name) Values('#2016-03-01#') "},
+      {"Insert Into G(Name) Values('it''s Now() Top 1 [x]') ",
+       "Insert Into G(Name) Values('it''s Now() Top 1 [x]') "},
+      {"Select [Count] From NameCount ", "Select [Count] From NameCount "},
+      {"Select Top From T ", "Select Top From T "},
+      {"Select \"a'b\" ", "Select 'a''b' "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(JetToSqlite(QString::fromUtf8(c.Jet)), QString::fromUtf8(c.Sqlite)) << c.Jet;
+  EXPECT_THROW(JetToSqlite(QStringLiteral("Select #not a date# ")), EDatabaseError);
+  EXPECT_THROW(JetToSqlite(QStringLiteral("Select #2016-03-01 ")), EDatabaseError);
+}
+
+class DialectOnFile : public TCampFixture {
+ protected:
+  void SetUp() override {
+    CreateDb();
+    FEngine.Connect(GetDBFileName());
+  }
+  QStringList Column(const QString& ASQL, const QString& AName) {
+    TDataSet result;
+    FEngine.Open(ASQL, result);
+    QStringList values;
+    for (result.First(); !result.Eof(); result.Next())
+      values += result.FieldByName(AName).AsString();
+    return values;
+  }
+  void Guest(const QString& AID, const QString& AName) {
+    FEngine.Execute(QStringLiteral("Insert Into Guest(ID, Name, Gender, IsDelete) Values(") +
+                    QuotedStr(AID) + QStringLiteral(", ") + QuotedStr(AName) +
+                    QStringLiteral(", 0, 0) "));
+  }
+  TSqliteEngine FEngine;
+};
+
+TEST_F(DialectOnFile, HostileTextIsStoredAndReadBackExactly) {
+  const QStringList names = {
+      QStringLiteral("#2016-03-01#"), QStringLiteral("it's Now()"),
+      QStringLiteral("a\\b\"c"),      QStringLiteral("100%_x"),
+      QStringLiteral("[x]; Drop Table Guest; --"), QStringLiteral("line1\nline2\r\n"),
+      QStringLiteral("Öhman – 東京 😀"), QString(),
+      QStringLiteral("Select Top 1 * From Guest"), QStringLiteral("''"),
+  };
+  for (int i = 0; i < names.size(); ++i) Guest(QString::number(i), names.at(i));
+  const QStringList back =
+      Column(QStringLiteral("Select ID, Name From Guest Order By ID "), QStringLiteral("Name"));
+  EXPECT_EQ(back, names);
+  for (const QString& name : names)
+    EXPECT_EQ(Column(QStringLiteral("Select ID From Guest Where Name = ") + QuotedStr(name),
+                     QStringLiteral("ID"))
+                  .size(),
+              1)
+        << name.toStdString();
+  EXPECT_EQ(Column(QStringLiteral("Select Name From Guest "), QStringLiteral("Name")).size(),
+            names.size());
+}
+
+TEST_F(DialectOnFile, TextComparisonIgnoresCaseForAllLetters) {
+  Guest(QStringLiteral("1"), QStringLiteral("Äsa Ölund"));
+  Guest(QStringLiteral("2"), QStringLiteral("bob"));
+  Guest(QStringLiteral("3"), QStringLiteral("ÅKE"));
+  Guest(QStringLiteral("4"), QStringLiteral("Carl"));
+  const auto ids = [this](const char* AWhere) {
+    return Column(QStringLiteral("Select ID From Guest Where ") + QString::fromUtf8(AWhere) +
+                      QStringLiteral(" Order By ID "),
+                  QStringLiteral("ID"))
+        .join(u',');
+  };
+  EXPECT_EQ(ids("Name = 'äSA öLUND'"), QStringLiteral("1"));
+  EXPECT_EQ(ids("Name <> 'BOB'"), QStringLiteral("1,3,4"));
+  EXPECT_EQ(ids("Name Like '%ölu%'"), QStringLiteral("1"));
+  EXPECT_EQ(ids("Name Like 'å_e'"), QStringLiteral("3"));
+  EXPECT_EQ(ids("Name Like 'C%'"), QStringLiteral("4"));
+  EXPECT_EQ(ids("Name Like '%'"), QStringLiteral("1,2,3,4"));
+  EXPECT_EQ(ids("Name In ('BOB', 'carl')"), QStringLiteral("2,4"));
+  EXPECT_EQ(Column(QStringLiteral("Select Name From Guest Order By Name "), QStringLiteral("Name")),
+            (QStringList{QStringLiteral("bob"), QStringLiteral("Carl"), QStringLiteral("Äsa Ölund"),
+                         QStringLiteral("ÅKE")}));
+}
+
+TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {
+  FEngine.Execute(QStringLiteral("Insert Into NameCount(Name, [Count]) Values('Reservation', 7) "));
+  EXPECT_EQ(Column(QStringLiteral("Select Count From NameCount Where Name = 'reservation' "),
+                   QStringLiteral("Count")),
+            QStringList{QStringLiteral("7")});
+  for (int day = 1; day <= 3; ++day)
+    FEngine.Execute(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                                   "ReservationStatus, GuestID, GuestName, OccupationDate, "
+                                   "IsDelete) Values('o%1', 'b', 'r', 'res', 1, 'g', 'n', "
+                                   "'2016-02-2%1', 0) ")
+                        .arg(day + 6));
+  EXPECT_EQ(Column(QStringLiteral("Select ID From RoomOccupation Where OccupationDate Between "
+                                  "#2016-02-28# And #2016-02-29 23.59.59# Order By ID "),
+                   QStringLiteral("ID")),
+            (QStringList{QStringLiteral("o8"), QStringLiteral("o9")}));
+  EXPECT_EQ(Column(QStringLiteral("Select Top 1 ID From RoomOccupation Order By ID Desc "),
+                   QStringLiteral("ID")),
+            QStringList{QStringLiteral("o9")});
+  EXPECT_EQ(Column(QStringLiteral("Select RG.S28 From (Select RoomID, "
+                                  "Sum(Switch(OccupationDate = #2016-02-28#, 1, True, 0)) As S28 "
+                                  "From RoomOccupation Group By RoomID) As RG "),
+                   QStringLiteral("S28")),
+            QStringList{QStringLiteral("1")});
+  EXPECT_EQ(Column(QStringLiteral("Select Distinct BedID From RoomOccupation "),
+                   QStringLiteral("BedID")),
+            QStringList{QStringLiteral("b")});
+  const QString now =
+      Column(QStringLiteral("Select Now() As T "), QStringLiteral("T")).value(0);
+  EXPECT_EQ(now.left(10), QDate::currentDate().toString(u"yyyy-MM-dd"));
+}
+
+TEST_F(DialectOnFile, ResultIsBufferedWithNullRulesAndStrictNames) {
+  FEngine.Execute(QStringLiteral("Insert Into Reservation(ID, CheckInDate) Values('r1', "
+                                 "'2016-03-01') "));
+  FEngine.Execute(QStringLiteral("Insert Into Reservation(ID) Values('r2') "));
+  TDataSet result;
+  FEngine.Open(QStringLiteral("Select * From Reservation Order By ID "), result);
+  ASSERT_EQ(result.RecordCount(), 2);
+  EXPECT_EQ(result.FieldByName(QStringLiteral("checkindate")).AsDateTime(), 42430.0);
+  result.Next();
+  EXPECT_EQ(result.FieldByName(QStringLiteral("CheckInDate")).AsDateTime(), 0.0);
+  EXPECT_EQ(result.FieldByName(QStringLiteral("GuestName")).AsString(), QString());
+  EXPECT_EQ(result.FieldByName(QStringLiteral("Status")).AsInteger(), 0);
+  EXPECT_THROW(result.FieldByName(QStringLiteral("NoSuchColumn")), EDatabaseError);
+  result.Next();
+  EXPECT_TRUE(result.Eof());
+  EXPECT_THROW(result.FieldByName(QStringLiteral("ID")).AsString(), EDatabaseError);
+}
+
+TEST_F(DialectOnFile, FailuresCarryTheEngineMessage) {
+  try {
+    FEngine.Execute(QStringLiteral("Select * From NoSuchTable "));
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("NoSuchTable"))) << e.what();
+  }
+  // A second statement is refused, never run.
+  EXPECT_THROW(FEngine.Execute(QStringLiteral("Update SysUser Set Name = 'x'; Delete From SysUser")),
+               EDatabaseError);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysUser Where Name = 'x' ")), 0);
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+
+#include "SysUserDSClasses.h"
+#include "TestSupport.h"
+
+namespace {
+
+std::unique_ptr<TSysUser> User(const QString& AName, int AStatus = 0) {
+  auto user = std::make_unique<TSysUser>();
+  user->Name = AName;
+  user->Status = AStatus;
+  return user;
+}
+
+}  // namespace
+
+TEST(RecordList, OwnsItsRecordsAndNotifiesEveryChange) {
+  TSysUserList list;
+  QStringList log;
+  list.SetOnNotify([&log](const TSysUser*, TListNotification AAction) {
+    log += AAction == TListNotification::Added ? QStringLiteral("add") : QStringLiteral("del");
+  });
+  EXPECT_EQ(list.Add(User(QStringLiteral("b"))), 0);
+  list.Insert(0, User(QStringLiteral("a")));
+  list.Add(User(QStringLiteral("c")));
+  EXPECT_EQ(list.Items(0)->Name, QStringLiteral("a"));
+  EXPECT_EQ(list.Items(2)->Name, QStringLiteral("c"));
+  list.Delete(1);
+  EXPECT_EQ(list.Items(1)->Name, QStringLiteral("c"));
+  EXPECT_THROW(list.Items(2), std::out_of_range);
+  EXPECT_THROW(list.Items(-1), std::out_of_range);
+  EXPECT_THROW(list.Insert(5, User(QStringLiteral("x"))), std::out_of_range);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(log.join(u','), QStringLiteral("add,add,add,del,del,del"));
+}
+
+TEST(RecordList, ModelShowsColumnsAndFollowsTheList) {
+  TSysUserList list;
+  list.Add(User(QStringLiteral("Ann"), 1));
+  list.Add(User(QStringLiteral("Ben"), 0));
+  {
+    TSysUserDataSource model(&list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("Ben"));
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model.data(model.index(1, 3), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(model.data(model.index(0, 3)).isValid());
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Available"));
+    EXPECT_EQ(model.Columns()[0].Name, QStringLiteral("colName"));
+
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    UpdateModel(model, [&list] {
+      list.Clear();
+      for (int i = 0; i < 50; ++i) list.Add(User(QString::number(i)));
+    });
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.rowCount(), 50);
+    list.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+  }
+  // The source is gone; the list no longer calls it.
+  list.Add(User(QStringLiteral("after")));
+  EXPECT_FALSE(list.OnNotify());
+}
+
+class RecordLoad : public TCampFixture {};
+
+TEST_F(RecordLoad, LoadDataReadsEveryColumnByName) {
+  CreateDb();
+  Exec(QStringLiteral("Update SysUser Set Name = 'Ädmin', Phone = '+1 555', Status = 1 "));
+  TSqliteEngine engine;
+  engine.Connect(GetDBFileName());
+  TDataSet result;
+  engine.Open(QStringLiteral("Select * From SysUser "), result);
+  TSysUser user;
+  user.LoadData(result);
+  TSysUser copy;
+  copy.Clone(user);
+  EXPECT_EQ(copy.Name, QStringLiteral("Ädmin"));
+  EXPECT_EQ(copy.Code, QStringLiteral("Admin"));
+  EXPECT_EQ(copy.Password.size(), 32);
+  EXPECT_EQ(copy.Phone, QStringLiteral("+1 555"));
+  EXPECT_EQ(copy.Status, 1);
+  EXPECT_EQ(copy.RoleID, 1);
+  EXPECT_EQ(copy.IsDelete, 0);
+}

@@ -1,0 +1,20 @@
+// Test helper: takes the single-instance guard, says so, and waits to be asked to come forward.
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "SingleInstance.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  TSingleInstance& guard = CheckSingleInstance();
+  std::printf("acquired\n");
+  std::fflush(stdout);
+  QObject::connect(&guard, &TSingleInstance::RaiseRequested, [] {
+    std::printf("raised\n");
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+  });
+  QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+  return app.exec();
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "DateUtils.h"
+#include "Identifiers.h"
+#include "SqlLiteral.h"
+
+TEST(SqlLiteral, QuotingAndPatterns) {
+  const struct {
+    QString Actual, Expected;
+  } cases[] = {
+      {QuotedStr(QStringLiteral("it's")), QStringLiteral("'it''s'")},
+      {QuotedStr({}), QStringLiteral("''")},
+      {QuotedStr(QStringLiteral("a\\b\"c%_;--\nÄ")), QStringLiteral("'a\\b\"c%_;--\nÄ'")},
+      {QuotedStr(QStringLiteral("''")), QStringLiteral("''''''")},
+      {LikeSubstring(QStringLiteral("50%")), QStringLiteral("'%50%%'")},
+      {LikePrefix(QStringLiteral("O'B_")), QStringLiteral("'O''B_%'")},
+      {DateToSQLValue(QStringLiteral("2016-02-29")), QStringLiteral("'2016-02-29'")},
+      {DateToSQLValue({}), QStringLiteral("NULL")},
+      {DateToSQLValue(QStringLiteral("0000-00-00")), QStringLiteral("NULL")},
+      {DateToSQLLiteral(QStringLiteral("2016-12-31 23:59:59")),
+       QStringLiteral("#2016-12-31 23.59.59#")},
+      {DateToSQLLiteral(QStringLiteral("2016-03-01")), QStringLiteral("#2016-03-01#")},
+      {DateToSQLLiteral({}), QStringLiteral("NULL")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Actual, c.Expected);
+}
+
+TEST(SqlLiteral, StrToIntOrZero) {
+  const struct {
+    const char* Text;
+    int Value;
+  } cases[] = {{"42", 42},  {"-7", -7}, {"", 0},          {"abc", 0},          {"12x", 0},
+               {" 5", 0},   {"1.5", 0}, {"2147483647", 2147483647}, {"2147483648", 0}};
+  for (const auto& c : cases) EXPECT_EQ(StrToIntOrZero(QString::fromUtf8(c.Text)), c.Value) << c.Text;
+}
+
+TEST(SqlLiteral, FormatFillsPlaceholdersInOrderOnly) {
+  const QString sql = TSqlFormat(QStringLiteral("Select %s Where A = %d And B = %s "))
+                          .s(QuotedStr(QStringLiteral("%d 100%")))
+                          .d(-12)
+                          .s(QStringLiteral("NULL"));
+  EXPECT_EQ(sql, QStringLiteral("Select '%d 100%' Where A = -12 And B = NULL "));
+  EXPECT_THROW(QString(TSqlFormat(QStringLiteral("A = %d")).s(QStringLiteral("x"))),
+               std::logic_error);
+}
+
+TEST(Identifiers, NewIDIsUniqueUpperRegistryForm) {
+  QSet<QString> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const QString id = NewID();
+    ASSERT_EQ(id.size(), 38);
+    ASSERT_TRUE(id.startsWith(u'{') && id.endsWith(u'}'));
+    ASSERT_EQ(id, id.toUpper());
+    ASSERT_EQ(id.at(9), u'-');
+    ASSERT_EQ(id.at(24), u'-');
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 2000);
+}
+
+TEST(Identifiers, DigestIsStableCaseSensitiveAndSevenBit) {
+  EXPECT_EQ(MD5Hex({}), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
+  EXPECT_EQ(MD5Hex(QStringLiteral("abc")), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+  EXPECT_EQ(PasswordDigest({}), MD5Hex(QStringLiteral("QuTrV")));
+  EXPECT_NE(PasswordDigest(QStringLiteral("Secret")), PasswordDigest(QStringLiteral("secret")));
+  EXPECT_EQ(ToSevenBitAscii(QStringLiteral("Crème Brûlée Å")), QByteArray("Creme Brulee A"));
+  EXPECT_EQ(ToSevenBitAscii(QStringLiteral("中€ß😀")), QByteArray("????"));
+  EXPECT_EQ(MD5Hex(QStringLiteral("café")), MD5Hex(QStringLiteral("cafe")));
+}
+
+TEST(DateUtils, DayCountAndStoredForms) {
+  EXPECT_EQ(FormatDate(0), QStringLiteral("1899-12-30"));
+  EXPECT_EQ(DateToDateTime(QDate(2016, 3, 1)), 42430.0);
+  EXPECT_EQ(FormatDate(42430.75), QStringLiteral("2016-03-01"));
+  EXPECT_EQ(FormatDayEnd(42430), QStringLiteral("2016-03-01 23:59:59"));
+  EXPECT_EQ(ParseStoredDateTime(QStringLiteral("2016-03-01")), 42430.0);
+  EXPECT_DOUBLE_EQ(ParseStoredDateTime(QStringLiteral("2016-03-01 18:00:00")), 42430.75);
+  EXPECT_EQ(ParseStoredDateTime(QStringLiteral("garbage")), 0.0);
+  EXPECT_EQ(DateTimeDays(-1.5), -1);
+}
