@@ -104,3 +104,9 @@ QString TField::AsString() const { return FDataSet->StringAt(FColumn); }
 int TField::AsInteger() const { return FDataSet->IntegerAt(FColumn); }
 TDateTime TField::AsDateTime() const { return FDataSet->DateTimeAt(FColumn); }
 bool TField::IsNull() const { return FDataSet->KindAt(FColumn) == TDataSet::TKind::Null; }
+
+std::string_view TDataSet::TextAt(int AColumn) const {
+  const TCell& cell = Cell(AColumn);
+  if (cell.Kind != TKind::Text) return {};
+  return std::string_view(FText.data() + cell.Text.Offset, cell.Text.Length);
+}

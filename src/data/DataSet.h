@@ -5,19 +5,16 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "AppError.h"
 #include "DateUtils.h"
 
 // Every failure of the engine, carrying the engine's message.
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public EAppError {
  public:
-  explicit EDatabaseError(const QString& AMessage)
-      : std::runtime_error(AMessage.toStdString()), FMessage(AMessage) {}
-  const QString& Message() const { return FMessage; }
-
- private:
-  QString FMessage;
+  using EAppError::EAppError;
 };
 
 class TDataSet;
@@ -69,6 +66,8 @@ class TDataSet {
   QString StringAt(int AColumn) const;
   int IntegerAt(int AColumn) const;
   TDateTime DateTimeAt(int AColumn) const;
+  // The stored UTF-8 bytes of a text cell (empty for other kinds); valid while the result is open.
+  std::string_view TextAt(int AColumn) const;
 
  private:
   struct TCell {

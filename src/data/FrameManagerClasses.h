@@ -2,13 +2,22 @@
 
 #include <QString>
 #include <memory>
+#include <type_traits>
 
+#include "BedDSClasses.h"
+#include "DataSet.h"
+#include "DbEngine.h"
+#include "GuestDSClasses.h"
 #include "HashClasses.h"
+#include "LookupDSClasses.h"
+#include "MainDM.h"
+#include "ReportDSClasses.h"
+#include "ReservationDSClasses.h"
+#include "RoomDSClasses.h"
+#include "RoomSearchDSClasses.h"
 #include "SysConfigDSClasses.h"
 #include "SysUserDSClasses.h"
 
-class TMainDataModule;
-class TDataSet;
 
 // The central manager: owns the logged-in user, the configuration and the captions, and alone
 // composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
@@ -34,6 +43,58 @@ class TFrameManager {
   void UpdateSysConfigBySection(const QString& ASection);
   QString CurrencySymbol();
 
+  // Accounts. Login returns the account on success (the user is then GetSysUser), else "".
+  QString Login(const QString& AAccount, const QString& APassword);
+  void ChangePassword(const QString& AOldPassword, const QString& ANewPassword);
+  void RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName);
+  bool ExistSysUser(const QString& AID, const QString& AName);
+  void InsertOrUpdateSysUser(TSysUser& ASysUser);
+  void DeleteSysUserByID(const QString& AID);
+
+  // Rooms and their beds. Saving a room regenerates its beds 1..BedNum; a bed holding a stay
+  // today or later cannot be dropped.
+  void RefreshRoomList(TRoomList& ARoomList, const QString& AFilter);
+  bool ExistRoom(const QString& AID, const QString& ABlockNo, const QString& ARoomNo);
+  void InsertOrUpdateRoom(TRoom& ARoom);
+  bool ExistUsingBed(const QString& AID);
+  void DeleteRoomByID(const QString& AID);
+  void LoadRoomByID(TRoom& ARoom, const QString& AID);
+
+  // Lookup values (errors of refresh and save are swallowed).
+  void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);
+  bool ExistLookup(const QString& AID, int ALookupID, const QString& AName);
+  void InsertOrUpdateLookup(TLookup& ALookup);
+  void DeleteLookupByID(const QString& AID);
+
+  // Lodgers.
+  void RefreshGuestList(TGuestList& AGuestList, const QString& AFilter);
+  void DeleteGuestByID(const QString& AID);
+  void InsertOrUpdateGuest(TGuest& AGuest);
+
+  // Reservations and their occupation rows (one per occupied day).
+  void RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
+                              TDateTime AToDate, const QString& AName);
+  void InsertOrUpdateReservation(TReservation& AReservation);
+  void DeleteReservationByID(const QString& AID);
+  int GetNoByName(const QString& AName);
+  void LoadReservationByBedIDAndDate(TReservation& AReservation, const QString& ABedID,
+                                     TDateTime AOccupationDate);
+  bool CheckInReservationByID(const QString& AReservationID);
+  void CheckOutReservationByID(const QString& AReservationID);
+  void RefreshReservationListByGuestID(TReservationList& AReservationList,
+                                       const QString& AGuestID);
+  void RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate);
+  void RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate);
+  void UpdateReservationStatus(const QString& AReservationID, int AStatus);
+
+  // Bed-by-day matrix, free beds of a stay, monthly report.
+  void RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
+                             TDateTime AEndTime);
+  void RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn, TDateTime ACheckOut,
+                             const QString& AFilter, const QString& AReservationID);
+  void RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,
+                                       TDateTime AToDate, const QString& AFilter);
+
   // Translated text of a component or message, or ADefault; an empty result is logged.
   QString GetCaption(const QString& ASection, const QString& AName, const QString& ADefault);
 
@@ -45,6 +106,40 @@ class TFrameManager {
   void LoadCaptions();
   void RefreshLookupTypeNames();
   TSysConfig& ConfigItem(const QString& ASection, const QString& AIdent);
+  // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
+  template <class F>
+  auto Atomically(F&& AWork) {
+    TDbEngine& engine = FMainDataModule.MainConnection();
+    if (engine.InTransaction()) return AWork();
+    engine.BeginTransaction();
+    try {
+      if constexpr (std::is_void_v<decltype(AWork())>) {
+        AWork();
+        engine.Commit();
+      } else {
+        auto result = AWork();
+        engine.Commit();
+        return result;
+      }
+    } catch (...) {
+      engine.Rollback();
+      throw;
+    }
+  }
+  void SetReservationStatus(const QString& AReservationID, int AStatus);
+  void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay,
+                    int AToDay);
+  // Clears the list, then adds one record per row of the open result, in result order.
+  template <class T>
+  void FillList(TObjectList<T>& AList) {
+    AList.Clear();
+    AList.Reserve(FMainQuery.RecordCount());
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      auto record = std::make_unique<T>();
+      record->LoadData(FMainQuery);
+      AList.Add(std::move(record));
+    }
+  }
 
   TMainDataModule& FMainDataModule;
   std::unique_ptr<TSysUser> FSysUser;

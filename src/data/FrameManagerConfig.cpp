@@ -2,7 +2,7 @@
 #include "HashStrDSClasses.h"
 #include "Identifiers.h"
 #include "Logging.h"
-#include "LookupTypes.h"
+#include "LookupDSClasses.h"
 #include "MainDM.h"
 #include "SqlLiteral.h"
 

@@ -2,7 +2,9 @@
 
 #include "FrameManagerClasses.h"
 #include "Logging.h"
+#include "Identifiers.h"
 #include "MainDM.h"
+#include "SqlLiteral.h"
 
 void TFrameManager::LoadSysUserList() {
   FSysUserList = std::make_unique<TSysUserList>();
@@ -21,4 +23,82 @@ void TFrameManager::LoadSysUserList() {
       qCWarning(lcStartup) << "The database holds no live user";
     throw std::runtime_error("database error");
   }
+}
+
+QString TFrameManager::Login(const QString& AAccount, const QString& APassword) {
+  try {
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral(
+                       "Select * From SysUser Where IsDelete = 0 And Code = %s And Password = %s "))
+            .s(QuotedStr(AAccount))
+            .s(QuotedStr(PasswordDigest(APassword))));
+    if (FMainQuery.RecordCount() != 1) return {};
+    FSysUser->LoadData(FMainQuery);
+    return AAccount;
+  } catch (const std::exception& e) {
+    qCWarning(lcStartup).noquote() << "Login failed on an error:" << e.what();
+    return {};
+  }
+}
+
+void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& ANewPassword) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral(
+                     "Select ID From SysUser Where IsDelete = 0 And ID = %s And Password = %s "))
+          .s(QuotedStr(FSysUser->ID))
+          .s(QuotedStr(PasswordDigest(AOldPassword))));
+  if (FMainQuery.RecordCount() != 1) throw std::runtime_error("");
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
+                    .s(QuotedStr(PasswordDigest(ANewPassword)))
+                    .s(QuotedStr(FSysUser->ID)));
+}
+
+void TFrameManager::RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName) {
+  QString sql = QStringLiteral("Select * From SysUser Where IsDelete = 0 ");
+  if (!AName.isEmpty())
+    sql += TSqlFormat(QStringLiteral("And Name Like %s ")).s(LikePrefix(AName));
+  OpenMainQuery(sql);
+  FillList(ASysUserList);
+}
+
+bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral(
+                     "Select ID From SysUser Where IsDelete = 0 And ID <> %s And Name = %s "))
+          .s(QuotedStr(AID))
+          .s(QuotedStr(AName)));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
+  if (ASysUser.ID.isEmpty()) ASysUser.ID = NewID();
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).s(QuotedStr(ASysUser.ID)));
+  if (FMainQuery.RecordCount() > 0)
+    ExecMainQuery(TSqlFormat(QStringLiteral(
+                                 "Update SysUser Set Name = %s, Code = %s, [Password] = %s, Phone "
+                                 "= %s, Status = %d, RoleID = %d, IsDelete = 0 Where ID = %s "))
+                      .s(QuotedStr(ASysUser.Name))
+                      .s(QuotedStr(ASysUser.Code))
+                      .s(QuotedStr(ASysUser.Password))
+                      .s(QuotedStr(ASysUser.Phone))
+                      .d(ASysUser.Status)
+                      .d(ASysUser.RoleID)
+                      .s(QuotedStr(ASysUser.ID)));
+  else
+    ExecMainQuery(TSqlFormat(QStringLiteral(
+                                 "Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, "
+                                 "RoleID, IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
+                      .s(QuotedStr(ASysUser.ID))
+                      .s(QuotedStr(ASysUser.Name))
+                      .s(QuotedStr(ASysUser.Code))
+                      .s(QuotedStr(ASysUser.Password))
+                      .s(QuotedStr(ASysUser.Phone))
+                      .d(ASysUser.Status)
+                      .d(ASysUser.RoleID));
+}
+
+void TFrameManager::DeleteSysUserByID(const QString& AID) {
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
 }

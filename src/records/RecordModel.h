@@ -55,6 +55,12 @@ class TRecordModel : public QAbstractTableModel {
   }
 
   const std::vector<TColumn<T>>& Columns() const { return FColumns; }
+  // For grids whose columns follow the data (one per day of a period).
+  void SetColumns(std::vector<TColumn<T>> AColumns) {
+    beginResetModel();
+    FColumns = std::move(AColumns);
+    endResetModel();
+  }
   void SetColumnCaption(int AColumn, const QString& ACaption) {
     FColumns[static_cast<size_t>(AColumn)].Caption = ACaption;
     emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LookupTypes.h"
+#include "LookupDSClasses.h"
 #include "TestSupport.h"
 
 class ConfigCaption : public TCampFixture {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <array>
 
+#include "DataSet.h"
+#include "ObjectList.h"
+#include "RecordModel.h"
+
 // The five lookup lists, by their stored LookupTypeID.
 enum TLookupType { ltRoomType = 1, ltBedType, ltNationality, ltPosition, ltLodgerType };
 inline constexpr int LookupTypeCount = 5;
@@ -23,3 +27,29 @@ inline constexpr std::array<TLookupTypeText, LookupTypeCount> LookupTypeTexts{{
 // language; set when captions load.
 extern std::array<QString, LookupTypeCount> LookupTypeCaptions;
 extern std::array<QString, LookupTypeCount> LookupTypeNames;
+
+// One value of a lookup list (table Lookup).
+class TLookup {
+ public:
+  QString ID;
+  QString LookupName;
+  QString LookupCode;
+  QString Description;
+  int LookupTypeID = 0;
+  int IsDelete = 0;
+
+  void LoadData(const TDataSet& AQuery);
+};
+
+class TLookupList : public TObjectList<TLookup> {
+ public:
+  // Exact comparisons; the last matching item wins; "" when none matches.
+  QString GetNameByID(const QString& AID) const;
+  QString GetIDByName(const QString& AName) const;
+};
+
+// The lookup editor's grid: LookupName, LookupCode, Description.
+class TLookupDataSource : public TRecordModel<TLookup> {
+ public:
+  explicit TLookupDataSource(TLookupList* ARecords, QObject* AParent = nullptr);
+};

@@ -1,0 +1,64 @@
+#include "FrameManagerClasses.h"
+#include "Identifiers.h"
+#include "Logging.h"
+#include "SqlLiteral.h"
+
+void TFrameManager::RefreshLookupListByTypeID(TLookupList& ALookupList, int AID) {
+  try {
+    ALookupList.Clear();
+    if (AID == 0) return;
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Lookup Where IsDelete = 0 And "
+                                            "LookupTypeID = %d Order By LookupName "))
+                      .d(AID));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      auto lookup = std::make_unique<TLookup>();
+      lookup->LoadData(FMainQuery);
+      ALookupList.Add(std::move(lookup));
+    }
+  } catch (const std::exception& e) {
+    qCWarning(lcSql).noquote() << "Lookup list not loaded:" << e.what();
+  }
+}
+
+bool TFrameManager::ExistLookup(const QString& AID, int ALookupID, const QString& AName) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Lookup Where IsDelete = 0 And ID <> %s "
+                                          "And LookupTypeID = %d And LookupName = %s "))
+                    .s(QuotedStr(AID))
+                    .d(ALookupID)
+                    .s(QuotedStr(AName)));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
+  try {
+    Atomically([&] {
+      if (ALookup.ID.isEmpty()) ALookup.ID = NewID();
+      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s "))
+                        .s(QuotedStr(ALookup.ID)));
+      if (FMainQuery.RecordCount() == 0)
+        ExecMainQuery(TSqlFormat(QStringLiteral(
+                                     "Insert Into Lookup(ID, LookupName, LookupCode, Description, "
+                                     "LookupTypeID, IsDelete) Values(%s, %s, %s, %s, %d, 0) "))
+                          .s(QuotedStr(ALookup.ID))
+                          .s(QuotedStr(ALookup.LookupName))
+                          .s(QuotedStr(ALookup.LookupCode))
+                          .s(QuotedStr(ALookup.Description))
+                          .d(ALookup.LookupTypeID));
+      else
+        ExecMainQuery(TSqlFormat(QStringLiteral(
+                                     "Update Lookup Set LookupName = %s, LookupCode = %s, "
+                                     "Description = %s, IsDelete = 0 Where ID = %s "))
+                          .s(QuotedStr(ALookup.LookupName))
+                          .s(QuotedStr(ALookup.LookupCode))
+                          .s(QuotedStr(ALookup.Description))
+                          .s(QuotedStr(ALookup.ID)));
+    });
+  } catch (const std::exception& e) {
+    qCWarning(lcSql).noquote() << "Lookup value not saved:" << e.what();
+  }
+}
+
+void TFrameManager::DeleteLookupByID(const QString& AID) {
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
+}

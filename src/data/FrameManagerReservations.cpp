@@ -1,0 +1,317 @@
+#include "AppError.h"
+#include "FrameManagerClasses.h"
+#include "Identifiers.h"
+#include "Logging.h"
+#include "SqlLiteral.h"
+
+namespace {
+
+QString QuotedDate(TDateTime AValue) { return DateToSQLValue(FormatDate(AValue)); }
+QString DateLiteral(TDateTime AValue) { return DateToSQLLiteral(FormatDate(AValue)); }
+
+}  // namespace
+
+void TFrameManager::RefreshReservationList(TReservationList& AReservationList,
+                                           TDateTime AFromDate, TDateTime AToDate,
+                                           const QString& AName) {
+  AReservationList.Clear();
+  QString inner = TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where "
+                                            "IsDelete = 0 And OccupationDate Between %s And %s "))
+                      .s(DateLiteral(AFromDate))
+                      .s(DateToSQLLiteral(FormatDayEnd(AToDate)));
+  if (!AName.isEmpty())
+    inner += TSqlFormat(QStringLiteral("And GuestName Like %s ")).s(LikeSubstring(AName));
+  OpenMainQuery(QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID In (") + inner +
+                QStringLiteral(") Order By InsertTime "));
+  FillList(AReservationList);
+}
+
+void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& ABedID,
+                                 int AFromDay, int AToDay) {
+  OpenMainQuery(TSqlFormat(QStringLiteral(
+                               "Select OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                               "BedID = %s And OccupationDate >= %s And OccupationDate < %s And "
+                               "ReservationID <> %s "))
+                    .s(QuotedStr(ABedID))
+                    .s(DateLiteral(AFromDay))
+                    .s(DateLiteral(AToDay))
+                    .s(QuotedStr(AReservationID)));
+  if (FMainQuery.RecordCount() > 0)
+    throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
+                        .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
+}
+
+void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
+  // A failed save leaves the record as it was, so no number or identifier is kept that the
+  // database never received.
+  const TReservation before = AReservation;
+  try {
+    Atomically([&] {
+      TReservation& r = AReservation;
+      if (r.ID.isEmpty()) r.ID = NewID();
+      const int arrival = DateTimeDays(r.CheckInDate);
+      const int departure = DateTimeDays(r.CheckOutDate);
+      if (r.Status != rsCancel && departure > arrival)
+        CheckBedFree(r.ID, r.BedID, arrival, departure);
+      if (r.Code.isEmpty())
+        r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
+                 QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
+                                          QLatin1Char('0'));
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).s(QuotedStr(r.ID)));
+      if (FMainQuery.RecordCount() > 0) {
+        r.UpdatorID = FSysUser->ID;
+        r.Updator = FSysUser->Name;
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral(
+                "Update Reservation Set Code = %s, Status = %d, GuestID = %s, GuestName = %s, "
+                "GuestGender = %d, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, "
+                "GuestNationality = %s, GuestCompany = %s, GuestPositionID = %s, GuestPosition = "
+                "%s, GuestTypeID = %s, GuestType = %s, GuestPhone = %s, GuestEmail = %s, BedID = "
+                "%s, RoomID = %s, Bed = %s, BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, "
+                "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
+                "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 Where "
+                "ID = %s "))
+                .s(QuotedStr(r.Code))
+                .d(r.Status)
+                .s(QuotedStr(r.GuestID))
+                .s(QuotedStr(r.GuestName))
+                .d(r.GuestGender)
+                .s(QuotedStr(r.GuestIDCard))
+                .s(QuotedStr(r.GuestPassport))
+                .s(QuotedStr(r.GuestNationalityID))
+                .s(QuotedStr(r.GuestNationality))
+                .s(QuotedStr(r.GuestCompany))
+                .s(QuotedStr(r.GuestPositionID))
+                .s(QuotedStr(r.GuestPosition))
+                .s(QuotedStr(r.GuestTypeID))
+                .s(QuotedStr(r.GuestType))
+                .s(QuotedStr(r.GuestPhone))
+                .s(QuotedStr(r.GuestEmail))
+                .s(QuotedStr(r.BedID))
+                .s(QuotedStr(r.RoomID))
+                .s(QuotedStr(r.Bed))
+                .s(QuotedStr(r.BlockNo))
+                .s(QuotedStr(r.RoomNo))
+                .s(QuotedStr(r.BedNo))
+                .s(QuotedStr(r.RoomTypeID))
+                .s(QuotedStr(r.RoomType))
+                .s(QuotedStr(r.BedTypeID))
+                .s(QuotedStr(r.BedType))
+                .s(QuotedDate(r.CheckInDate))
+                .s(QuotedDate(r.CheckOutDate))
+                .s(QuotedStr(r.Notes))
+                .s(QuotedStr(r.UpdatorID))
+                .s(QuotedStr(r.Updator))
+                .s(QuotedStr(r.ID)));
+      } else {
+        r.InsertorID = FSysUser->ID;
+        r.Insertor = FSysUser->Name;
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral(
+                "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
+                "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, "
+                "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, "
+                "BedID, RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, "
+                "BedType, CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, "
+                "IsDelete) Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "))
+                .s(QuotedStr(r.ID))
+                .s(QuotedStr(r.Code))
+                .d(r.Status)
+                .s(QuotedStr(r.GuestID))
+                .s(QuotedStr(r.GuestName))
+                .d(r.GuestGender)
+                .s(QuotedStr(r.GuestIDCard))
+                .s(QuotedStr(r.GuestPassport))
+                .s(QuotedStr(r.GuestNationalityID))
+                .s(QuotedStr(r.GuestNationality))
+                .s(QuotedStr(r.GuestCompany))
+                .s(QuotedStr(r.GuestPositionID))
+                .s(QuotedStr(r.GuestPosition))
+                .s(QuotedStr(r.GuestTypeID))
+                .s(QuotedStr(r.GuestType))
+                .s(QuotedStr(r.GuestPhone))
+                .s(QuotedStr(r.GuestEmail))
+                .s(QuotedStr(r.BedID))
+                .s(QuotedStr(r.RoomID))
+                .s(QuotedStr(r.Bed))
+                .s(QuotedStr(r.BlockNo))
+                .s(QuotedStr(r.RoomNo))
+                .s(QuotedStr(r.BedNo))
+                .s(QuotedStr(r.RoomTypeID))
+                .s(QuotedStr(r.RoomType))
+                .s(QuotedStr(r.BedTypeID))
+                .s(QuotedStr(r.BedType))
+                .s(QuotedDate(r.CheckInDate))
+                .s(QuotedDate(r.CheckOutDate))
+                .s(QuotedStr(r.Notes))
+                .s(QuotedStr(r.InsertorID))
+                .s(QuotedStr(r.Insertor)));
+      }
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral(
+              "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+              "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = "
+              "%s, GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "))
+              .s(QuotedStr(r.GuestName))
+              .d(r.GuestGender)
+              .s(QuotedStr(r.GuestPhone))
+              .s(QuotedStr(r.GuestEmail))
+              .s(QuotedStr(r.GuestIDCard))
+              .s(QuotedStr(r.GuestPassport))
+              .s(QuotedStr(r.GuestNationalityID))
+              .s(QuotedStr(r.GuestNationality))
+              .s(QuotedStr(r.GuestCompany))
+              .s(QuotedStr(r.GuestTypeID))
+              .s(QuotedStr(r.GuestType))
+              .s(QuotedStr(r.GuestPositionID))
+              .s(QuotedStr(r.GuestPosition))
+              .s(QuotedStr(r.GuestID)));
+      ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
+                        .s(QuotedStr(r.ID)));
+      for (int day = arrival; day < departure; ++day)
+        ExecMainQuery(TSqlFormat(QStringLiteral(
+                                     "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                                     "ReservationStatus, GuestID, GuestName, OccupationDate, "
+                                     "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, 0) "))
+                          .s(QuotedStr(NewID()))
+                          .s(QuotedStr(r.BedID))
+                          .s(QuotedStr(r.RoomID))
+                          .s(QuotedStr(r.ID))
+                          .d(r.Status)
+                          .s(QuotedStr(r.GuestID))
+                          .s(QuotedStr(r.GuestName))
+                          .s(QuotedDate(day)));
+      if (r.Status == rsCancel)
+        ExecMainQuery(TSqlFormat(QStringLiteral(
+                                     "Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+                          .s(QuotedStr(r.ID)));
+    });
+  } catch (...) {
+    AReservation = before;
+    throw;
+  }
+}
+
+void TFrameManager::DeleteReservationByID(const QString& AID) {
+  Atomically([&] {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
+                      .s(QuotedStr(AID)));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
+                                            "GuestName = %s, Status = 0 Where ReservationID = %s "))
+                      .s(QuotedStr({}))
+                      .s(QuotedStr({}))
+                      .s(QuotedStr({}))
+                      .s(QuotedStr(AID)));
+    ExecMainQuery(TSqlFormat(QStringLiteral(
+                                 "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
+                      .s(QuotedStr({}))
+                      .s(QuotedStr(AID)));
+    // A deleted reservation no longer holds its bed.
+    ExecMainQuery(TSqlFormat(QStringLiteral(
+                                 "Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+                      .s(QuotedStr(AID)));
+  });
+}
+
+int TFrameManager::GetNoByName(const QString& AName) {
+  return Atomically([&] {
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).s(QuotedStr(AName)));
+    if (FMainQuery.RecordCount() == 1) {
+      const int number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger();
+      ExecMainQuery(TSqlFormat(QStringLiteral("Update NameCount Set [Count] = %d Where Name = %s "))
+                        .d(number + 1)
+                        .s(QuotedStr(AName)));
+      return number;
+    }
+    ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into NameCount(Name, [Count]) Values(%s, %d) "))
+                      .s(QuotedStr(AName))
+                      .d(2));
+    return 1;
+  });
+}
+
+void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation,
+                                                  const QString& ABedID,
+                                                  TDateTime AOccupationDate) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where IsDelete "
+                                          "= 0 And BedID = %s And OccupationDate = %s "))
+                    .s(QuotedStr(ABedID))
+                    .s(DateLiteral(AOccupationDate)));
+  if (FMainQuery.RecordCount() != 1) return;
+  const QString id = FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString();
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).s(QuotedStr(id)));
+  if (FMainQuery.RecordCount() == 1) AReservation.LoadData(FMainQuery);
+}
+
+void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                    .s(QuotedStr(AReservationID)));
+  TReservation current;
+  if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
+  // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
+  const bool holdsBed = FMainQuery.RecordCount() == 1 && current.IsDelete == 0 && AStatus != rsCancel;
+  if (holdsBed && current.Status == rsCancel)
+    CheckBedFree(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
+                 DateTimeDays(current.CheckOutDate));
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d Where ID = %s "))
+                    .d(AStatus)
+                    .s(QuotedStr(AReservationID)));
+  ExecMainQuery(TSqlFormat(QStringLiteral(
+                               "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
+                    .d(AStatus)
+                    .s(QuotedStr(AReservationID)));
+  ExecMainQuery(TSqlFormat(QStringLiteral(
+                               "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
+                    .d(holdsBed ? 0 : 1)
+                    .s(QuotedStr(AReservationID)));
+}
+
+bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
+  try {
+    Atomically([&] { SetReservationStatus(AReservationID, rsCheckIn); });
+    return true;
+  } catch (const std::exception& e) {
+    qCWarning(lcSql).noquote() << "Check-in failed:" << e.what();
+    return false;
+  }
+}
+
+void TFrameManager::CheckOutReservationByID(const QString& AReservationID) {
+  try {
+    Atomically([&] { SetReservationStatus(AReservationID, rsCheckOut); });
+  } catch (const std::exception& e) {
+    qCWarning(lcSql).noquote() << "Check-out failed:" << e.what();
+  }
+}
+
+void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus) {
+  Atomically([&] { SetReservationStatus(AReservationID, AStatus); });
+}
+
+void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservationList,
+                                                    const QString& AGuestID) {
+  AReservationList.Clear();
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
+                                          "= %s Order By CheckInDate Desc "))
+                    .s(QuotedStr(AGuestID)));
+  FillList(AReservationList);
+}
+
+void TFrameManager::RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate) {
+  AReservationList.Clear();
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                          "CheckInDate = %s Order By InsertTime "))
+                    .s(DateLiteral(ADate)));
+  FillList(AReservationList);
+}
+
+void TFrameManager::RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate) {
+  AReservationList.Clear();
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                          "CheckOutDate = %s Order By InsertTime "))
+                    .s(DateLiteral(ADate)));
+  FillList(AReservationList);
+}

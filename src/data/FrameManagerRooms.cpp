@@ -1,0 +1,169 @@
+#include "AppError.h"
+#include "FrameManagerClasses.h"
+#include "Identifiers.h"
+#include "SqlLiteral.h"
+
+namespace {
+
+// Beds of a room that hold a live stay today or later; comparing with today's date keeps
+// finished stays from pinning a bed forever.
+QString BedsInUseStatement(const QString& ARoomID) {
+  return TSqlFormat(QStringLiteral(
+                        "Select Distinct B.BedNo From Bed As B, RoomOccupation As O Where "
+                        "B.RoomID = %s And B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 "
+                        "And O.OccupationDate >= %s "))
+      .s(QuotedStr(ARoomID))
+      .s(DateToSQLLiteral(FormatDate(Today())));
+}
+
+}  // namespace
+
+void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter) {
+  QString sql = QStringLiteral("Select * From Room Where IsDelete = 0 ");
+  const QString filter = AFilter.trimmed();
+  if (!filter.isEmpty()) {
+    const QString pattern = LikeSubstring(filter);
+    sql += TSqlFormat(QStringLiteral(
+                          "And (BlockNo Like %s Or RoomNo Like %s Or RoomType Like %s) "))
+               .s(pattern)
+               .s(pattern)
+               .s(pattern);
+  }
+  sql += QStringLiteral("Order By BlockNo, RoomNo ");
+  OpenMainQuery(sql);
+  FillList(ARoomList);
+}
+
+bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo,
+                              const QString& ARoomNo) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where IsDelete = 0 And ID <> %s "
+                                          "And BlockNo = %s And RoomNo = %s "))
+                    .s(QuotedStr(AID))
+                    .s(QuotedStr(ABlockNo))
+                    .s(QuotedStr(ARoomNo)));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
+  Atomically([&] {
+    if (ARoom.ID.isEmpty()) ARoom.ID = NewID();
+    OpenMainQuery(BedsInUseStatement(ARoom.ID));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      const QString bedNo = FMainQuery.FieldByName(QStringLiteral("BedNo")).AsString();
+      if (bedNo.toInt() > ARoom.BedNum)
+        throw EAppError(QStringLiteral("Bed %1 of room %2 holds a stay today or later, so the room "
+                                       "cannot have fewer than %1 beds.")
+                            .arg(bedNo, RoomName(ARoom.BlockNo, ARoom.RoomNo)));
+    }
+
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).s(QuotedStr(ARoom.ID)));
+    if (FMainQuery.RecordCount() > 0)
+      ExecMainQuery(TSqlFormat(QStringLiteral(
+                                   "Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, "
+                                   "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
+                                   "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
+                        .s(QuotedStr(ARoom.BlockNo))
+                        .s(QuotedStr(ARoom.RoomNo))
+                        .d(ARoom.BedNum)
+                        .s(QuotedStr(ARoom.RoomTypeID))
+                        .s(QuotedStr(ARoom.RoomType))
+                        .s(QuotedStr(ARoom.BedTypeID))
+                        .s(QuotedStr(ARoom.BedType))
+                        .s(QuotedStr(ARoom.ID)));
+    else
+      ExecMainQuery(TSqlFormat(QStringLiteral(
+                                   "Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, "
+                                   "RoomType, BedTypeID, BedType, UpdateTime, IsDelete) "
+                                   "Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "))
+                        .s(QuotedStr(ARoom.ID))
+                        .s(QuotedStr(ARoom.BlockNo))
+                        .s(QuotedStr(ARoom.RoomNo))
+                        .d(ARoom.BedNum)
+                        .s(QuotedStr(ARoom.RoomTypeID))
+                        .s(QuotedStr(ARoom.RoomType))
+                        .s(QuotedStr(ARoom.BedTypeID))
+                        .s(QuotedStr(ARoom.BedType)));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
+                      .s(QuotedStr(ARoom.ID)));
+
+    for (int n = 1; n <= ARoom.BedNum; ++n) {
+      const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
+      const QString bedNo = QString::number(n);
+      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
+                        .s(QuotedStr(ARoom.ID))
+                        .s(QuotedStr(bedNo)));
+      if (FMainQuery.RecordCount() == 0) {
+        ExecMainQuery(TSqlFormat(QStringLiteral(
+                                     "Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, "
+                                     "RoomTypeID, RoomType, BedTypeID, BedType, UpdateTime, "
+                                     "IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                                     "Now(), 0) "))
+                          .s(QuotedStr(NewID()))
+                          .s(QuotedStr(name))
+                          .s(QuotedStr(ARoom.ID))
+                          .s(QuotedStr(ARoom.BlockNo))
+                          .s(QuotedStr(ARoom.RoomNo))
+                          .s(QuotedStr(bedNo))
+                          .s(QuotedStr(ARoom.RoomTypeID))
+                          .s(QuotedStr(ARoom.RoomType))
+                          .s(QuotedStr(ARoom.BedTypeID))
+                          .s(QuotedStr(ARoom.BedType)));
+        continue;
+      }
+      const QString bedID = FMainQuery.FieldByName(QStringLiteral("ID")).AsString();
+      ExecMainQuery(TSqlFormat(QStringLiteral(
+                                   "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, "
+                                   "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
+                                   "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
+                        .s(QuotedStr(name))
+                        .s(QuotedStr(ARoom.BlockNo))
+                        .s(QuotedStr(ARoom.RoomNo))
+                        .s(QuotedStr(ARoom.RoomTypeID))
+                        .s(QuotedStr(ARoom.RoomType))
+                        .s(QuotedStr(ARoom.BedTypeID))
+                        .s(QuotedStr(ARoom.BedType))
+                        .s(QuotedStr(bedID)));
+      ExecMainQuery(TSqlFormat(QStringLiteral(
+                                   "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, "
+                                   "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
+                                   "UpdateTime = Now(), UpdatorID = %s, Updator = %s Where BedID = "
+                                   "%s "))
+                        .s(QuotedStr(name))
+                        .s(QuotedStr(ARoom.BlockNo))
+                        .s(QuotedStr(ARoom.RoomNo))
+                        .s(QuotedStr(ARoom.RoomTypeID))
+                        .s(QuotedStr(ARoom.RoomType))
+                        .s(QuotedStr(ARoom.BedTypeID))
+                        .s(QuotedStr(ARoom.BedType))
+                        .s(QuotedStr(FSysUser->ID))
+                        .s(QuotedStr(FSysUser->Name))
+                        .s(QuotedStr(bedID)));
+    }
+  });
+}
+
+bool TFrameManager::ExistUsingBed(const QString& AID) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
+          .s(QuotedStr(AID)));
+  if (FMainQuery.RecordCount() > 0) return true;
+  OpenMainQuery(BedsInUseStatement(AID));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::DeleteRoomByID(const QString& AID) {
+  Atomically([&] {
+    if (ExistUsingBed(AID))
+      throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
+                      .s(QuotedStr(AID)));
+  });
+}
+
+void TFrameManager::LoadRoomByID(TRoom& ARoom, const QString& AID) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Room Where ID = %s ")).s(QuotedStr(AID)));
+  if (FMainQuery.RecordCount() == 1) ARoom.LoadData(FMainQuery);
+}

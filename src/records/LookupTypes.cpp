@@ -1,4 +1,0 @@
-#include "LookupTypes.h"
-
-std::array<QString, LookupTypeCount> LookupTypeCaptions;
-std::array<QString, LookupTypeCount> LookupTypeNames;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DataSet.h"
+#include "ObjectList.h"
+#include "RecordModel.h"
+
+enum TReservationStatus { rsNew = 0, rsConfirmed = 1, rsCheckIn = 2, rsCheckOut = 3, rsCancel = 4 };
+
+// "New", "Confirmed", "CheckIn", "CheckOut", "Cancel"; empty for any other code.
+QString ReservationStatusText(int AStatus);
+
+// One row of table Reservation: a lodger holding a bed from arrival up to departure, with copies
+// of the lodger's and the bed's fields taken when saved.
+class TReservation {
+ public:
+  QString ID;
+  QString Code;
+  int Status = 0;
+  QString GuestID;
+  QString GuestName;
+  int GuestGender = 0;
+  QString GuestPhone;
+  QString GuestEmail;
+  QString GuestIDCard;
+  QString GuestPassport;
+  QString GuestNationalityID;
+  QString GuestNationality;
+  QString GuestCompany;
+  QString GuestTypeID;
+  QString GuestType;
+  QString GuestPositionID;
+  QString GuestPosition;
+  QString BedID;
+  QString RoomID;
+  QString Bed;
+  QString BlockNo;
+  QString RoomNo;
+  QString BedNo;
+  QString RoomTypeID;
+  QString RoomType;
+  QString BedTypeID;
+  QString BedType;
+  TDateTime CheckInDate = 0;
+  TDateTime CheckOutDate = 0;
+  QString Notes;
+  TDateTime InsertTime = 0;
+  QString InsertorID;
+  QString Insertor;
+  TDateTime UpdateTime = 0;
+  QString UpdatorID;
+  QString Updator;
+  int IsDelete = 0;
+
+  void Clone(const TReservation& AReservation) { *this = AReservation; }
+  void LoadData(const TDataSet& AQuery);
+};
+
+using TReservationList = TObjectList<TReservation>;
+
+class TReservationDataSource : public TRecordModel<TReservation> {
+ public:
+  explicit TReservationDataSource(TReservationList* ARecords, QObject* AParent = nullptr);
+};
