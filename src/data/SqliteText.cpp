@@ -15,10 +15,21 @@ bool IsAscii(const char* AText, int ALength) {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-std::u32string Folded(const char* AText, int ALength) {
-  const QString folded = QString::fromUtf8(AText, ALength).toCaseFolded();
-  const QList<uint> ucs4 = folded.toUcs4();
+std::u32string ToU32(const QString& AText) {
+  const QList<uint> ucs4 = AText.toUcs4();
   return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+std::u32string Folded(const char* AText, int ALength) {
+  return ToU32(QString::fromUtf8(AText, ALength).toCaseFolded());
+}
+
+// Base letters only (accents dropped), case folded: the first key of the sort order, so that
+// "Öztürk" sorts among the O's.
+std::u32string BaseLetters(const QString& AText) {
+  QString base = AText.normalized(QString::NormalizationForm_D);
+  base.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+  return ToU32(base.toCaseFolded());
 }
 
 // "%" any run, "_" one character; iterative with one backtrack point, so no input recurses.
@@ -47,6 +58,14 @@ bool Match(const C* p, size_t pn, const C* t, size_t tn, C escape) {
   }
   while (pi < pn && p[pi] == C('%')) ++pi;
   return pi == pn;
+}
+
+// Base letters first, then the case-folded text: equal only when the folded texts are equal.
+int CompareUnicode(const char* A, int ALength, const char* B, int BLength) {
+  const QString ta = QString::fromUtf8(A, ALength), tb = QString::fromUtf8(B, BLength);
+  int order = BaseLetters(ta).compare(BaseLetters(tb));
+  if (order == 0) order = ToU32(ta.toCaseFolded()).compare(ToU32(tb.toCaseFolded()));
+  return order < 0 ? -1 : (order == 0 ? 0 : 1);
 }
 
 int CollateNoCase(void*, int ALength, const void* A, int BLength, const void* B) {
@@ -114,17 +133,17 @@ int CompareNoCase(const char* A, int ALength, const char* B, int BLength) {
   for (int i = 0; i < common; ++i) {
     const auto a = static_cast<unsigned char>(A[i]);
     const auto b = static_cast<unsigned char>(B[i]);
-    if (a >= 0x80 || b >= 0x80) {
-      const std::u32string fa = Folded(A, ALength);
-      const std::u32string fb = Folded(B, BLength);
-      return fa.compare(fb) < 0 ? -1 : (fa == fb ? 0 : 1);
-    }
+    if (a >= 0x80 || b >= 0x80) return CompareUnicode(A, ALength, B, BLength);
     const char la = LowerAscii(static_cast<char>(a));
     const char lb = LowerAscii(static_cast<char>(b));
     if (la != lb) return static_cast<unsigned char>(la) < static_cast<unsigned char>(lb) ? -1 : 1;
   }
-  // The shorter text is an ASCII prefix of the longer; a non-ASCII tail cannot fold to nothing.
-  return ALength == BLength ? 0 : (ALength < BLength ? -1 : 1);
+  if (ALength == BLength) return 0;
+  // The shorter text is an ASCII prefix of the longer; a non-ASCII tail could fold to nothing
+  // (a lone combining mark), so it takes the full comparison.
+  const char* tail = ALength > BLength ? A + common : B + common;
+  if (!IsAscii(tail, std::abs(ALength - BLength))) return CompareUnicode(A, ALength, B, BLength);
+  return ALength < BLength ? -1 : 1;
 }
 
 bool LikeMatch(const char* APattern, int APatternLength, const char* AText, int ATextLength) {

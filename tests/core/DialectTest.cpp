@@ -74,6 +74,7 @@ TEST_F(DialectOnFile, HostileTextIsStoredAndReadBackExactly) {
             names.size());
 }
 
+// Sorting puts accented letters with their base letter; equality still tells them apart.
 TEST_F(DialectOnFile, TextComparisonIgnoresCaseForAllLetters) {
   Guest(QStringLiteral("1"), QStringLiteral("Äsa Ölund"));
   Guest(QStringLiteral("2"), QStringLiteral("bob"));
@@ -92,9 +93,10 @@ TEST_F(DialectOnFile, TextComparisonIgnoresCaseForAllLetters) {
   EXPECT_EQ(ids("Name Like 'C%'"), QStringLiteral("4"));
   EXPECT_EQ(ids("Name Like '%'"), QStringLiteral("1,2,3,4"));
   EXPECT_EQ(ids("Name In ('BOB', 'carl')"), QStringLiteral("2,4"));
+  EXPECT_EQ(ids("Name = 'Asa Olund'"), QString());
   EXPECT_EQ(Column(QStringLiteral("Select Name From Guest Order By Name "), QStringLiteral("Name")),
-            (QStringList{QStringLiteral("bob"), QStringLiteral("Carl"), QStringLiteral("Äsa Ölund"),
-                         QStringLiteral("ÅKE")}));
+            (QStringList{QStringLiteral("ÅKE"), QStringLiteral("Äsa Ölund"), QStringLiteral("bob"),
+                         QStringLiteral("Carl")}));
 }
 
 TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {

@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "FrameManagerClasses.h"
 #include "Identifiers.h"
 #include "IniFiles.h"
 #include "MainDM.h"
+#include "Schema.h"
 #include "SqlLiteral.h"
 #include "SqliteEngine.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& AText, std::ostream* AStream) { *AStream << AText.toStdString(); }
+inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
+  *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
+}
 
 // A private data folder (XDG_DATA_HOME) with, on request, a new database and a started manager
 // whose statements are recorded as sent.
@@ -28,6 +37,15 @@ class TCampFixture : public ::testing::Test {
   void Exec(const QString& ASQL);
   QString Scalar(const QString& ASQL);
   int Count(const QString& ASQL) { return Scalar(ASQL).toInt(); }
+
+  // A started, logged-in manager on a new database, and shortcuts to build a camp through it.
+  void StartCamp();
+  TRoom SaveRoom(const QString& ABlockNo, const QString& ARoomNo, int ABedNum);
+  QString BedID(const TRoom& ARoom, int ABedNo);
+  TGuest SaveGuest(const QString& AName);
+  TReservation Reserve(const TGuest& AGuest, const QString& ABedID, const QDate& AArrival,
+                       const QDate& ADeparture, int AStatus = 1);
+  QStringList Statements(const std::function<void()>& AOperation);
 
   QTemporaryDir FHome;
   std::unique_ptr<TMainDataModule> FDataModule;

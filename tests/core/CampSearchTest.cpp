@@ -1,0 +1,155 @@
+#include "PeriodPresets.h"
+#include "TestSupport.h"
+
+class CampSearch : public TCampFixture {
+ protected:
+  void SetUp() override {
+    StartCamp();
+    FRoomA = SaveRoom(QStringLiteral("A1"), QStringLiteral("01"), 2);
+    FRoomB = SaveRoom(QStringLiteral("B2"), QStringLiteral("01"), 1);
+    FAnn = SaveGuest(QStringLiteral("Ann Lee"));
+    FBob = SaveGuest(QStringLiteral("Bob"));
+  }
+  static TDateTime Day(int AMarchDay) { return DateToDateTime(QDate(2016, 3, 1).addDays(AMarchDay - 1)); }
+  TRoom FRoomA, FRoomB;
+  TGuest FAnn, FBob;
+};
+
+TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
+  Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 3, 3), QDate(2016, 3, 5), rsCheckIn);
+  const TReservation late = Reserve(FBob, BedID(FRoomA, 1), QDate(2016, 3, 6), QDate(2016, 3, 20), rsNew);
+  Reserve(FBob, BedID(FRoomB, 1), QDate(2016, 2, 20), QDate(2016, 3, 2), rsConfirmed);
+  TRoomSearchList list;
+  FManager->RefreshRoomSearchList(list, Day(1), Day(7));
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0)->Bed, QStringLiteral("A1-01-1"));
+  EXPECT_EQ(list.Items(2)->Bed, QStringLiteral("B2-01-1"));
+  QStringList row;
+  for (const auto& cell : list.Items(0)->Cells) row += SearchCellText(*cell);
+  EXPECT_EQ(row, (QStringList{{}, {}, "Ann Lee\rCheckIn", "Ann Lee\rCheckIn", {}, "Bob\rNew", "Bob\rNew"}));
+  EXPECT_EQ(list.Items(0)->Cells.Items(5)->ReservationID, late.ID);
+  EXPECT_EQ(list.Items(1)->Cells.Count(), 7);
+  EXPECT_EQ(SearchCellText(*list.Items(2)->Cells.Items(0)), QStringLiteral("Bob\rConfirmed"));
+  EXPECT_EQ(SearchCellText(*list.Items(2)->Cells.Items(1)), QString());
+
+  // A time part does not move the days; the count is the nearest whole difference plus one.
+  FManager->RefreshRoomSearchList(list, Day(3) + 0.75, Day(3) + 0.99);
+  ASSERT_EQ(list.Items(0)->Cells.Count(), 1);
+  EXPECT_EQ(list.Items(0)->Cells.Items(0)->ReservationStatus, rsCheckIn);
+  FManager->RefreshRoomSearchList(list, Day(1), Day(31) + 0.9999999);
+  EXPECT_EQ(list.Items(0)->Cells.Count(), 32);
+
+  FManager->RefreshRoomSearchList(list, Day(2), Day(1));
+  EXPECT_EQ(list.Count(), 0);
+  FManager->RefreshRoomSearchList(list, 0, Day(1));
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0)->Cells.Count(), 0);
+
+  // A deleted bed has no row and its rows are ignored.
+  TRoom shrunk = FRoomA;
+  shrunk.BedNum = 1;
+  Exec(QStringLiteral("Update RoomOccupation Set OccupationDate = '2015-01-01' "));  // free the beds
+  FManager->InsertOrUpdateRoom(shrunk);
+  FManager->RefreshRoomSearchList(list, Day(1), Day(7));
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(CampSearch, ModelShowsBedAndDayColumns) {
+  Reserve(FAnn, BedID(FRoomA, 2), QDate(2016, 3, 2), QDate(2016, 3, 3), 7);
+  TRoomSearchList list;
+  TRoomSearchDataSource model(&list);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  UpdateModel(model, [&] { FManager->RefreshRoomSearchList(list, Day(1), Day(3)); });
+  model.SetDayCount(3);
+  ASSERT_EQ(model.columnCount(), 4);
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("A1-01-2"));
+  EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("Ann Lee\rNew"));
+  model.SetDayCount(5);  // more columns than cells: empty
+  EXPECT_FALSE(model.data(model.index(1, 5)).isValid());
+}
+
+TEST_F(CampSearch, FreeBedsExcludeOwnReservationAndHonourDepartureDay) {
+  const TReservation held = Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 3, 1), QDate(2016, 3, 4));
+  const auto free = [this](int AFrom, int ATo, const QString& AFilter, const QString& AOwn) {
+    TBedList beds;
+    FManager->RefreshRoomSelectList(beds, Day(AFrom), Day(ATo), AFilter, AOwn);
+    QStringList names;
+    for (const auto& bed : beds) names += bed->Name;
+    return names.join(u',');
+  };
+  EXPECT_EQ(free(4, 6, {}, {}), QStringLiteral("A1-01-1,A1-01-2,B2-01-1"));
+  EXPECT_EQ(free(3, 5, {}, {}), QStringLiteral("A1-01-2,B2-01-1"));
+  EXPECT_EQ(free(3, 5, {}, held.ID), QStringLiteral("A1-01-1,A1-01-2,B2-01-1"));
+  EXPECT_EQ(free(3, 1, {}, {}), QStringLiteral("A1-01-1,A1-01-2,B2-01-1"));
+  EXPECT_EQ(free(1, 2, QStringLiteral("a1"), {}), QStringLiteral("A1-01-2"));
+  TReservation cancelled = held;
+  cancelled.Status = rsCancel;
+  FManager->InsertOrUpdateReservation(cancelled);
+  EXPECT_EQ(free(1, 4, QStringLiteral("A1"), {}), QStringLiteral("A1-01-1,A1-01-2"));
+}
+
+TEST_F(CampSearch, MonthlyReportCountsConfirmedStaysPerRoomAndLodger) {
+  Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 2, 3), QDate(2016, 2, 6), rsCheckIn);
+  Reserve(FAnn, BedID(FRoomA, 2), QDate(2016, 2, 10), QDate(2016, 2, 11), rsCheckOut);
+  Reserve(FAnn, BedID(FRoomB, 1), QDate(2016, 2, 27), QDate(2016, 3, 5), rsConfirmed);
+  Reserve(FBob, BedID(FRoomA, 2), QDate(2016, 2, 1), QDate(2016, 2, 3), rsNew);
+  Reserve(FBob, BedID(FRoomB, 1), QDate(2016, 2, 1), QDate(2016, 2, 2), rsCancel);
+  TReportList report;
+  const auto refresh = [&](const QString& AFilter) {
+    FManager->RefreshDailyAccommodationReport(report, DateToDateTime(QDate(2016, 2, 1)),
+                                              DateToDateTime(QDate(2016, 2, 29)) + 0.99999, AFilter);
+  };
+  refresh({});
+  ASSERT_EQ(report.Count(), 2);
+  // Both rooms are number 01: their order between themselves is the database's.
+  const int lineA = report.Items(0)->Fields.at(0) == u"A1-01" ? 0 : 1;
+  const QStringList& a = report.Items(lineA)->Fields;
+  ASSERT_EQ(a.size(), 3 + 29);
+  EXPECT_EQ(a.mid(0, 3), (QStringList{"A1-01", "Ann Lee", "Acme"}));
+  QStringList xDays;
+  for (int i = 3; i < a.size(); ++i)
+    if (a.at(i) == u"X") xDays += QString::number(i - 2);
+  EXPECT_EQ(xDays.join(u','), QStringLiteral("3,4,5,10"));
+  EXPECT_EQ(report.Items(1 - lineA)->Fields.mid(0, 2), (QStringList{"B2-01", "Ann Lee"}));
+  EXPECT_EQ(report.Items(1 - lineA)->Fields.at(3 + 28), QStringLiteral("X"));
+  refresh(QStringLiteral("b2-0"));
+  EXPECT_EQ(report.Count(), 1);
+  refresh(QStringLiteral("nobody"));
+  EXPECT_EQ(report.Count(), 0);
+  TDailyAccommodationReportDataSource model(&report);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  refresh(QStringLiteral("acme"));
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.data(model.index(lineA, 3 + 2)).toString(), QStringLiteral("X"));  // day 3
+  EXPECT_FALSE(model.data(model.index(0, 3 + 30)).isValid());                      // day 31
+}
+
+TEST(PeriodPresets, DatesForTheListedDays) {
+  const QDate wednesday(2016, 3, 9), sunday(2016, 3, 13), march31(2016, 3, 31), jan15(2016, 1, 15);
+  const struct {
+    std::optional<TPeriod> Actual;
+    QDate From, To;
+  } cases[] = {
+      {PastPeriod(wednesday, 3), QDate(2016, 3, 7), QDate(2016, 3, 13)},
+      {PastPeriod(wednesday, 2), QDate(2016, 2, 29), QDate(2016, 3, 6)},
+      {FuturePeriod(wednesday, 3), QDate(2016, 3, 14), QDate(2016, 3, 20)},
+      {PastPeriod(sunday, 3), QDate(2016, 3, 7), QDate(2016, 3, 13)},
+      {PastPeriod(march31, 4), QDate(2016, 2, 1), QDate(2016, 2, 29)},
+      {FuturePeriod(march31, 5), QDate(2016, 4, 1), QDate(2016, 4, 30)},
+      {PastPeriod(jan15, 6), QDate(2015, 1, 1), QDate(2015, 12, 31)},
+      {FuturePeriod(jan15, 7), QDate(2017, 1, 1), QDate(2017, 12, 31)},
+      {FuturePeriod(jan15, 6), QDate(2016, 1, 1), QDate(2016, 12, 31)},
+      {FuturePeriod(wednesday, 1), QDate(2016, 3, 9), QDate(2016, 4, 8)},
+      {PastPeriod(wednesday, 1), QDate(2016, 3, 8), QDate(2016, 3, 8)},
+      {PastPeriod(wednesday, 0), wednesday, wednesday},
+      {PastPeriod(wednesday, 5), QDate(2016, 3, 1), QDate(2016, 3, 31)},
+      {PastPeriod(wednesday, 7), QDate(2016, 1, 1), QDate(2016, 12, 31)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.Actual.has_value());
+    EXPECT_EQ(c.Actual->From, c.From);
+    EXPECT_EQ(c.Actual->To, c.To);
+  }
+  EXPECT_FALSE(PastPeriod(wednesday, 8).has_value());
+  EXPECT_FALSE(FuturePeriod(wednesday, -1).has_value());
+}

@@ -1,0 +1,175 @@
+#include "TestSupport.h"
+
+class ReservationOperations : public TCampFixture {
+ protected:
+  void SetUp() override {
+    StartCamp();
+    FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
+    FBed = BedID(FRoom, 1);
+    FGuest = SaveGuest(QStringLiteral("Ann Lee"));
+  }
+  QStringList LiveDays(const QString& AReservationID) {
+    TSqliteEngine engine;
+    engine.Connect(GetDBFileName());
+    TDataSet result;
+    engine.Open(QStringLiteral("Select OccupationDate, ReservationStatus From RoomOccupation Where "
+                               "IsDelete = 0 And ReservationID = %1 Order By OccupationDate ")
+                    .arg(QuotedStr(AReservationID)),
+                result);
+    QStringList days;
+    for (; !result.Eof(); result.Next())
+      days += result.Fields(0).AsString().mid(5) + u'/' + result.Fields(1).AsString();
+    return days;
+  }
+  TRoom FRoom;
+  QString FBed;
+  TGuest FGuest;
+};
+
+TEST_F(ReservationOperations, NumbersAndOccupiedDays) {
+  const TReservation first = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 4));
+  const QString datePart = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd");
+  EXPECT_EQ(first.Code, datePart + QStringLiteral("001"));
+  EXPECT_EQ(Scalar(QStringLiteral("Select [Count] From NameCount Where Name = 'Reservation' ")),
+            QStringLiteral("2"));
+  EXPECT_EQ(LiveDays(first.ID), (QStringList{"03-01/1", "03-02/1", "03-03/1"}));
+  EXPECT_EQ(first.InsertorID, QString::fromLatin1(SystemUserID));
+
+  // The departure day is free for the next lodger on the same bed.
+  const TReservation next = Reserve(FGuest, FBed, QDate(2016, 3, 4), QDate(2016, 3, 6), 0);
+  EXPECT_EQ(next.Code, datePart + QStringLiteral("002"));
+  EXPECT_EQ(LiveDays(next.ID), (QStringList{"03-04/0", "03-05/0"}));
+
+  // Same day, or departure before arrival, or no departure: no occupied day.
+  for (const QDate& departure : {QDate(2016, 4, 1), QDate(2016, 3, 20), QDate()}) {
+    const TReservation empty = Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 4, 1), departure);
+    EXPECT_TRUE(LiveDays(empty.ID).isEmpty());
+  }
+  Exec(QStringLiteral("Update NameCount Set [Count] = 1234 "));
+  EXPECT_EQ(Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 5, 1), QDate(2016, 5, 2)).Code,
+            datePart + QStringLiteral("1234"));
+
+  // Editing keeps the number and rebuilds the rows.
+  TReservation edited = first;
+  edited.CheckOutDate = DateToDateTime(QDate(2016, 3, 3));
+  FManager->InsertOrUpdateReservation(edited);
+  EXPECT_EQ(edited.Code, first.Code);
+  EXPECT_EQ(edited.UpdatorID, QString::fromLatin1(SystemUserID));
+  EXPECT_EQ(LiveDays(first.ID), (QStringList{"03-01/1", "03-02/1"}));
+}
+
+TEST_F(ReservationOperations, DoubleBookingIsRefusedWithNothingWritten) {
+  const TReservation held = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 4));
+  const QString before = Scalar(QStringLiteral("Select [Count] From NameCount "));
+  TReservation clash;
+  clash.GuestID = FGuest.ID;
+  clash.BedID = FBed;
+  clash.CheckInDate = DateToDateTime(QDate(2016, 3, 3));
+  clash.CheckOutDate = DateToDateTime(QDate(2016, 3, 5));
+  try {
+    FManager->InsertOrUpdateReservation(clash);
+    FAIL() << "saved on a taken bed";
+  } catch (const EAppError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("already taken"))) << e.what();
+  }
+  EXPECT_TRUE(clash.ID.isEmpty());
+  EXPECT_TRUE(clash.Code.isEmpty());
+  EXPECT_EQ(Scalar(QStringLiteral("Select [Count] From NameCount ")), before);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation ")), 1);
+
+  // Cancelled through a save: the days are withdrawn and the bed is free again ...
+  TReservation cancelled = held;
+  cancelled.Status = rsCancel;
+  FManager->InsertOrUpdateReservation(cancelled);
+  EXPECT_TRUE(LiveDays(held.ID).isEmpty());
+  const TReservation taker = Reserve(FGuest, FBed, QDate(2016, 3, 2), QDate(2016, 3, 3));
+  // ... and saving the cancelled one again with another status is refused.
+  TReservation revived = cancelled;
+  revived.Status = rsConfirmed;
+  EXPECT_THROW(FManager->InsertOrUpdateReservation(revived), EAppError);
+  EXPECT_EQ(Scalar(QStringLiteral("Select Status From Reservation Where ID = '%1' ").arg(held.ID)),
+            QStringLiteral("4"));
+  EXPECT_THROW(FManager->UpdateReservationStatus(held.ID, rsConfirmed), EAppError);
+  EXPECT_TRUE(LiveDays(held.ID).isEmpty());
+  FManager->DeleteReservationByID(taker.ID);
+  FManager->UpdateReservationStatus(held.ID, rsConfirmed);
+  EXPECT_EQ(LiveDays(held.ID), (QStringList{"03-01/1", "03-02/1", "03-03/1"}));
+}
+
+TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
+  const TReservation r = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 3));
+  EXPECT_TRUE(FManager->CheckInReservationByID(r.ID));
+  EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/2", "03-02/2"}));
+  FManager->CheckOutReservationByID(r.ID);
+  EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/3", "03-02/3"}));
+  const QStringList sent = Statements([&] { FManager->UpdateReservationStatus(r.ID, rsCancel); });
+  EXPECT_TRUE(sent.contains(
+      QStringLiteral("Update Reservation Set Status = 4 Where ID = '%1' ").arg(r.ID)));
+  EXPECT_TRUE(LiveDays(r.ID).isEmpty());
+  FManager->UpdateReservationStatus(r.ID, rsNew);
+  EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/0", "03-02/0"}));
+
+  Exec(QStringLiteral("Update Bed Set ReservationID = '%1', GuestName = 'x', Status = 1").arg(r.ID));
+  Exec(QStringLiteral("Update Guest Set ReservationID = '%1', Status = 1").arg(r.ID));
+  FManager->DeleteReservationByID(r.ID);
+  EXPECT_TRUE(LiveDays(r.ID).isEmpty());
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Bed Where Status = 1 Or ReservationID <> '' ")), 0);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where Status = 1 Or ReservationID <> '' ")), 0);
+  TReservationList list;
+  FManager->RefreshReservationList(list, DateToDateTime(QDate(2016, 3, 1)),
+                                   DateToDateTime(QDate(2016, 3, 31)), {});
+  EXPECT_EQ(list.Count(), 0);
+  // A deleted reservation stays withdrawn whatever its status becomes.
+  FManager->UpdateReservationStatus(r.ID, rsConfirmed);
+  EXPECT_TRUE(LiveDays(r.ID).isEmpty());
+}
+
+TEST_F(ReservationOperations, ListsAndLodgerCopies) {
+  TReservation r = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 3));
+  TGuest other = SaveGuest(QStringLiteral("Öztürk"));
+  Reserve(other, BedID(FRoom, 2), QDate(2016, 3, 2), QDate(2016, 3, 9));
+  TReservationList list;
+  FManager->RefreshReservationList(list, DateToDateTime(QDate(2016, 3, 2)),
+                                   DateToDateTime(QDate(2016, 3, 2)), {});
+  EXPECT_EQ(list.Count(), 2);
+  FManager->RefreshReservationList(list, DateToDateTime(QDate(2016, 3, 3)),
+                                   DateToDateTime(QDate(2016, 3, 31)), QStringLiteral("ÖZ"));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Items(0)->GuestName, QStringLiteral("Öztürk"));
+  FManager->RefreshCheckInList(list, DateToDateTime(QDate(2016, 3, 1)));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Items(0)->ID, r.ID);
+  FManager->RefreshCheckOutList(list, DateToDateTime(QDate(2016, 3, 9)));
+  EXPECT_EQ(list.Count(), 1);
+
+  TReservation loaded;
+  FManager->LoadReservationByBedIDAndDate(loaded, FBed, DateToDateTime(QDate(2016, 3, 2)));
+  EXPECT_EQ(loaded.ID, r.ID);
+  EXPECT_EQ(loaded.CheckOutDate, DateToDateTime(QDate(2016, 3, 3)));
+  TReservation none;
+  FManager->LoadReservationByBedIDAndDate(none, FBed, DateToDateTime(QDate(2016, 3, 3)));
+  EXPECT_TRUE(none.ID.isEmpty());
+
+  // The reservation writes the lodger back; the lodger's save rewrites all their reservations.
+  r.GuestPhone = QStringLiteral("+44 1");
+  FManager->InsertOrUpdateReservation(r);
+  EXPECT_EQ(Scalar(QStringLiteral("Select Phone From Guest Where ID = '%1' ").arg(FGuest.ID)),
+            QStringLiteral("+44 1"));
+  TGuest renamed = FGuest;
+  renamed.Name = QStringLiteral("Ann Lee-Smith");
+  FManager->InsertOrUpdateGuest(renamed);
+  FManager->DeleteReservationByID(r.ID);
+  FManager->InsertOrUpdateGuest(renamed);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where GuestName = 'ann lee-smith' ")), 1);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where GuestName = 'Ann Lee' ")), 2);
+
+  FManager->RefreshReservationListByGuestID(list, other.ID);
+  EXPECT_EQ(list.Count(), 1);
+  TGuestList guests;
+  FManager->RefreshGuestList(guests, QStringLiteral("%"));
+  EXPECT_EQ(guests.Count(), 2);
+  FManager->DeleteGuestByID(other.ID);
+  FManager->RefreshGuestList(guests, {});
+  ASSERT_EQ(guests.Count(), 1);
+  EXPECT_EQ(guests.Items(0)->Name, QStringLiteral("Ann Lee-Smith"));
+}
