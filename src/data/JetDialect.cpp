@@ -44,6 +44,38 @@ QString SingleQuoted(const QString& AInner) {
   return u'\'' + text + u'\'';
 }
 
+// Splits "(a, b, ...)" starting at AOpen into its top-level arguments; AEnd is set after the
+// closing parenthesis. False when the group is not closed.
+bool SplitArguments(const QString& s, qsizetype AOpen, QStringList& AArguments, qsizetype& AEnd) {
+  int depth = 0;
+  qsizetype start = AOpen + 1;
+  for (qsizetype i = AOpen; i < s.size();) {
+    const QChar c = s.at(i);
+    if (c == u'\'' || c == u'"') {
+      i = SkipQuoted(s, i, c);
+      continue;
+    }
+    if (c == u'[' || c == u'#') {
+      const qsizetype close = s.indexOf(c == u'[' ? u']' : u'#', i + 1);
+      if (close < 0) return false;
+      i = close + 1;
+      continue;
+    }
+    if (c == u'(') ++depth;
+    if (c == u')' && --depth == 0) {
+      AArguments += s.mid(start, i - start);
+      AEnd = i + 1;
+      return true;
+    }
+    if (c == u',' && depth == 1) {
+      AArguments += s.mid(start, i - start);
+      start = i + 1;
+    }
+    ++i;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString JetToSqlite(const QString& AJetSQL) {
@@ -104,6 +136,24 @@ QString JetToSqlite(const QString& AJetSQL) {
       qsizetype end = i;
       while (end < s.size() && IsWordChar(s.at(end))) ++end;
       const QString word = s.mid(i, end - i);
+      // Switch(c1, v1, c2, v2, ...) becomes a native CASE, evaluated lazily and without a call.
+      if (word.compare(u"Switch", Qt::CaseInsensitive) == 0) {
+        qsizetype open = end;
+        while (open < s.size() && s.at(open).isSpace()) ++open;
+        QStringList arguments;
+        qsizetype after = 0;
+        if (open < s.size() && s.at(open) == u'(' && SplitArguments(s, open, arguments, after) &&
+            !arguments.isEmpty() && arguments.size() % 2 == 0) {
+          out += QStringLiteral("(Case");
+          for (qsizetype a = 0; a < arguments.size(); a += 2)
+            out += QStringLiteral(" When ") + JetToSqlite(arguments.at(a).trimmed()) +
+                   QStringLiteral(" Then ") + JetToSqlite(arguments.at(a + 1).trimmed());
+          out += QStringLiteral(" End)");
+          i = after;
+          lastWord.clear();
+          continue;
+        }
+      }
       // "Top n" directly after Select or Select Distinct: drop it, limit the select instead.
       if (word.compare(u"Top", Qt::CaseInsensitive) == 0 &&
           (lastWord.compare(u"Select", Qt::CaseInsensitive) == 0 ||

@@ -115,17 +115,6 @@ void NowFunction(sqlite3_context* AContext, int, sqlite3_value**) {
   sqlite3_result_text(AContext, now.constData(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
 }
 
-// Switch(condition, value, ...): the value of the first true condition, else NULL.
-void SwitchFunction(sqlite3_context* AContext, int AArgc, sqlite3_value** AArgv) {
-  if (AArgc % 2 != 0)
-    return sqlite3_result_error(AContext, "Switch needs pairs of condition and value", -1);
-  for (int i = 0; i < AArgc; i += 2) {
-    if (sqlite3_value_type(AArgv[i]) != SQLITE_NULL && sqlite3_value_double(AArgv[i]) != 0.0)
-      return sqlite3_result_value(AContext, AArgv[i + 1]);
-  }
-  sqlite3_result_null(AContext);
-}
-
 }  // namespace
 
 int CompareNoCase(const char* A, int ALength, const char* B, int BLength) {
@@ -157,6 +146,5 @@ void RegisterTextFunctions(sqlite3* ADb) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   sqlite3_create_function(ADb, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr);
   sqlite3_create_function(ADb, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr);
-  sqlite3_create_function(ADb, "switch", -1, flags, nullptr, SwitchFunction, nullptr, nullptr);
   sqlite3_create_function(ADb, "now", 0, SQLITE_UTF8, nullptr, NowFunction, nullptr, nullptr);
 }

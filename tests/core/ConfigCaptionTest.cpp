@@ -100,7 +100,10 @@ TEST_F(ConfigCaption, CaptionsOfTheConfiguredLanguage) {
 TEST_F(ConfigCaption, DuplicateCaptionReversesWhenTheDictionaryGrows) {
   Caption("F", "Dup", QStringLiteral("first"));
   Caption("F", "Dup", QStringLiteral("second"));
-  for (int i = 0; i < 40; ++i) Caption("F", QByteArray::number(i).constData(), QStringLiteral("x"));
+  QStringList rows;
+  for (int i = 0; i < 40; ++i) rows += QStringLiteral("('F', '%1', 'x', 1)").arg(i);
+  Exec(QStringLiteral("Insert Into SysCaption(SectionName, CaptionName, Value, LangIndex) Values ") +
+       rows.join(u','));
   StartManager();
   EXPECT_EQ(FManager->GetCaption(QStringLiteral("F"), QStringLiteral("Dup"), {}),
             QStringLiteral("first"));

@@ -23,6 +23,11 @@ TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
       {"Select [Count] From NameCount ", "Select [Count] From NameCount "},
       {"Select Top From T ", "Select Top From T "},
       {"Select \"a'b\" ", "Select 'a''b' "},
+      {"Sum(Switch(D = #2016-02-28#, 1, True, 0)) As S28 ",
+       "Sum((Case When D = '2016-02-28' Then 1 When True Then 0 End)) As S28 "},
+      {"Switch(N = 'a,(b', f(1, 2), True, 'x''') ",
+       "(Case When N = 'a,(b' Then f(1, 2) When True Then 'x''' End) "},
+      {"Switch(1) ", "Switch(1) "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(JetToSqlite(QString::fromUtf8(c.Jet)), QString::fromUtf8(c.Sqlite)) << c.Jet;
