@@ -1,0 +1,70 @@
+// The program's start-up and shut-down.
+#include <memory>
+
+#include "Application.h"
+#include "FrameManagerClasses.h"
+#include "LoginFrm.h"
+#include "MainDM.h"
+#include "MainFrm.h"
+#include "ModalDialogs.h"
+#include "Schema.h"
+#include "SingleInstance.h"
+
+namespace {
+
+// Start-up failures reach the user in the error box; the process then ends with this code.
+constexpr int StartupFailed = 1;
+
+// The manager of the run: opens the database and loads users, configuration and captions.
+std::unique_ptr<TFrameManager> StartManager(TMainDataModule& ADataModule) {
+  CreateDatabaseIfFirstStart();
+  auto manager = std::make_unique<TFrameManager>(ADataModule);
+  FrameManager = manager.get();
+  manager->InitialInstance();
+  return manager;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TApplication application(argc, argv);
+  TSingleInstance& guard = CheckSingleInstance();
+
+  auto dataModule = std::make_unique<TMainDataModule>();
+  MainDataModule = dataModule.get();
+  std::unique_ptr<TFrameManager> manager;
+  try {
+    manager = StartManager(*dataModule);
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+    return StartupFailed;
+  }
+
+  auto mainForm = std::make_unique<TMainForm>();
+  QObject::connect(&guard, &TSingleInstance::RaiseRequested, mainForm.get(),
+                   &TMainForm::BringToFront);
+  // Closing the window frees the manager, which closes the database, before the pages go.
+  QObject::connect(mainForm.get(), &TMainForm::ShuttingDown, [&manager] { manager.reset(); });
+
+  auto login = std::make_unique<TLoginForm>();
+  try {
+    ExecModal(*login);
+  } catch (const std::exception&) {
+    // A failed login is decided below by the missing user alone.
+  }
+
+  if (FrameManager && !FrameManager->GetSysUser().ID.isEmpty()) {
+    login.reset();
+    mainForm->showMaximized();
+    const int result = application.exec();
+    mainForm.reset();
+    MainDataModule = nullptr;
+    return result;
+  }
+
+  login.reset();
+  mainForm.reset();
+  MainDataModule = nullptr;
+  dataModule.reset();
+  return 0;
+}

@@ -1,0 +1,142 @@
+#include <xlsxwriter.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "ExportWriters.h"
+
+namespace {
+
+// Excel refuses longer cell texts.
+constexpr qsizetype MaxCellText = 32767;
+constexpr double MaxColumnWidth = 60;
+
+void Check(lxw_error AError) {
+  if (AError != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(AError));
+}
+
+lxw_datetime ExcelDateTime(const QDateTime& AValue) {
+  const QDate date = AValue.date();
+  const QTime time = AValue.time();
+  return {date.year(), date.month(),  date.day(),
+          time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+}
+
+class TWorkbook {
+ public:
+  explicit TWorkbook(const QString& AFileName) {
+    const QByteArray path = QFile::encodeName(AFileName);
+    FWorkbook = workbook_new(path.constData());
+    if (!FWorkbook) throw std::runtime_error("Cannot create the workbook");
+  }
+  ~TWorkbook() {
+    if (FWorkbook) workbook_close(FWorkbook);
+  }
+  TWorkbook(const TWorkbook&) = delete;
+  TWorkbook& operator=(const TWorkbook&) = delete;
+
+  lxw_workbook* Get() const { return FWorkbook; }
+  // Writes the file; the workbook is gone afterwards whatever the outcome.
+  void Close() {
+    lxw_workbook* workbook = std::exchange(FWorkbook, nullptr);
+    Check(workbook_close(workbook));
+  }
+
+ private:
+  lxw_workbook* FWorkbook = nullptr;
+};
+
+void WriteCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn, const QVariant& AValue,
+               lxw_format* ADateFormat, lxw_format* ADateTimeFormat) {
+  switch (AValue.typeId()) {
+    case QMetaType::Bool:
+      Check(worksheet_write_boolean(ASheet, ARow, AColumn, AValue.toBool(), nullptr));
+      return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+      if (std::isfinite(AValue.toDouble())) {
+        Check(worksheet_write_number(ASheet, ARow, AColumn, AValue.toDouble(), nullptr));
+        return;
+      }
+      break;
+    case QMetaType::QDate:
+      if (AValue.toDate().isValid()) {
+        lxw_datetime value = ExcelDateTime(AValue.toDate().startOfDay());
+        Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateFormat));
+        return;
+      }
+      break;
+    case QMetaType::QDateTime:
+      if (AValue.toDateTime().isValid()) {
+        lxw_datetime value = ExcelDateTime(AValue.toDateTime());
+        Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateTimeFormat));
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  const QString text = ExportCellText(AValue).left(MaxCellText);
+  if (!text.isEmpty())
+    Check(worksheet_write_string(ASheet, ARow, AColumn, text.toUtf8().constData(), nullptr));
+}
+
+}  // namespace
+
+void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
+  // The library writes files only, so the workbook is made in a private folder first.
+  QTemporaryDir folder;
+  if (!folder.isValid()) throw std::runtime_error(folder.errorString().toStdString());
+  const QString fileName = folder.filePath(QStringLiteral("export.xlsx"));
+  {
+    TWorkbook workbook(fileName);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.Get(), nullptr);
+    lxw_format* bold = workbook_add_format(workbook.Get());
+    format_set_bold(bold);
+    lxw_format* dateFormat = workbook_add_format(workbook.Get());
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* dateTimeFormat = workbook_add_format(workbook.Get());
+    format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
+    if (!sheet || !bold || !dateFormat || !dateTimeFormat)
+      throw std::runtime_error("Cannot create the worksheet");
+
+    const auto columnCount = static_cast<lxw_col_t>(ATable.Captions.size());
+    QList<qsizetype> widths(ATable.Captions.size());
+    for (lxw_col_t c = 0; c < columnCount; ++c) {
+      const QString caption = ATable.Captions[c].left(MaxCellText);
+      Check(worksheet_write_string(sheet, 0, c, caption.toUtf8().constData(), bold));
+      widths[c] = caption.size();
+    }
+    if (ATable.Rows.size() >= LXW_ROW_MAX || ATable.Captions.size() > LXW_COL_MAX)
+      throw std::runtime_error("Too many rows or columns for one sheet");
+    for (qsizetype r = 0; r < ATable.Rows.size(); ++r) {
+      const QVariantList& row = ATable.Rows[r];
+      for (lxw_col_t c = 0; c < columnCount; ++c) {
+        const QVariant value = row.value(c);
+        WriteCell(sheet, static_cast<lxw_row_t>(r + 1), c, value, dateFormat, dateTimeFormat);
+        widths[c] = std::max(widths[c], ExportCellText(value).size());
+      }
+    }
+    for (lxw_col_t c = 0; c < columnCount; ++c)
+      Check(worksheet_set_column(
+          sheet, c, c, std::min(MaxColumnWidth, static_cast<double>(widths[c]) + 2), nullptr));
+    worksheet_freeze_panes(sheet, 1, 0);
+    workbook.Close();
+  }
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+  const QByteArray bytes = file.readAll();
+  if (ADevice.write(bytes) != bytes.size())
+    throw std::runtime_error(ADevice.errorString().toStdString());
+}
