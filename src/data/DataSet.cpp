@@ -2,16 +2,25 @@
 
 void TDataSet::Reset(QStringList AColumnNames) {
   FColumns = std::move(AColumnNames);
+  FColumnCount = static_cast<int>(FColumns.size());
+  FColumnIndex.clear();
+  for (int i = FColumns.size() - 1; i >= 0; --i) FColumnIndex.insert(FColumns.at(i), i);
   FCells.clear();
-  FText.clear();
+  FBlocks.clear();
+  FBlockUsed = 0;
+  FRecentTexts.clear();
   FRecNo = 0;
   FActive = true;
 }
 
 void TDataSet::Close() {
   FColumns.clear();
-  std::vector<TCell>().swap(FCells);
-  std::string().swap(FText);
+  FColumnCount = 0;
+  FColumnIndex.clear();
+  std::deque<TCell>().swap(FCells);
+  FBlocks.clear();
+  FBlockUsed = 0;
+  std::vector<TRecentText>().swap(FRecentTexts);
   FRecNo = 0;
   FActive = false;
 }
@@ -30,29 +39,64 @@ void TDataSet::AppendReal(double AValue) {
   FCells.push_back(cell);
 }
 
+namespace {
+
+constexpr size_t BlockSize = 256 * 1024;
+constexpr size_t ShortText = 48;
+// Small results do without the table; large ones get 64K slots (1 MB).
+constexpr size_t RecentTextCells = 4096;
+constexpr uint32_t RecentTextSlots = 65536;
+
+}  // namespace
+
 void TDataSet::AppendText(const char* AUtf8, int ALength) {
   TCell cell;
   cell.Kind = TKind::Text;
-  cell.Text.Offset = static_cast<uint32_t>(FText.size());
-  cell.Text.Length = static_cast<uint32_t>(ALength);
-  if (FText.size() + static_cast<size_t>(ALength) > UINT32_MAX)
+  cell.Length = static_cast<uint32_t>(ALength);
+  const std::string_view text(AUtf8, static_cast<size_t>(ALength));
+  const bool remember = text.size() <= ShortText && FCells.size() >= RecentTextCells;
+  TRecentText* slot = nullptr;
+  uint32_t hash = 0;
+  if (remember) {
+    if (FRecentTexts.empty()) FRecentTexts.resize(RecentTextSlots, TRecentText{{0, 0}, 0, 0});
+    hash = static_cast<uint32_t>(ShortTextHash(text));
+    slot = &FRecentTexts[hash & (RecentTextSlots - 1)];
+    if (slot->Hash == hash && slot->Length == text.size() && slot->Length > 0 &&
+        std::string_view(FBlocks[slot->Location.Block].get() + slot->Location.Offset,
+                         slot->Length) == text) {
+      cell.Text = slot->Location;
+      FCells.push_back(cell);
+      return;
+    }
+  }
+  if (FBlocks.empty() || FBlockUsed + text.size() > BlockSize) {
+    FBlocks.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, text.size())]));
+    FBlockUsed = 0;
+  }
+  if (FBlocks.size() > UINT32_MAX)
     throw EDatabaseError(QStringLiteral("The result is too large to hold in memory"));
-  FText.append(AUtf8, static_cast<size_t>(ALength));
+  cell.Text = {static_cast<uint32_t>(FBlocks.size() - 1), static_cast<uint32_t>(FBlockUsed)};
+  std::copy(text.begin(), text.end(), FBlocks.back().get() + FBlockUsed);
+  FBlockUsed += text.size();
+  if (slot) *slot = {cell.Text, static_cast<uint32_t>(text.size()), hash};
   FCells.push_back(cell);
 }
 
 int TDataSet::FieldIndex(const QString& AName) const {
+  if (const auto exact = FColumnIndex.constFind(AName); exact != FColumnIndex.cend())
+    return exact.value();
   for (int i = 0; i < FColumns.size(); ++i)
     if (FColumns.at(i).compare(AName, Qt::CaseInsensitive) == 0) return i;
   throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(AName));
 }
 
 const TDataSet::TCell& TDataSet::Cell(int AColumn) const {
-  if (Eof() || FRecNo < 0 || AColumn < 0 || AColumn >= FieldCount())
+  const size_t index = static_cast<size_t>(FRecNo) * static_cast<size_t>(FColumnCount) +
+                       static_cast<size_t>(AColumn);
+  if (FRecNo < 0 || AColumn < 0 || AColumn >= FColumnCount || index >= FCells.size())
     throw EDatabaseError(QStringLiteral("Either BOF or EOF is True, or the current record has "
                                         "been deleted."));
-  return FCells[static_cast<size_t>(FRecNo) * static_cast<size_t>(FieldCount()) +
-                static_cast<size_t>(AColumn)];
+  return FCells[index];
 }
 
 QString TDataSet::StringAt(int AColumn) const {
@@ -65,7 +109,7 @@ QString TDataSet::StringAt(int AColumn) const {
     case TKind::Real:
       return QString::number(cell.Real, 'g', 15);
     case TKind::Text:
-      return QString::fromUtf8(FText.data() + cell.Text.Offset, cell.Text.Length);
+      return QString::fromUtf8(TextOf(cell));
   }
   return {};
 }
@@ -108,5 +152,5 @@ bool TField::IsNull() const { return FDataSet->KindAt(FColumn) == TDataSet::TKin
 std::string_view TDataSet::TextAt(int AColumn) const {
   const TCell& cell = Cell(AColumn);
   if (cell.Kind != TKind::Text) return {};
-  return std::string_view(FText.data() + cell.Text.Offset, cell.Text.Length);
+  return TextOf(cell);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +23,21 @@ class EDatabaseError : public EAppError {
 };
 
 class TDataSet;
+
+// A cheap hash for the short texts of results (identifiers, dates, names): the length and the
+// first and last eight bytes, which differ between random identifiers.
+inline size_t ShortTextHash(std::string_view AText) {
+  uint64_t head = 0, tail = 0;
+  const size_t n = std::min<size_t>(AText.size(), 8);
+  std::memcpy(&head, AText.data(), n);
+  std::memcpy(&tail, AText.data() + AText.size() - n, n);
+  const uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ AText.size()) * 0xFF51AFD7ED558CCDull;
+  return static_cast<size_t>(mixed ^ (mixed >> 29));
+}
+struct TShortTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view AText) const { return ShortTextHash(AText); }
+};
 
 // One column of the current row; NULL reads as empty text, 0 or the zero date-time.
 class TField {
@@ -48,8 +68,8 @@ class TDataSet {
 
   bool Active() const { return FActive; }
   void Close();
-  int RecordCount() const { return FColumns.isEmpty() ? 0 : int(FCells.size() / FColumns.size()); }
-  int FieldCount() const { return int(FColumns.size()); }
+  int RecordCount() const { return FColumnCount == 0 ? 0 : int(FCells.size() / FColumnCount); }
+  int FieldCount() const { return FColumnCount; }
   const QStringList& FieldNames() const { return FColumns; }
   bool Eof() const { return FRecNo >= RecordCount(); }
   void First() { FRecNo = 0; }
@@ -70,23 +90,41 @@ class TDataSet {
   std::string_view TextAt(int AColumn) const;
 
  private:
+  struct TTextLocation {
+    uint32_t Block;
+    uint32_t Offset;
+  };
   struct TCell {
     union {
       int64_t Integer;
       double Real;
-      struct {
-        uint32_t Offset;
-        uint32_t Length;
-      } Text;
+      TTextLocation Text;
     };
+    uint32_t Length = 0;
     TKind Kind = TKind::Null;
     TCell() : Integer(0) {}
   };
   const TCell& Cell(int AColumn) const;
+  std::string_view TextOf(const TCell& ACell) const {
+    return {FBlocks[ACell.Text.Block].get() + ACell.Text.Offset, ACell.Length};
+  }
 
   QStringList FColumns;
-  std::vector<TCell> FCells;
-  std::string FText;
+  int FColumnCount = 0;
+  // Exact-case names to positions; callers nearly always use the stored spelling.
+  QHash<QString, int> FColumnIndex;
+  // Cells and texts live in fixed blocks, so a large result never reallocates or copies itself.
+  std::deque<TCell> FCells;
+  std::vector<std::unique_ptr<char[]>> FBlocks;
+  size_t FBlockUsed = 0;
+  // Short texts repeat across rows (identifiers, dates, names). A direct-mapped table remembers
+  // recent ones so that a repeat is stored once; a collision merely stores a copy.
+  struct TRecentText {
+    TTextLocation Location;
+    uint32_t Length;
+    uint32_t Hash;
+  };
+  std::vector<TRecentText> FRecentTexts;
   int FRecNo = 0;
   bool FActive = false;
 };

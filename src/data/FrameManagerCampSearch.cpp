@@ -15,11 +15,7 @@ QString UpperAsciiLetters(QString AText) {
   return AText;
 }
 
-struct TStringHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view AText) const { return std::hash<std::string_view>{}(AText); }
-};
-using TIndexByText = std::unordered_map<std::string, int, TStringHash, std::equal_to<>>;
+using TIndexByText = std::unordered_map<std::string, int, TShortTextHash, std::equal_to<>>;
 
 // Day number of a stored 'yyyy-mm-dd' text; -1 when it is not one.
 int StoredDay(std::string_view AText) {
@@ -82,7 +78,12 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
   const int guestName = FMainQuery.FieldIndex(QStringLiteral("GuestName"));
   const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
   // Texts shared by all days of one reservation are converted once.
-  std::unordered_map<std::string_view, std::pair<QString, QString>> texts;
+  struct TShared {
+    QString ReservationID;
+    QString GuestName;
+    std::string_view GuestNameText;
+  };
+  std::unordered_map<std::string_view, TShared, TShortTextHash> texts;
   std::string_view lastDate;
   int dayIndex = -1;
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
@@ -98,13 +99,14 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
     TSearchCell& cell = *ARoomSearchList.Items(bed->second)->Cells.Items(dayIndex);
     if (!cell.ReservationID.isEmpty()) continue;
     const std::string_view reservation = FMainQuery.TextAt(reservationID);
+    const std::string_view name = FMainQuery.TextAt(guestName);
     auto text = texts.find(reservation);
-    if (text == texts.end() || text->second.second != FMainQuery.StringAt(guestName))
-      text = texts.insert_or_assign(reservation, std::pair(FMainQuery.StringAt(reservationID),
-                                                           FMainQuery.StringAt(guestName)))
+    if (text == texts.end() || text->second.GuestNameText != name)
+      text = texts.insert_or_assign(reservation, TShared{FMainQuery.StringAt(reservationID),
+                                                         FMainQuery.StringAt(guestName), name})
                  .first;
-    cell.ReservationID = text->second.first;
-    cell.GuestName = text->second.second;
+    cell.ReservationID = text->second.ReservationID;
+    cell.GuestName = text->second.GuestName;
     cell.ReservationStatus = FMainQuery.IntegerAt(status);
   }
 }

@@ -10,55 +10,57 @@
 
 namespace {
 
-// Every text column compares and sorts ignoring case; dates are 'yyyy-mm-dd' text.
+// Text columns compare and sort ignoring case. Identifier columns hold machine-made upper-case
+// texts and compare exactly, which keeps keys, joins and grouping fast. Dates are 'yyyy-mm-dd'
+// text, so text order is date order.
 const char* const Tables[] = {
-    "Create Table SysUser(ID Text Collate NoCase Primary Key, Name Text Collate NoCase, "
+    "Create Table SysUser(ID Text Collate Binary Primary Key, Name Text Collate NoCase, "
     "Code Text Collate NoCase, [Password] Text Collate NoCase, Phone Text Collate NoCase, "
     "Status Integer, RoleID Integer, IsDelete Integer Default 0)",
-    "Create Table SysConfig(ID Text Collate NoCase Primary Key, [Section] Text Collate NoCase, "
+    "Create Table SysConfig(ID Text Collate Binary Primary Key, [Section] Text Collate NoCase, "
     "Ident Text Collate NoCase, [Value] Text Collate NoCase)",
     "Create Table SysCaption(SectionName Text Collate NoCase, CaptionName Text Collate NoCase, "
     "Value Text Collate NoCase, LangIndex Integer)",
     "Create Table NameCount(Name Text Collate NoCase, [Count] Integer)",
-    "Create Table Lookup(ID Text Collate NoCase Primary Key, LookupName Text Collate NoCase, "
+    "Create Table Lookup(ID Text Collate Binary Primary Key, LookupName Text Collate NoCase, "
     "LookupCode Text Collate NoCase, Description Text Collate NoCase, LookupTypeID Integer, "
     "IsDelete Integer Default 0)",
-    "Create Table Room(ID Text Collate NoCase Primary Key, BlockNo Text Collate NoCase, "
-    "RoomNo Text Collate NoCase, BedNum Integer, RoomTypeID Text Collate NoCase, "
-    "RoomType Text Collate NoCase, BedTypeID Text Collate NoCase, BedType Text Collate NoCase, "
+    "Create Table Room(ID Text Collate Binary Primary Key, BlockNo Text Collate NoCase, "
+    "RoomNo Text Collate NoCase, BedNum Integer, RoomTypeID Text Collate Binary, "
+    "RoomType Text Collate NoCase, BedTypeID Text Collate Binary, BedType Text Collate NoCase, "
     "UpdateTime Text, IsDelete Integer Default 0)",
-    "Create Table Bed(ID Text Collate NoCase Primary Key, Name Text Collate NoCase, "
-    "RoomID Text Collate NoCase, BlockNo Text Collate NoCase, RoomNo Text Collate NoCase, "
-    "BedNo Text Collate NoCase, RoomTypeID Text Collate NoCase, RoomType Text Collate NoCase, "
-    "BedTypeID Text Collate NoCase, BedType Text Collate NoCase, "
-    "ReservationID Text Collate NoCase, GuestID Text Collate NoCase, "
+    "Create Table Bed(ID Text Collate Binary Primary Key, Name Text Collate NoCase, "
+    "RoomID Text Collate Binary, BlockNo Text Collate NoCase, RoomNo Text Collate NoCase, "
+    "BedNo Text Collate NoCase, RoomTypeID Text Collate Binary, RoomType Text Collate NoCase, "
+    "BedTypeID Text Collate Binary, BedType Text Collate NoCase, "
+    "ReservationID Text Collate Binary, GuestID Text Collate Binary, "
     "GuestName Text Collate NoCase, Status Integer, UpdateTime Text, IsDelete Integer Default 0)",
-    "Create Table Guest(ID Text Collate NoCase Primary Key, Name Text Collate NoCase, "
+    "Create Table Guest(ID Text Collate Binary Primary Key, Name Text Collate NoCase, "
     "Gender Integer, Phone Text Collate NoCase, Email Text Collate NoCase, "
-    "IDCard Text Collate NoCase, Passport Text Collate NoCase, NationalityID Text Collate NoCase, "
+    "IDCard Text Collate NoCase, Passport Text Collate NoCase, NationalityID Text Collate Binary, "
     "Nationality Text Collate NoCase, Company Text Collate NoCase, "
-    "GuestTypeID Text Collate NoCase, GuestType Text Collate NoCase, "
-    "PositionID Text Collate NoCase, [Position] Text Collate NoCase, "
-    "ReservationID Text Collate NoCase, Status Integer, UpdateTime Text, "
+    "GuestTypeID Text Collate Binary, GuestType Text Collate NoCase, "
+    "PositionID Text Collate Binary, [Position] Text Collate NoCase, "
+    "ReservationID Text Collate Binary, Status Integer, UpdateTime Text, "
     "IsDelete Integer Default 0)",
-    "Create Table Reservation(ID Text Collate NoCase Primary Key, Code Text Collate NoCase, "
-    "Status Integer, GuestID Text Collate NoCase, GuestName Text Collate NoCase, "
+    "Create Table Reservation(ID Text Collate Binary Primary Key, Code Text Collate NoCase, "
+    "Status Integer, GuestID Text Collate Binary, GuestName Text Collate NoCase, "
     "GuestGender Integer, GuestIDCard Text Collate NoCase, GuestPassport Text Collate NoCase, "
-    "GuestNationalityID Text Collate NoCase, GuestNationality Text Collate NoCase, "
-    "GuestCompany Text Collate NoCase, GuestPositionID Text Collate NoCase, "
-    "GuestPosition Text Collate NoCase, GuestTypeID Text Collate NoCase, "
+    "GuestNationalityID Text Collate Binary, GuestNationality Text Collate NoCase, "
+    "GuestCompany Text Collate NoCase, GuestPositionID Text Collate Binary, "
+    "GuestPosition Text Collate NoCase, GuestTypeID Text Collate Binary, "
     "GuestType Text Collate NoCase, GuestPhone Text Collate NoCase, "
-    "GuestEmail Text Collate NoCase, BedID Text Collate NoCase, RoomID Text Collate NoCase, "
+    "GuestEmail Text Collate NoCase, BedID Text Collate Binary, RoomID Text Collate Binary, "
     "Bed Text Collate NoCase, BlockNo Text Collate NoCase, RoomNo Text Collate NoCase, "
-    "BedNo Text Collate NoCase, RoomTypeID Text Collate NoCase, RoomType Text Collate NoCase, "
-    "BedTypeID Text Collate NoCase, BedType Text Collate NoCase, CheckInDate Text, "
+    "BedNo Text Collate NoCase, RoomTypeID Text Collate Binary, RoomType Text Collate NoCase, "
+    "BedTypeID Text Collate Binary, BedType Text Collate NoCase, CheckInDate Text, "
     "CheckOutDate Text, Notes Text Collate NoCase, InsertTime Text, "
-    "InsertorID Text Collate NoCase, Insertor Text Collate NoCase, UpdateTime Text, "
-    "UpdatorID Text Collate NoCase, Updator Text Collate NoCase, IsDelete Integer Default 0)",
+    "InsertorID Text Collate Binary, Insertor Text Collate NoCase, UpdateTime Text, "
+    "UpdatorID Text Collate Binary, Updator Text Collate NoCase, IsDelete Integer Default 0)",
     // Clustered by day so that a period's rows are read in one range.
-    "Create Table RoomOccupation(ID Text Collate NoCase Not Null, "
-    "BedID Text Collate NoCase Not Null, RoomID Text Collate NoCase, "
-    "ReservationID Text Collate NoCase, ReservationStatus Integer, GuestID Text Collate NoCase, "
+    "Create Table RoomOccupation(ID Text Collate Binary Not Null, "
+    "BedID Text Collate Binary Not Null, RoomID Text Collate Binary, "
+    "ReservationID Text Collate Binary, ReservationStatus Integer, GuestID Text Collate Binary, "
     "GuestName Text Collate NoCase, OccupationDate Text Not Null, IsDelete Integer Default 0, "
     "Primary Key (OccupationDate, BedID, ID)) Without RowID",
 };

@@ -38,7 +38,7 @@ void TSqliteEngine::Connect(const QString& ADataSource) {
     sqlite3_busy_timeout(FDb, 5000);
     RegisterTextFunctions(FDb);
     // Reading the schema proves the file is an SQLite database before anything relies on it.
-    RunNative("PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536;"
+    RunNative("PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;"
               "SELECT count(*) FROM sqlite_master;");
   } catch (...) {
     Disconnect();
