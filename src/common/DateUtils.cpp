@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-QDate DateTimeOrigin() { return QDate(1899, 12, 30); }
+QDate DateTimeOrigin() {
+  return QDate(1899, 12, 30);
+}
 
 TDateTime DateToDateTime(const QDate& ADate) {
   return ADate.isValid() ? static_cast<TDateTime>(DateTimeOrigin().daysTo(ADate)) : 0.0;
@@ -15,9 +17,13 @@ TDateTime QDateTimeToDateTime(const QDateTime& AValue) {
   return days < 0 ? days - fraction : days + fraction;
 }
 
-int DateTimeDays(TDateTime AValue) { return static_cast<int>(std::trunc(AValue)); }
+int DateTimeDays(TDateTime AValue) {
+  return static_cast<int>(std::trunc(AValue));
+}
 
-QDate DateTimeToDate(TDateTime AValue) { return DateTimeOrigin().addDays(DateTimeDays(AValue)); }
+QDate DateTimeToDate(TDateTime AValue) {
+  return DateTimeOrigin().addDays(DateTimeDays(AValue));
+}
 
 QDateTime DateTimeToQDateTime(TDateTime AValue) {
   const double fraction = std::fabs(AValue - std::trunc(AValue));
@@ -25,18 +31,48 @@ QDateTime DateTimeToQDateTime(TDateTime AValue) {
   return QDateTime(DateTimeToDate(AValue), QTime(0, 0).addMSecs(std::min(msecs, 86399999)));
 }
 
-TDateTime Today() { return DateToDateTime(QDate::currentDate()); }
+TDateTime Today() {
+  return DateToDateTime(QDate::currentDate());
+}
 
-QString FormatDate(TDateTime AValue) { return DateTimeToDate(AValue).toString(u"yyyy-MM-dd"); }
+QString FormatDate(TDateTime AValue) {
+  return DateTimeToDate(AValue).toString(u"yyyy-MM-dd");
+}
 
-QString FormatDayEnd(TDateTime AValue) { return FormatDate(AValue) + QStringLiteral(" 23:59:59"); }
+QString FormatDayEnd(TDateTime AValue) {
+  return FormatDate(AValue) + QStringLiteral(" 23:59:59");
+}
+
+namespace {
+
+// The number spelled by ACount digits at AFrom, or -1.
+int Digits(QStringView AText, qsizetype AFrom, qsizetype ACount) {
+  if (AFrom + ACount > AText.size()) return -1;
+  int value = 0;
+  for (qsizetype i = AFrom; i < AFrom + ACount; ++i) {
+    const char16_t c = AText[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+}  // namespace
 
 TDateTime ParseStoredDateTime(const QString& AText) {
-  if (AText.size() < 10) return 0;
-  const QDate date = QDate::fromString(AText.left(10), u"yyyy-MM-dd");
+  // Read by hand: results hold a date per row and the general parser is slow.
+  if (AText.size() < 10 || AText[4] != u'-' || AText[7] != u'-') return 0;
+  const int year = Digits(AText, 0, 4), month = Digits(AText, 5, 2),
+            dayOfMonth = Digits(AText, 8, 2);
+  if (year < 0 || month < 0 || dayOfMonth < 0) return 0;
+  const QDate date(year, month, dayOfMonth);
   if (!date.isValid()) return 0;
-  if (AText.size() == 10) return DateToDateTime(date);
-  QTime time = QTime::fromString(AText.mid(11, 8), u"HH:mm:ss");
-  if (!time.isValid()) time = QTime(0, 0);
-  return QDateTimeToDateTime(QDateTime(date, time));
+  const TDateTime day = DateToDateTime(date);
+  const int hours = Digits(AText, 11, 2), minutes = Digits(AText, 14, 2),
+            seconds = Digits(AText, 17, 2);
+  if (AText.size() < 19 || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 ||
+      seconds > 59)
+    return day;
+  const double fraction = (hours * 3600 + minutes * 60 + seconds) / 86400.0;
+  return day < 0 ? day - fraction : day + fraction;
 }

@@ -78,5 +78,8 @@ TEST(DateUtils, DayCountAndStoredForms) {
   EXPECT_EQ(ParseStoredDateTime(QStringLiteral("2016-03-01")), 42430.0);
   EXPECT_DOUBLE_EQ(ParseStoredDateTime(QStringLiteral("2016-03-01 18:00:00")), 42430.75);
   EXPECT_EQ(ParseStoredDateTime(QStringLiteral("garbage")), 0.0);
+  EXPECT_EQ(ParseStoredDateTime(QStringLiteral("abcd-03-01")), 0.0);
+  EXPECT_EQ(ParseStoredDateTime(QStringLiteral("2016-02-30")), 0.0);
+  EXPECT_EQ(ParseStoredDateTime(QStringLiteral("2016-03-01 25:00:00")), 42430.0);
   EXPECT_EQ(DateTimeDays(-1.5), -1);
 }
