@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
-THashTable::THashTable() { Clear(); }
+THashTable::THashTable() {
+  Clear();
+}
 
 THashTable::~THashTable() {
   // Long chains are unlinked iteratively so destruction never recurses deeply.

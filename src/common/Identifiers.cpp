@@ -40,4 +40,6 @@ QString MD5Hex(const QString& AText) {
   return QString::fromLatin1(digest.toHex()).toUpper();
 }
 
-QString PasswordDigest(const QString& APassword) { return MD5Hex(APassword + GetDigestSalt()); }
+QString PasswordDigest(const QString& APassword) {
+  return MD5Hex(APassword + GetDigestSalt());
+}

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, from the system's random source.
+// Registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, from the system's random
+// source.
 QString NewID();
 // One byte per character; letters outside 7-bit ASCII fold to their base letter
 // (é -> e, Å -> A), everything else becomes "?".

@@ -16,7 +16,9 @@ QString ReadInstallString(const QString& AKey, const QString& ADefault) {
   return install.value(AKey, ADefault).toString();
 }
 
-QString ConfigKey(const QString& ASection, const QString& AKey) { return ASection + u'/' + AKey; }
+QString ConfigKey(const QString& ASection, const QString& AKey) {
+  return ASection + u'/' + AKey;
+}
 
 void WriteConfigValue(const QString& ASection, const QString& AKey, const QVariant& AValue) {
   // An unwritable file or a missing folder leaves the write undone without a message.
@@ -34,7 +36,9 @@ QString GetDBFolder() {
                            location + QStringLiteral("/Halvern/Pelloran/"));
 }
 
-QString GetConfigFileName() { return GetDBFolder() + QStringLiteral("Config.ini"); }
+QString GetConfigFileName() {
+  return GetDBFolder() + QStringLiteral("Config.ini");
+}
 
 QString GetDigestSalt() {
   return ReadInstallString(QStringLiteral("Security/DigestSalt"), QStringLiteral("QuTrV"));
@@ -78,7 +82,9 @@ void SetDBName(const QString& ADBName) {
   WriteConfigString(QStringLiteral("Config"), QStringLiteral("DBName"), ADBName);
 }
 
-QString GetDBFileName() { return GetDBFolder() + GetDBName(); }
+QString GetDBFileName() {
+  return GetDBFolder() + GetDBName();
+}
 
 QList<int> LoadGridColumnWidths(const QString& ASection, const QStringList& AColumnNames) {
   QList<int> widths;

@@ -12,7 +12,9 @@ TPeriod MonthOf(const QDate& ADay) {
   return {first, first.addMonths(1).addDays(-1)};
 }
 
-TPeriod YearOf(int AYear) { return {QDate(AYear, 1, 1), QDate(AYear, 12, 31)}; }
+TPeriod YearOf(int AYear) {
+  return {QDate(AYear, 1, 1), QDate(AYear, 12, 31)};
+}
 
 }  // namespace
 

@@ -12,9 +12,9 @@ struct TPeriod {
 };
 
 // Entry captions (section "Period", each key its own default), by position; the last is "Custom".
-inline constexpr std::array<const char*, 9> PastPeriodKeys{
-    "Today",      "Yesterday",  "Last week", "This week", "Last month",
-    "This month", "Last year",  "This year", "Custom"};
+inline constexpr std::array<const char*, 9> PastPeriodKeys{"Today",     "Yesterday",  "Last week",
+                                                           "This week", "Last month", "This month",
+                                                           "Last year", "This year",  "Custom"};
 inline constexpr std::array<const char*, 9> FuturePeriodKeys{
     "Today",      "In 30 Days", "This week", "Next week", "This month",
     "Next month", "This year",  "Next year", "Custom"};

@@ -26,9 +26,13 @@ QString DateToSQLLiteral(const QString& ADateText) {
   return u'#' + text + u'#';
 }
 
-QString LikeSubstring(const QString& AText) { return QuotedStr(u'%' + AText + u'%'); }
+QString LikeSubstring(const QString& AText) {
+  return QuotedStr(u'%' + AText + u'%');
+}
 
-QString LikePrefix(const QString& AText) { return QuotedStr(AText + u'%'); }
+QString LikePrefix(const QString& AText) {
+  return QuotedStr(AText + u'%');
+}
 
 int StrToIntOrZero(const QString& AText) {
   bool ok = false;
@@ -45,10 +49,14 @@ TSqlFormat& TSqlFormat::Fill(QLatin1StringView APlaceholder, const QString& AVal
   return *this;
 }
 
-TSqlFormat& TSqlFormat::s(const QString& AValue) { return Fill(QLatin1StringView("%s"), AValue); }
+TSqlFormat& TSqlFormat::s(const QString& AValue) {
+  return Fill(QLatin1StringView("%s"), AValue);
+}
 
 TSqlFormat& TSqlFormat::d(int AValue) {
   return Fill(QLatin1StringView("%d"), QString::number(AValue));
 }
 
-TSqlFormat::operator QString() const { return FTemplate; }
+TSqlFormat::operator QString() const {
+  return FTemplate;
+}

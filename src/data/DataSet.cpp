@@ -94,8 +94,9 @@ const TDataSet::TCell& TDataSet::Cell(int AColumn) const {
   const size_t index = static_cast<size_t>(FRecNo) * static_cast<size_t>(FColumnCount) +
                        static_cast<size_t>(AColumn);
   if (FRecNo < 0 || AColumn < 0 || AColumn >= FColumnCount || index >= FCells.size())
-    throw EDatabaseError(QStringLiteral("Either BOF or EOF is True, or the current record has "
-                                        "been deleted."));
+    throw EDatabaseError(
+        QStringLiteral("Either BOF or EOF is True, or the current record has "
+                       "been deleted."));
   return FCells[index];
 }
 
@@ -144,10 +145,18 @@ TDateTime TDataSet::DateTimeAt(int AColumn) const {
   return 0;
 }
 
-QString TField::AsString() const { return FDataSet->StringAt(FColumn); }
-int TField::AsInteger() const { return FDataSet->IntegerAt(FColumn); }
-TDateTime TField::AsDateTime() const { return FDataSet->DateTimeAt(FColumn); }
-bool TField::IsNull() const { return FDataSet->KindAt(FColumn) == TDataSet::TKind::Null; }
+QString TField::AsString() const {
+  return FDataSet->StringAt(FColumn);
+}
+int TField::AsInteger() const {
+  return FDataSet->IntegerAt(FColumn);
+}
+TDateTime TField::AsDateTime() const {
+  return FDataSet->DateTimeAt(FColumn);
+}
+bool TField::IsNull() const {
+  return FDataSet->KindAt(FColumn) == TDataSet::TKind::Null;
+}
 
 std::string_view TDataSet::TextAt(int AColumn) const {
   const TCell& cell = Cell(AColumn);

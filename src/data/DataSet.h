@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +31,8 @@ inline size_t ShortTextHash(std::string_view AText) {
   const size_t n = std::min<size_t>(AText.size(), 8);
   std::memcpy(&head, AText.data(), n);
   std::memcpy(&tail, AText.data() + AText.size() - n, n);
-  const uint64_t mixed = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ AText.size()) * 0xFF51AFD7ED558CCDull;
+  const uint64_t mixed =
+      (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ AText.size()) * 0xFF51AFD7ED558CCDull;
   return static_cast<size_t>(mixed ^ (mixed >> 29));
 }
 struct TShortTextHash {

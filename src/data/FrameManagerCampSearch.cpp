@@ -66,12 +66,12 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
   }
 
   // One statement for the whole period; each row lands in the cell of its own date.
-  OpenMainQuery(TSqlFormat(QStringLiteral(
-                               "Select BedID, ReservationID, ReservationStatus, GuestName, "
-                               "OccupationDate From RoomOccupation Where IsDelete = 0 And "
-                               "OccupationDate Between %s And %s "))
-                    .s(DateToSQLLiteral(FormatDate(firstDay)))
-                    .s(DateToSQLLiteral(FormatDate(firstDay + days - 1))));
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
+                                "OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                                "OccupationDate Between %s And %s "))
+          .s(DateToSQLLiteral(FormatDate(firstDay)))
+          .s(DateToSQLLiteral(FormatDate(firstDay + days - 1))));
   const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
   const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
   const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
@@ -102,8 +102,9 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
     const std::string_view name = FMainQuery.TextAt(guestName);
     auto text = texts.find(reservation);
     if (text == texts.end() || text->second.GuestNameText != name)
-      text = texts.insert_or_assign(reservation, TShared{FMainQuery.StringAt(reservationID),
-                                                         FMainQuery.StringAt(guestName), name})
+      text = texts
+                 .insert_or_assign(reservation, TShared{FMainQuery.StringAt(reservationID),
+                                                        FMainQuery.StringAt(guestName), name})
                  .first;
     cell.ReservationID = text->second.ReservationID;
     cell.GuestName = text->second.GuestName;
@@ -122,7 +123,8 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
             .s(DateToSQLLiteral(FormatDate(ACheckIn)))
             .s(DateToSQLLiteral(FormatDate(ACheckOut)));
     if (!AReservationID.isEmpty())
-      occupied += TSqlFormat(QStringLiteral("And ReservationID <> %s ")).s(QuotedStr(AReservationID));
+      occupied +=
+          TSqlFormat(QStringLiteral("And ReservationID <> %s ")).s(QuotedStr(AReservationID));
     OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 And (") +
                   QStringLiteral("ID Not In ( ") + occupied + QStringLiteral(") ") +
                   QStringLiteral(") Order By Name "));
@@ -148,23 +150,25 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
   const auto dd = [](int ADay) { return DateTimeToDate(ADay).toString(u"dd"); };
   QString sql = QStringLiteral("Select R.BlockNo, R.RoomNo, G.Name, G.Company, ");
   for (int d = first; d <= last; ++d)
-    sql += TSqlFormat(QStringLiteral("RG.S%s ")).s(dd(d)) + (d < last ? QStringLiteral(", ") : QString());
+    sql += TSqlFormat(QStringLiteral("RG.S%s ")).s(dd(d)) +
+           (d < last ? QStringLiteral(", ") : QString());
   sql += QStringLiteral("From (Select RoomID, GuestID, ");
   for (int d = first; d <= last; ++d)
     sql += TSqlFormat(QStringLiteral("Sum(Switch(OccupationDate = %s, 1, True, 0)) As S%s "))
                .s(DateToSQLLiteral(FormatDate(d)))
                .s(dd(d)) +
            (d < last ? QStringLiteral(", ") : QString());
-  sql += TSqlFormat(QStringLiteral(
-                        "From RoomOccupation Where IsDelete = 0 And OccupationDate Between %s And %s "
-                        "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
-                        "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
-                        "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.RoomNo, G.Name "))
-             .s(DateToSQLLiteral(FormatDate(AFromDate)))
-             .s(DateToSQLLiteral(FormatDayEnd(AToDate)))
-             .d(rsConfirmed)
-             .d(rsCheckIn)
-             .d(rsCheckOut);
+  sql +=
+      TSqlFormat(QStringLiteral(
+                     "From RoomOccupation Where IsDelete = 0 And OccupationDate Between %s And %s "
+                     "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
+                     "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
+                     "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.RoomNo, G.Name "))
+          .s(DateToSQLLiteral(FormatDate(AFromDate)))
+          .s(DateToSQLLiteral(FormatDayEnd(AToDate)))
+          .d(rsConfirmed)
+          .d(rsCheckIn)
+          .d(rsCheckOut);
   OpenMainQuery(sql);
 
   const QString filter = UpperAsciiLetters(AFilter);

@@ -18,7 +18,6 @@
 #include "SysConfigDSClasses.h"
 #include "SysUserDSClasses.h"
 
-
 // The central manager: owns the logged-in user, the configuration and the captions, and alone
 // composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
 class TFrameManager {
@@ -81,8 +80,7 @@ class TFrameManager {
                                      TDateTime AOccupationDate);
   bool CheckInReservationByID(const QString& AReservationID);
   void CheckOutReservationByID(const QString& AReservationID);
-  void RefreshReservationListByGuestID(TReservationList& AReservationList,
-                                       const QString& AGuestID);
+  void RefreshReservationListByGuestID(TReservationList& AReservationList, const QString& AGuestID);
   void RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate);
   void RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate);
   void UpdateReservationStatus(const QString& AReservationID, int AStatus);
@@ -127,9 +125,9 @@ class TFrameManager {
     }
   }
   void SetReservationStatus(const QString& AReservationID, int AStatus);
-  void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay,
-                    int AToDay);
-  // Clears the list, then adds one record per row of the open result, in result order.
+  void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
+  // Clears the list, then adds one record per row of the open result, in result order. A row
+  // that fails to load leaves the records added before it.
   template <class T>
   void FillList(TObjectList<T>& AList) {
     AList.Clear();

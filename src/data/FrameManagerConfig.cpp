@@ -9,12 +9,7 @@
 void TFrameManager::LoadSysConfigList() {
   try {
     OpenMainQuery(QStringLiteral("Select * From SysConfig "));
-    FSysConfigList->Clear();
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      auto item = std::make_unique<TSysConfig>();
-      item->LoadData(FMainQuery);
-      FSysConfigList->Add(std::move(item));
-    }
+    FillList(*FSysConfigList);
   } catch (const std::exception& e) {
     qCWarning(lcStartup).noquote() << "Configuration not loaded, defaults apply:" << e.what();
   }
@@ -80,8 +75,8 @@ void TFrameManager::UpdateSysConfigBySection(const QString& ASection) {
                           .s(QuotedStr(item->Ident)));
     }
   } catch (const std::exception& e) {
-    qCWarning(lcStartup).noquote() << "Configuration section" << ASection
-                                   << "not fully written:" << e.what();
+    qCWarning(lcStartup).noquote()
+        << "Configuration section" << ASection << "not fully written:" << e.what();
   }
 }
 
@@ -93,18 +88,17 @@ QString TFrameManager::CurrencySymbol() {
 void TFrameManager::LoadCaptions() {
   FCaptionTable->Clear();
   const int langIndex = GetConfigInt(QStringLiteral("Config"), QStringLiteral("LangIndex"), 1);
-  OpenMainQuery(TSqlFormat(QStringLiteral(
-                               "Select SectionName, CaptionName, Value From SysCaption Where "
-                               "LangIndex = %d "))
-                    .d(langIndex));
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select SectionName, CaptionName, Value From SysCaption Where "
+                                "LangIndex = %d "))
+          .d(langIndex));
   const int section = FMainQuery.FieldIndex(QStringLiteral("SectionName"));
   const int name = FMainQuery.FieldIndex(QStringLiteral("CaptionName"));
   const int value = FMainQuery.FieldIndex(QStringLiteral("Value"));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     try {
-      FCaptionTable->UniqueInsert(
-          FMainQuery.StringAt(section) + u'_' + FMainQuery.StringAt(name),
-          std::make_unique<THashStr>(FMainQuery.StringAt(value)));
+      FCaptionTable->UniqueInsert(FMainQuery.StringAt(section) + u'_' + FMainQuery.StringAt(name),
+                                  std::make_unique<THashStr>(FMainQuery.StringAt(value)));
     } catch (const std::exception& e) {
       qCWarning(lcCaption).noquote() << "Caption row skipped:" << e.what();
     }

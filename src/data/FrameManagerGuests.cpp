@@ -28,47 +28,47 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s ")).s(QuotedStr(AGuest.ID)));
     if (FMainQuery.RecordCount() > 0) {
-      ExecMainQuery(TSqlFormat(QStringLiteral(
-                                   "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = "
-                                   "%s, IDCard = %s, Passport = %s, NationalityID = %s, "
-                                   "Nationality = %s, Company = %s, GuestTypeID = %s, GuestType = "
-                                   "%s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime "
-                                   "= Now(), IsDelete = 0 Where ID = %s "))
-                        .s(QuotedStr(AGuest.Name))
-                        .d(AGuest.Gender)
-                        .s(QuotedStr(AGuest.Phone))
-                        .s(QuotedStr(AGuest.Email))
-                        .s(QuotedStr(AGuest.IDCard))
-                        .s(QuotedStr(AGuest.Passport))
-                        .s(QuotedStr(AGuest.NationalityID))
-                        .s(QuotedStr(AGuest.Nationality))
-                        .s(QuotedStr(AGuest.Company))
-                        .s(QuotedStr(AGuest.GuestTypeID))
-                        .s(QuotedStr(AGuest.GuestType))
-                        .s(QuotedStr(AGuest.PositionID))
-                        .s(QuotedStr(AGuest.Position))
-                        .d(AGuest.Status)
-                        .s(QuotedStr(AGuest.ID)));
-      ExecMainQuery(TSqlFormat(QStringLiteral(
-                                   "Update Reservation Set GuestName = %s, GuestGender = %d, "
-                                   "GuestPhone = %s, GuestEmail = %s, GuestIDCard = %s, "
-                                   "GuestPassport = %s, GuestNationalityID = %s, GuestNationality "
-                                   "= %s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, "
-                                   "GuestPositionID = %s, GuestPosition = %s Where GuestID = %s "))
-                        .s(QuotedStr(AGuest.Name))
-                        .d(AGuest.Gender)
-                        .s(QuotedStr(AGuest.Phone))
-                        .s(QuotedStr(AGuest.Email))
-                        .s(QuotedStr(AGuest.IDCard))
-                        .s(QuotedStr(AGuest.Passport))
-                        .s(QuotedStr(AGuest.NationalityID))
-                        .s(QuotedStr(AGuest.Nationality))
-                        .s(QuotedStr(AGuest.Company))
-                        .s(QuotedStr(AGuest.GuestTypeID))
-                        .s(QuotedStr(AGuest.GuestType))
-                        .s(QuotedStr(AGuest.PositionID))
-                        .s(QuotedStr(AGuest.Position))
-                        .s(QuotedStr(AGuest.ID)));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = "
+                                    "%s, IDCard = %s, Passport = %s, NationalityID = %s, "
+                                    "Nationality = %s, Company = %s, GuestTypeID = %s, GuestType = "
+                                    "%s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime "
+                                    "= Now(), IsDelete = 0 Where ID = %s "))
+              .s(QuotedStr(AGuest.Name))
+              .d(AGuest.Gender)
+              .s(QuotedStr(AGuest.Phone))
+              .s(QuotedStr(AGuest.Email))
+              .s(QuotedStr(AGuest.IDCard))
+              .s(QuotedStr(AGuest.Passport))
+              .s(QuotedStr(AGuest.NationalityID))
+              .s(QuotedStr(AGuest.Nationality))
+              .s(QuotedStr(AGuest.Company))
+              .s(QuotedStr(AGuest.GuestTypeID))
+              .s(QuotedStr(AGuest.GuestType))
+              .s(QuotedStr(AGuest.PositionID))
+              .s(QuotedStr(AGuest.Position))
+              .d(AGuest.Status)
+              .s(QuotedStr(AGuest.ID)));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Update Reservation Set GuestName = %s, GuestGender = %d, "
+                                    "GuestPhone = %s, GuestEmail = %s, GuestIDCard = %s, "
+                                    "GuestPassport = %s, GuestNationalityID = %s, GuestNationality "
+                                    "= %s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, "
+                                    "GuestPositionID = %s, GuestPosition = %s Where GuestID = %s "))
+              .s(QuotedStr(AGuest.Name))
+              .d(AGuest.Gender)
+              .s(QuotedStr(AGuest.Phone))
+              .s(QuotedStr(AGuest.Email))
+              .s(QuotedStr(AGuest.IDCard))
+              .s(QuotedStr(AGuest.Passport))
+              .s(QuotedStr(AGuest.NationalityID))
+              .s(QuotedStr(AGuest.Nationality))
+              .s(QuotedStr(AGuest.Company))
+              .s(QuotedStr(AGuest.GuestTypeID))
+              .s(QuotedStr(AGuest.GuestType))
+              .s(QuotedStr(AGuest.PositionID))
+              .s(QuotedStr(AGuest.Position))
+              .s(QuotedStr(AGuest.ID)));
       return;
     }
     ExecMainQuery(TSqlFormat(QStringLiteral(

@@ -10,11 +10,7 @@ void TFrameManager::RefreshLookupListByTypeID(TLookupList& ALookupList, int AID)
     OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Lookup Where IsDelete = 0 And "
                                             "LookupTypeID = %d Order By LookupName "))
                       .d(AID));
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      auto lookup = std::make_unique<TLookup>();
-      lookup->LoadData(FMainQuery);
-      ALookupList.Add(std::move(lookup));
-    }
+    FillList(ALookupList);
   } catch (const std::exception& e) {
     qCWarning(lcSql).noquote() << "Lookup list not loaded:" << e.what();
   }
@@ -36,22 +32,22 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
       OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s "))
                         .s(QuotedStr(ALookup.ID)));
       if (FMainQuery.RecordCount() == 0)
-        ExecMainQuery(TSqlFormat(QStringLiteral(
-                                     "Insert Into Lookup(ID, LookupName, LookupCode, Description, "
-                                     "LookupTypeID, IsDelete) Values(%s, %s, %s, %s, %d, 0) "))
-                          .s(QuotedStr(ALookup.ID))
-                          .s(QuotedStr(ALookup.LookupName))
-                          .s(QuotedStr(ALookup.LookupCode))
-                          .s(QuotedStr(ALookup.Description))
-                          .d(ALookup.LookupTypeID));
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral("Insert Into Lookup(ID, LookupName, LookupCode, Description, "
+                                      "LookupTypeID, IsDelete) Values(%s, %s, %s, %s, %d, 0) "))
+                .s(QuotedStr(ALookup.ID))
+                .s(QuotedStr(ALookup.LookupName))
+                .s(QuotedStr(ALookup.LookupCode))
+                .s(QuotedStr(ALookup.Description))
+                .d(ALookup.LookupTypeID));
       else
-        ExecMainQuery(TSqlFormat(QStringLiteral(
-                                     "Update Lookup Set LookupName = %s, LookupCode = %s, "
-                                     "Description = %s, IsDelete = 0 Where ID = %s "))
-                          .s(QuotedStr(ALookup.LookupName))
-                          .s(QuotedStr(ALookup.LookupCode))
-                          .s(QuotedStr(ALookup.Description))
-                          .s(QuotedStr(ALookup.ID)));
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral("Update Lookup Set LookupName = %s, LookupCode = %s, "
+                                      "Description = %s, IsDelete = 0 Where ID = %s "))
+                .s(QuotedStr(ALookup.LookupName))
+                .s(QuotedStr(ALookup.LookupCode))
+                .s(QuotedStr(ALookup.Description))
+                .s(QuotedStr(ALookup.ID)));
     });
   } catch (const std::exception& e) {
     qCWarning(lcSql).noquote() << "Lookup value not saved:" << e.what();
@@ -59,6 +55,6 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
 }
 
 void TFrameManager::DeleteLookupByID(const QString& AID) {
-  ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s "))
+                    .s(QuotedStr(AID)));
 }

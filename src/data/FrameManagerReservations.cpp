@@ -6,14 +6,17 @@
 
 namespace {
 
-QString QuotedDate(TDateTime AValue) { return DateToSQLValue(FormatDate(AValue)); }
-QString DateLiteral(TDateTime AValue) { return DateToSQLLiteral(FormatDate(AValue)); }
+QString QuotedDate(TDateTime AValue) {
+  return DateToSQLValue(FormatDate(AValue));
+}
+QString DateLiteral(TDateTime AValue) {
+  return DateToSQLLiteral(FormatDate(AValue));
+}
 
 }  // namespace
 
-void TFrameManager::RefreshReservationList(TReservationList& AReservationList,
-                                           TDateTime AFromDate, TDateTime AToDate,
-                                           const QString& AName) {
+void TFrameManager::RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
+                                           TDateTime AToDate, const QString& AName) {
   AReservationList.Clear();
   QString inner = TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where "
                                             "IsDelete = 0 And OccupationDate Between %s And %s "))
@@ -26,16 +29,16 @@ void TFrameManager::RefreshReservationList(TReservationList& AReservationList,
   FillList(AReservationList);
 }
 
-void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& ABedID,
-                                 int AFromDay, int AToDay) {
-  OpenMainQuery(TSqlFormat(QStringLiteral(
-                               "Select OccupationDate From RoomOccupation Where IsDelete = 0 And "
-                               "BedID = %s And OccupationDate >= %s And OccupationDate < %s And "
-                               "ReservationID <> %s "))
-                    .s(QuotedStr(ABedID))
-                    .s(DateLiteral(AFromDay))
-                    .s(DateLiteral(AToDay))
-                    .s(QuotedStr(AReservationID)));
+void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay,
+                                 int AToDay) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                                "BedID = %s And OccupationDate >= %s And OccupationDate < %s And "
+                                "ReservationID <> %s "))
+          .s(QuotedStr(ABedID))
+          .s(DateLiteral(AFromDay))
+          .s(DateLiteral(AToDay))
+          .s(QuotedStr(AReservationID)));
   if (FMainQuery.RecordCount() > 0)
     throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
                         .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
@@ -57,21 +60,28 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
                  QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
                                           QLatin1Char('0'));
-      OpenMainQuery(
-          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).s(QuotedStr(r.ID)));
+      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s"))
+                        .s(QuotedStr(r.ID)));
       if (FMainQuery.RecordCount() > 0) {
         r.UpdatorID = FSysUser->ID;
         r.Updator = FSysUser->Name;
         ExecMainQuery(
-            TSqlFormat(QStringLiteral(
-                "Update Reservation Set Code = %s, Status = %d, GuestID = %s, GuestName = %s, "
-                "GuestGender = %d, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, "
-                "GuestNationality = %s, GuestCompany = %s, GuestPositionID = %s, GuestPosition = "
-                "%s, GuestTypeID = %s, GuestType = %s, GuestPhone = %s, GuestEmail = %s, BedID = "
-                "%s, RoomID = %s, Bed = %s, BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, "
-                "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
-                "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 Where "
-                "ID = %s "))
+            TSqlFormat(
+                QStringLiteral(
+                    "Update Reservation Set Code = %s, Status = %d, GuestID = %s, GuestName = %s, "
+                    "GuestGender = %d, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = "
+                    "%s, "
+                    "GuestNationality = %s, GuestCompany = %s, GuestPositionID = %s, GuestPosition "
+                    "= "
+                    "%s, GuestTypeID = %s, GuestType = %s, GuestPhone = %s, GuestEmail = %s, BedID "
+                    "= "
+                    "%s, RoomID = %s, Bed = %s, BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID "
+                    "= %s, "
+                    "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = "
+                    "%s, "
+                    "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 "
+                    "Where "
+                    "ID = %s "))
                 .s(QuotedStr(r.Code))
                 .d(r.Status)
                 .s(QuotedStr(r.GuestID))
@@ -108,14 +118,18 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         r.InsertorID = FSysUser->ID;
         r.Insertor = FSysUser->Name;
         ExecMainQuery(
-            TSqlFormat(QStringLiteral(
-                "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
-                "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, "
-                "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, "
-                "BedID, RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, "
-                "BedType, CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, "
-                "IsDelete) Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-                "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "))
+            TSqlFormat(
+                QStringLiteral(
+                    "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
+                    "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, "
+                    "GuestCompany, "
+                    "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, "
+                    "GuestEmail, "
+                    "BedID, RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, "
+                    "BedType, CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, "
+                    "IsDelete) Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                    "%s, "
+                    "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "))
                 .s(QuotedStr(r.ID))
                 .s(QuotedStr(r.Code))
                 .d(r.Status)
@@ -150,10 +164,12 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
                 .s(QuotedStr(r.Insertor)));
       }
       ExecMainQuery(
-          TSqlFormat(QStringLiteral(
-              "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
-              "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = "
-              "%s, GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "))
+          TSqlFormat(
+              QStringLiteral(
+                  "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+                  "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID "
+                  "= "
+                  "%s, GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "))
               .s(QuotedStr(r.GuestName))
               .d(r.GuestGender)
               .s(QuotedStr(r.GuestPhone))
@@ -168,8 +184,9 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
               .s(QuotedStr(r.GuestPositionID))
               .s(QuotedStr(r.GuestPosition))
               .s(QuotedStr(r.GuestID)));
-      ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
-                        .s(QuotedStr(r.ID)));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
+              .s(QuotedStr(r.ID)));
       for (int day = arrival; day < departure; ++day)
         ExecMainQuery(TSqlFormat(QStringLiteral(
                                      "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
@@ -184,9 +201,10 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
                           .s(QuotedStr(r.GuestName))
                           .s(QuotedDate(day)));
       if (r.Status == rsCancel)
-        ExecMainQuery(TSqlFormat(QStringLiteral(
-                                     "Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-                          .s(QuotedStr(r.ID)));
+        ExecMainQuery(
+            TSqlFormat(
+                QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+                .s(QuotedStr(r.ID)));
     });
   } catch (...) {
     AReservation = before;
@@ -204,21 +222,23 @@ void TFrameManager::DeleteReservationByID(const QString& AID) {
                       .s(QuotedStr({}))
                       .s(QuotedStr({}))
                       .s(QuotedStr(AID)));
-    ExecMainQuery(TSqlFormat(QStringLiteral(
-                                 "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
-                      .s(QuotedStr({}))
-                      .s(QuotedStr(AID)));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral(
+                       "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
+            .s(QuotedStr({}))
+            .s(QuotedStr(AID)));
     // A deleted reservation no longer holds its bed.
-    ExecMainQuery(TSqlFormat(QStringLiteral(
-                                 "Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-                      .s(QuotedStr(AID)));
+    ExecMainQuery(
+        TSqlFormat(
+            QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+            .s(QuotedStr(AID)));
   });
 }
 
 int TFrameManager::GetNoByName(const QString& AName) {
   return Atomically([&] {
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).s(QuotedStr(AName)));
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s "))
+                      .s(QuotedStr(AName)));
     if (FMainQuery.RecordCount() == 1) {
       const int number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger();
       ExecMainQuery(TSqlFormat(QStringLiteral("Update NameCount Set [Count] = %d Where Name = %s "))
@@ -233,8 +253,7 @@ int TFrameManager::GetNoByName(const QString& AName) {
   });
 }
 
-void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation,
-                                                  const QString& ABedID,
+void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation, const QString& ABedID,
                                                   TDateTime AOccupationDate) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where IsDelete "
                                           "= 0 And BedID = %s And OccupationDate = %s "))
@@ -242,7 +261,8 @@ void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation,
                     .s(DateLiteral(AOccupationDate)));
   if (FMainQuery.RecordCount() != 1) return;
   const QString id = FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).s(QuotedStr(id)));
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).s(QuotedStr(id)));
   if (FMainQuery.RecordCount() == 1) AReservation.LoadData(FMainQuery);
 }
 
@@ -252,17 +272,19 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
   TReservation current;
   if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
   // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
-  const bool holdsBed = FMainQuery.RecordCount() == 1 && current.IsDelete == 0 && AStatus != rsCancel;
+  const bool holdsBed =
+      FMainQuery.RecordCount() == 1 && current.IsDelete == 0 && AStatus != rsCancel;
   if (holdsBed && current.Status == rsCancel)
     CheckBedFree(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
                  DateTimeDays(current.CheckOutDate));
   ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d Where ID = %s "))
                     .d(AStatus)
                     .s(QuotedStr(AReservationID)));
-  ExecMainQuery(TSqlFormat(QStringLiteral(
-                               "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
-                    .d(AStatus)
-                    .s(QuotedStr(AReservationID)));
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral(
+                     "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
+          .d(AStatus)
+          .s(QuotedStr(AReservationID)));
   ExecMainQuery(TSqlFormat(QStringLiteral(
                                "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
                     .d(holdsBed ? 0 : 1)
@@ -294,9 +316,10 @@ void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int A
 void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservationList,
                                                     const QString& AGuestID) {
   AReservationList.Clear();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
-                                          "= %s Order By CheckInDate Desc "))
-                    .s(QuotedStr(AGuestID)));
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
+                                "= %s Order By CheckInDate Desc "))
+          .s(QuotedStr(AGuestID)));
   FillList(AReservationList);
 }
 

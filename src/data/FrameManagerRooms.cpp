@@ -23,19 +23,18 @@ void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter
   const QString filter = AFilter.trimmed();
   if (!filter.isEmpty()) {
     const QString pattern = LikeSubstring(filter);
-    sql += TSqlFormat(QStringLiteral(
-                          "And (BlockNo Like %s Or RoomNo Like %s Or RoomType Like %s) "))
-               .s(pattern)
-               .s(pattern)
-               .s(pattern);
+    sql +=
+        TSqlFormat(QStringLiteral("And (BlockNo Like %s Or RoomNo Like %s Or RoomType Like %s) "))
+            .s(pattern)
+            .s(pattern)
+            .s(pattern);
   }
   sql += QStringLiteral("Order By BlockNo, RoomNo ");
   OpenMainQuery(sql);
   FillList(ARoomList);
 }
 
-bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo,
-                              const QString& ARoomNo) {
+bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const QString& ARoomNo) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where IsDelete = 0 And ID <> %s "
                                           "And BlockNo = %s And RoomNo = %s "))
                     .s(QuotedStr(AID))
@@ -59,71 +58,72 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).s(QuotedStr(ARoom.ID)));
     if (FMainQuery.RecordCount() > 0)
-      ExecMainQuery(TSqlFormat(QStringLiteral(
-                                   "Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, "
-                                   "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
-                                   "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
-                        .s(QuotedStr(ARoom.BlockNo))
-                        .s(QuotedStr(ARoom.RoomNo))
-                        .d(ARoom.BedNum)
-                        .s(QuotedStr(ARoom.RoomTypeID))
-                        .s(QuotedStr(ARoom.RoomType))
-                        .s(QuotedStr(ARoom.BedTypeID))
-                        .s(QuotedStr(ARoom.BedType))
-                        .s(QuotedStr(ARoom.ID)));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, "
+                                    "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
+                                    "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
+              .s(QuotedStr(ARoom.BlockNo))
+              .s(QuotedStr(ARoom.RoomNo))
+              .d(ARoom.BedNum)
+              .s(QuotedStr(ARoom.RoomTypeID))
+              .s(QuotedStr(ARoom.RoomType))
+              .s(QuotedStr(ARoom.BedTypeID))
+              .s(QuotedStr(ARoom.BedType))
+              .s(QuotedStr(ARoom.ID)));
     else
-      ExecMainQuery(TSqlFormat(QStringLiteral(
-                                   "Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, "
-                                   "RoomType, BedTypeID, BedType, UpdateTime, IsDelete) "
-                                   "Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "))
-                        .s(QuotedStr(ARoom.ID))
-                        .s(QuotedStr(ARoom.BlockNo))
-                        .s(QuotedStr(ARoom.RoomNo))
-                        .d(ARoom.BedNum)
-                        .s(QuotedStr(ARoom.RoomTypeID))
-                        .s(QuotedStr(ARoom.RoomType))
-                        .s(QuotedStr(ARoom.BedTypeID))
-                        .s(QuotedStr(ARoom.BedType)));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, "
+                                    "RoomType, BedTypeID, BedType, UpdateTime, IsDelete) "
+                                    "Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "))
+              .s(QuotedStr(ARoom.ID))
+              .s(QuotedStr(ARoom.BlockNo))
+              .s(QuotedStr(ARoom.RoomNo))
+              .d(ARoom.BedNum)
+              .s(QuotedStr(ARoom.RoomTypeID))
+              .s(QuotedStr(ARoom.RoomType))
+              .s(QuotedStr(ARoom.BedTypeID))
+              .s(QuotedStr(ARoom.BedType)));
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
                       .s(QuotedStr(ARoom.ID)));
 
     for (int n = 1; n <= ARoom.BedNum; ++n) {
       const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
       const QString bedNo = QString::number(n);
-      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
-                        .s(QuotedStr(ARoom.ID))
-                        .s(QuotedStr(bedNo)));
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
+              .s(QuotedStr(ARoom.ID))
+              .s(QuotedStr(bedNo)));
       if (FMainQuery.RecordCount() == 0) {
-        ExecMainQuery(TSqlFormat(QStringLiteral(
-                                     "Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, "
-                                     "RoomTypeID, RoomType, BedTypeID, BedType, UpdateTime, "
-                                     "IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-                                     "Now(), 0) "))
-                          .s(QuotedStr(NewID()))
-                          .s(QuotedStr(name))
-                          .s(QuotedStr(ARoom.ID))
-                          .s(QuotedStr(ARoom.BlockNo))
-                          .s(QuotedStr(ARoom.RoomNo))
-                          .s(QuotedStr(bedNo))
-                          .s(QuotedStr(ARoom.RoomTypeID))
-                          .s(QuotedStr(ARoom.RoomType))
-                          .s(QuotedStr(ARoom.BedTypeID))
-                          .s(QuotedStr(ARoom.BedType)));
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral("Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, "
+                                      "RoomTypeID, RoomType, BedTypeID, BedType, UpdateTime, "
+                                      "IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                                      "Now(), 0) "))
+                .s(QuotedStr(NewID()))
+                .s(QuotedStr(name))
+                .s(QuotedStr(ARoom.ID))
+                .s(QuotedStr(ARoom.BlockNo))
+                .s(QuotedStr(ARoom.RoomNo))
+                .s(QuotedStr(bedNo))
+                .s(QuotedStr(ARoom.RoomTypeID))
+                .s(QuotedStr(ARoom.RoomType))
+                .s(QuotedStr(ARoom.BedTypeID))
+                .s(QuotedStr(ARoom.BedType)));
         continue;
       }
       const QString bedID = FMainQuery.FieldByName(QStringLiteral("ID")).AsString();
-      ExecMainQuery(TSqlFormat(QStringLiteral(
-                                   "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, "
-                                   "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
-                                   "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
-                        .s(QuotedStr(name))
-                        .s(QuotedStr(ARoom.BlockNo))
-                        .s(QuotedStr(ARoom.RoomNo))
-                        .s(QuotedStr(ARoom.RoomTypeID))
-                        .s(QuotedStr(ARoom.RoomType))
-                        .s(QuotedStr(ARoom.BedTypeID))
-                        .s(QuotedStr(ARoom.BedType))
-                        .s(QuotedStr(bedID)));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, "
+                                    "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
+                                    "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
+              .s(QuotedStr(name))
+              .s(QuotedStr(ARoom.BlockNo))
+              .s(QuotedStr(ARoom.RoomNo))
+              .s(QuotedStr(ARoom.RoomTypeID))
+              .s(QuotedStr(ARoom.RoomType))
+              .s(QuotedStr(ARoom.BedTypeID))
+              .s(QuotedStr(ARoom.BedType))
+              .s(QuotedStr(bedID)));
       ExecMainQuery(TSqlFormat(QStringLiteral(
                                    "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, "
                                    "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
@@ -145,7 +145,8 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
 
 bool TFrameManager::ExistUsingBed(const QString& AID) {
   OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
+      TSqlFormat(
+          QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
           .s(QuotedStr(AID)));
   if (FMainQuery.RecordCount() > 0) return true;
   OpenMainQuery(BedsInUseStatement(AID));
@@ -156,8 +157,8 @@ void TFrameManager::DeleteRoomByID(const QString& AID) {
   Atomically([&] {
     if (ExistUsingBed(AID))
       throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
-    ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s "))
+                      .s(QuotedStr(AID)));
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
                       .s(QuotedStr(AID)));
   });

@@ -1,8 +1,8 @@
 #include <stdexcept>
 
 #include "FrameManagerClasses.h"
-#include "Logging.h"
 #include "Identifiers.h"
+#include "Logging.h"
 #include "MainDM.h"
 #include "SqlLiteral.h"
 
@@ -10,11 +10,7 @@ void TFrameManager::LoadSysUserList() {
   FSysUserList = std::make_unique<TSysUserList>();
   try {
     OpenMainQuery(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      auto user = std::make_unique<TSysUser>();
-      user->LoadData(FMainQuery);
-      FSysUserList->Add(std::move(user));
-    }
+    FillList(*FSysUserList);
   } catch (const std::exception& e) {
     qCWarning(lcStartup).noquote() << "Cannot read the users:" << e.what();
   }
@@ -55,16 +51,15 @@ void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& A
 
 void TFrameManager::RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName) {
   QString sql = QStringLiteral("Select * From SysUser Where IsDelete = 0 ");
-  if (!AName.isEmpty())
-    sql += TSqlFormat(QStringLiteral("And Name Like %s ")).s(LikePrefix(AName));
+  if (!AName.isEmpty()) sql += TSqlFormat(QStringLiteral("And Name Like %s ")).s(LikePrefix(AName));
   OpenMainQuery(sql);
   FillList(ASysUserList);
 }
 
 bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
   OpenMainQuery(
-      TSqlFormat(QStringLiteral(
-                     "Select ID From SysUser Where IsDelete = 0 And ID <> %s And Name = %s "))
+      TSqlFormat(
+          QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID <> %s And Name = %s "))
           .s(QuotedStr(AID))
           .s(QuotedStr(AName)));
   return FMainQuery.RecordCount() > 0;
@@ -75,30 +70,30 @@ void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
   OpenMainQuery(
       TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).s(QuotedStr(ASysUser.ID)));
   if (FMainQuery.RecordCount() > 0)
-    ExecMainQuery(TSqlFormat(QStringLiteral(
-                                 "Update SysUser Set Name = %s, Code = %s, [Password] = %s, Phone "
-                                 "= %s, Status = %d, RoleID = %d, IsDelete = 0 Where ID = %s "))
-                      .s(QuotedStr(ASysUser.Name))
-                      .s(QuotedStr(ASysUser.Code))
-                      .s(QuotedStr(ASysUser.Password))
-                      .s(QuotedStr(ASysUser.Phone))
-                      .d(ASysUser.Status)
-                      .d(ASysUser.RoleID)
-                      .s(QuotedStr(ASysUser.ID)));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update SysUser Set Name = %s, Code = %s, [Password] = %s, Phone "
+                                  "= %s, Status = %d, RoleID = %d, IsDelete = 0 Where ID = %s "))
+            .s(QuotedStr(ASysUser.Name))
+            .s(QuotedStr(ASysUser.Code))
+            .s(QuotedStr(ASysUser.Password))
+            .s(QuotedStr(ASysUser.Phone))
+            .d(ASysUser.Status)
+            .d(ASysUser.RoleID)
+            .s(QuotedStr(ASysUser.ID)));
   else
-    ExecMainQuery(TSqlFormat(QStringLiteral(
-                                 "Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, "
-                                 "RoleID, IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
-                      .s(QuotedStr(ASysUser.ID))
-                      .s(QuotedStr(ASysUser.Name))
-                      .s(QuotedStr(ASysUser.Code))
-                      .s(QuotedStr(ASysUser.Password))
-                      .s(QuotedStr(ASysUser.Phone))
-                      .d(ASysUser.Status)
-                      .d(ASysUser.RoleID));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, "
+                                  "RoleID, IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
+            .s(QuotedStr(ASysUser.ID))
+            .s(QuotedStr(ASysUser.Name))
+            .s(QuotedStr(ASysUser.Code))
+            .s(QuotedStr(ASysUser.Password))
+            .s(QuotedStr(ASysUser.Phone))
+            .d(ASysUser.Status)
+            .d(ASysUser.RoleID));
 }
 
 void TFrameManager::DeleteSysUserByID(const QString& AID) {
-  ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s "))
+                    .s(QuotedStr(AID)));
 }

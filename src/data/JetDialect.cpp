@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool IsWordChar(QChar c) {
+  return c.isLetterOrNumber() || c == u'_';
+}
 
 // '...' with '' inside; returns the index after the closing quote (or the end).
 qsizetype SkipQuoted(const QString& s, qsizetype i, QChar quote) {
@@ -27,8 +29,8 @@ QString DateLiteral(const QString& AInner) {
       QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?: (\\d{1,2})[.:](\\d{2})[.:](\\d{2}))?$"));
   const QRegularExpressionMatch match = form.match(AInner.trimmed());
   if (!match.hasMatch())
-    throw EDatabaseError(QStringLiteral("Syntax error in date in query expression '#%1#'.")
-                             .arg(AInner));
+    throw EDatabaseError(
+        QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(AInner));
   QString text = match.captured(1);
   if (match.hasCaptured(2))
     text += QStringLiteral(" %1:%2:%3")
@@ -109,7 +111,8 @@ QString JetToSqlite(const QString& AJetSQL) {
     }
     if (c == u'#') {
       const qsizetype end = s.indexOf(u'#', i + 1);
-      if (end < 0) throw EDatabaseError(QStringLiteral("Syntax error in date in query expression."));
+      if (end < 0)
+        throw EDatabaseError(QStringLiteral("Syntax error in date in query expression."));
       out += DateLiteral(s.mid(i + 1, end - i - 1));
       i = end + 1;
       lastWord.clear();

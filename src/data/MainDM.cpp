@@ -9,7 +9,9 @@ TMainDataModule* MainDataModule = nullptr;
 TMainDataModule::TMainDataModule(std::unique_ptr<TDbEngine> AEngine)
     : FMainConnection(AEngine ? std::move(AEngine) : std::make_unique<TSqliteEngine>()) {}
 
-TMainDataModule::~TMainDataModule() { DestroyInstance(); }
+TMainDataModule::~TMainDataModule() {
+  DestroyInstance();
+}
 
 bool TMainDataModule::InitialInstance() {
   const QString dataSource = GetDBFolder() + GetDBName();

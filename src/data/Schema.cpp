@@ -88,16 +88,17 @@ void CreateSchema(TDbEngine& AEngine) {
   try {
     for (const char* table : Tables) AEngine.Execute(QString::fromLatin1(table));
     for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
-    AEngine.Execute(TSqlFormat(QStringLiteral(
-                        "Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
-                        "IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
-                        .s(QuotedStr(QString::fromLatin1(SystemUserID)))
-                        .s(QuotedStr(QStringLiteral("Admin")))
-                        .s(QuotedStr(QStringLiteral("Admin")))
-                        .s(QuotedStr(PasswordDigest({})))
-                        .s(QuotedStr({}))
-                        .d(1)
-                        .d(1));
+    AEngine.Execute(
+        TSqlFormat(
+            QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
+                           "IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
+            .s(QuotedStr(QString::fromLatin1(SystemUserID)))
+            .s(QuotedStr(QStringLiteral("Admin")))
+            .s(QuotedStr(QStringLiteral("Admin")))
+            .s(QuotedStr(PasswordDigest({})))
+            .s(QuotedStr({}))
+            .d(1)
+            .d(1));
     AEngine.Execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
     AEngine.Commit();
   } catch (...) {

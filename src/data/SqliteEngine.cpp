@@ -9,7 +9,9 @@
 #include "JetDialect.h"
 #include "SqliteText.h"
 
-TSqliteEngine::~TSqliteEngine() { Disconnect(); }
+TSqliteEngine::~TSqliteEngine() {
+  Disconnect();
+}
 
 void TSqliteEngine::Raise(const QString& AContext) const {
   QString message = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("not connected");
@@ -28,8 +30,8 @@ void TSqliteEngine::Connect(const QString& ADataSource) {
     throw EDatabaseError(
         QStringLiteral("The folder of the database '%1' is read-only.").arg(ADataSource));
   const QByteArray path = ADataSource.toUtf8();
-  const int rc = sqlite3_open_v2(path.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   try {
     if (rc != SQLITE_OK) Raise(QStringLiteral("Could not open '%1'").arg(ADataSource));
     if (sqlite3_db_readonly(FDb, "main") == 1)
@@ -38,8 +40,9 @@ void TSqliteEngine::Connect(const QString& ADataSource) {
     sqlite3_busy_timeout(FDb, 5000);
     RegisterTextFunctions(FDb);
     // Reading the schema proves the file is an SQLite database before anything relies on it.
-    RunNative("PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;"
-              "SELECT count(*) FROM sqlite_master;");
+    RunNative(
+        "PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;"
+        "SELECT count(*) FROM sqlite_master;");
   } catch (...) {
     Disconnect();
     throw;
@@ -68,9 +71,13 @@ void TSqliteEngine::RunNative(const char* ASQL) {
   }
 }
 
-void TSqliteEngine::Open(const QString& ASQL, TDataSet& AResult) { Run(ASQL, &AResult); }
+void TSqliteEngine::Open(const QString& ASQL, TDataSet& AResult) {
+  Run(ASQL, &AResult);
+}
 
-void TSqliteEngine::Execute(const QString& ASQL) { Run(ASQL, nullptr); }
+void TSqliteEngine::Execute(const QString& ASQL) {
+  Run(ASQL, nullptr);
+}
 
 void TSqliteEngine::Run(const QString& ASQL, TDataSet* AResult) {
   if (!FDb) Raise();
@@ -124,15 +131,21 @@ void TSqliteEngine::Run(const QString& ASQL, TDataSet* AResult) {
   }
 }
 
-void TSqliteEngine::BeginTransaction() { RunNative("BEGIN IMMEDIATE;"); }
+void TSqliteEngine::BeginTransaction() {
+  RunNative("BEGIN IMMEDIATE;");
+}
 
-void TSqliteEngine::Commit() { RunNative("COMMIT;"); }
+void TSqliteEngine::Commit() {
+  RunNative("COMMIT;");
+}
 
 void TSqliteEngine::Rollback() {
   if (InTransaction()) RunNative("ROLLBACK;");
 }
 
-bool TSqliteEngine::InTransaction() const { return FDb && sqlite3_get_autocommit(FDb) == 0; }
+bool TSqliteEngine::InTransaction() const {
+  return FDb && sqlite3_get_autocommit(FDb) == 0;
+}
 
 void TSqliteEngine::BackupTo(const QString& AFileName) {
   if (!FDb) Raise();

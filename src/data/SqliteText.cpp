@@ -13,7 +13,9 @@ bool IsAscii(const char* AText, int ALength) {
   return true;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 std::u32string ToU32(const QString& AText) {
   const QList<uint> ucs4 = AText.toUcs4();
@@ -110,8 +112,7 @@ void LikeFunction(sqlite3_context* AContext, int AArgc, sqlite3_value** AArgv) {
 }
 
 void NowFunction(sqlite3_context* AContext, int, sqlite3_value**) {
-  const QByteArray now =
-      QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss").toUtf8();
+  const QByteArray now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss").toUtf8();
   sqlite3_result_text(AContext, now.constData(), static_cast<int>(now.size()), SQLITE_TRANSIENT);
 }
 

@@ -34,8 +34,7 @@ class TRecordModel : public QAbstractTableModel {
     return AParent.isValid() ? 0 : static_cast<int>(FColumns.size());
   }
   QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override {
-    if (!AIndex.isValid() || AIndex.row() >= FRecords->Count() ||
-        AIndex.column() >= columnCount())
+    if (!AIndex.isValid() || AIndex.row() >= FRecords->Count() || AIndex.column() >= columnCount())
       return {};
     const TColumn<T>& column = FColumns[static_cast<size_t>(AIndex.column())];
     const T& record = *FRecords->Items(AIndex.row());

@@ -25,8 +25,9 @@ void TRoomSearchDataSource::SetDayCount(int ADays) {
   for (int day = 0; day < ADays; ++day)
     columns.push_back({QStringLiteral("colDay%1").arg(day + 1), QString::number(day + 1),
                        [day](const TRoomSearch& r) {
-                         return day < r.Cells.Count() ? QVariant(SearchCellText(*r.Cells.Items(day)))
-                                                      : QVariant();
+                         return day < r.Cells.Count()
+                                    ? QVariant(SearchCellText(*r.Cells.Items(day)))
+                                    : QVariant();
                        }});
   SetColumns(std::move(columns));
 }

@@ -12,16 +12,15 @@ void TSysUser::LoadData(const TDataSet& AQuery) {
 }
 
 TSysUserDataSource::TSysUserDataSource(TSysUserList* ARecords, QObject* AParent)
-    : TRecordModel<TSysUser>(
-          ARecords,
-          {
-              {QStringLiteral("colName"), QStringLiteral("Name"),
-               [](const TSysUser& r) { return QVariant(r.Name); }},
-              {QStringLiteral("colCode"), QStringLiteral("Code"),
-               [](const TSysUser& r) { return QVariant(r.Code); }},
-              {QStringLiteral("colPhone"), QStringLiteral("Phone"),
-               [](const TSysUser& r) { return QVariant(r.Phone); }},
-              {QStringLiteral("colStatus"), QStringLiteral("Available"),
-               [](const TSysUser& r) { return QVariant(r.Status); }, true},
-          },
-          AParent) {}
+    : TRecordModel<TSysUser>(ARecords,
+                             {
+                                 {QStringLiteral("colName"), QStringLiteral("Name"),
+                                  [](const TSysUser& r) { return QVariant(r.Name); }},
+                                 {QStringLiteral("colCode"), QStringLiteral("Code"),
+                                  [](const TSysUser& r) { return QVariant(r.Code); }},
+                                 {QStringLiteral("colPhone"), QStringLiteral("Phone"),
+                                  [](const TSysUser& r) { return QVariant(r.Phone); }},
+                                 {QStringLiteral("colStatus"), QStringLiteral("Available"),
+                                  [](const TSysUser& r) { return QVariant(r.Status); }, true},
+                             },
+                             AParent) {}

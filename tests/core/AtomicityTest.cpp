@@ -14,14 +14,16 @@ class Atomicity : public TCampFixture {
   }
   QByteArray Snapshot() {
     QByteArray all;
-    for (const char* table : {"Room", "Bed", "Guest", "Reservation", "RoomOccupation", "NameCount"}) {
+    for (const char* table :
+         {"Room", "Bed", "Guest", "Reservation", "RoomOccupation", "NameCount"}) {
       TSqliteEngine engine;
       engine.Connect(GetDBFileName());
       TDataSet result;
       engine.Open(QStringLiteral("Select * From %1 Order By 1, 2").arg(QString::fromLatin1(table)),
                   result);
       for (; !result.Eof(); result.Next())
-        for (int i = 0; i < result.FieldCount(); ++i) all += result.Fields(i).AsString().toUtf8() + '|';
+        for (int i = 0; i < result.FieldCount(); ++i)
+          all += result.Fields(i).AsString().toUtf8() + '|';
     }
     return QCryptographicHash::hash(all, QCryptographicHash::Sha256);
   }
@@ -41,18 +43,21 @@ TEST_F(Atomicity, AFailurePartWayLeavesNothingWritten) {
     const char* Event;
     std::function<void()> Operation;
   } cases[] = {
-      {"Bed", "Insert", [this] {
+      {"Bed", "Insert",
+       [this] {
          TRoom room = FRoom;
          room.BedNum = 4;
          room.RoomNo = QStringLiteral("102");
          FManager->InsertOrUpdateRoom(room);
        }},
-      {"Reservation", "Update", [this] {
+      {"Reservation", "Update",
+       [this] {
          TRoom room = FRoom;
          room.BlockNo = QStringLiteral("B");
          FManager->InsertOrUpdateRoom(room);
        }},
-      {"RoomOccupation", "Insert", [this] {
+      {"RoomOccupation", "Insert",
+       [this] {
          TReservation r;
          r.GuestID = FGuest.ID;
          r.BedID = BedID(FRoom, 2);
@@ -61,12 +66,14 @@ TEST_F(Atomicity, AFailurePartWayLeavesNothingWritten) {
          FManager->InsertOrUpdateReservation(r);
          EXPECT_TRUE(r.Code.isEmpty());
        }},
-      {"Guest", "Update", [this] {
+      {"Guest", "Update",
+       [this] {
          TReservation r = FReservation;
          r.CheckOutDate = DateToDateTime(QDate(2016, 3, 20));
          FManager->InsertOrUpdateReservation(r);
        }},
-      {"Reservation", "Update", [this] {
+      {"Reservation", "Update",
+       [this] {
          TGuest g = FGuest;
          g.Name = QStringLiteral("Renamed");
          FManager->InsertOrUpdateGuest(g);

@@ -10,14 +10,17 @@ class CampSearch : public TCampFixture {
     FAnn = SaveGuest(QStringLiteral("Ann Lee"));
     FBob = SaveGuest(QStringLiteral("Bob"));
   }
-  static TDateTime Day(int AMarchDay) { return DateToDateTime(QDate(2016, 3, 1).addDays(AMarchDay - 1)); }
+  static TDateTime Day(int AMarchDay) {
+    return DateToDateTime(QDate(2016, 3, 1).addDays(AMarchDay - 1));
+  }
   TRoom FRoomA, FRoomB;
   TGuest FAnn, FBob;
 };
 
 TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 3, 3), QDate(2016, 3, 5), rsCheckIn);
-  const TReservation late = Reserve(FBob, BedID(FRoomA, 1), QDate(2016, 3, 6), QDate(2016, 3, 20), rsNew);
+  const TReservation late =
+      Reserve(FBob, BedID(FRoomA, 1), QDate(2016, 3, 6), QDate(2016, 3, 20), rsNew);
   Reserve(FBob, BedID(FRoomB, 1), QDate(2016, 2, 20), QDate(2016, 3, 2), rsConfirmed);
   TRoomSearchList list;
   FManager->RefreshRoomSearchList(list, Day(1), Day(7));
@@ -26,7 +29,8 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   EXPECT_EQ(list.Items(2)->Bed, QStringLiteral("B2-01-1"));
   QStringList row;
   for (const auto& cell : list.Items(0)->Cells) row += SearchCellText(*cell);
-  EXPECT_EQ(row, (QStringList{{}, {}, "Ann Lee\rCheckIn", "Ann Lee\rCheckIn", {}, "Bob\rNew", "Bob\rNew"}));
+  EXPECT_EQ(row, (QStringList{
+                     {}, {}, "Ann Lee\rCheckIn", "Ann Lee\rCheckIn", {}, "Bob\rNew", "Bob\rNew"}));
   EXPECT_EQ(list.Items(0)->Cells.Items(5)->ReservationID, late.ID);
   EXPECT_EQ(list.Items(1)->Cells.Count(), 7);
   EXPECT_EQ(SearchCellText(*list.Items(2)->Cells.Items(0)), QStringLiteral("Bob\rConfirmed"));
@@ -48,7 +52,8 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   // A deleted bed has no row and its rows are ignored.
   TRoom shrunk = FRoomA;
   shrunk.BedNum = 1;
-  Exec(QStringLiteral("Update RoomOccupation Set OccupationDate = '2015-01-01' "));  // free the beds
+  Exec(
+      QStringLiteral("Update RoomOccupation Set OccupationDate = '2015-01-01' "));  // free the beds
   FManager->InsertOrUpdateRoom(shrunk);
   FManager->RefreshRoomSearchList(list, Day(1), Day(7));
   EXPECT_EQ(list.Count(), 2);
@@ -97,7 +102,8 @@ TEST_F(CampSearch, MonthlyReportCountsConfirmedStaysPerRoomAndLodger) {
   TReportList report;
   const auto refresh = [&](const QString& AFilter) {
     FManager->RefreshDailyAccommodationReport(report, DateToDateTime(QDate(2016, 2, 1)),
-                                              DateToDateTime(QDate(2016, 2, 29)) + 0.99999, AFilter);
+                                              DateToDateTime(QDate(2016, 2, 29)) + 0.99999,
+                                              AFilter);
   };
   refresh({});
   ASSERT_EQ(report.Count(), 2);
@@ -121,7 +127,7 @@ TEST_F(CampSearch, MonthlyReportCountsConfirmedStaysPerRoomAndLodger) {
   refresh(QStringLiteral("acme"));
   EXPECT_EQ(model.rowCount(), 2);
   EXPECT_EQ(model.data(model.index(lineA, 3 + 2)).toString(), QStringLiteral("X"));  // day 3
-  EXPECT_FALSE(model.data(model.index(0, 3 + 30)).isValid());                      // day 31
+  EXPECT_FALSE(model.data(model.index(0, 3 + 30)).isValid());                        // day 31
 }
 
 TEST(PeriodPresets, DatesForTheListedDays) {

@@ -23,7 +23,7 @@ TEST_F(ConfigCaption, SetThenUpdateInsertsOnceThenUpdates) {
   FManager->UpdateSysConfigBySection(QStringLiteral("Config"));
   ASSERT_EQ(FStatements.size(), 2);
   EXPECT_EQ(FStatements.at(0), QStringLiteral("Select ID From SysConfig Where [Section] = 'Config' "
-                                               "And Ident = 'CurrencyMask' "));
+                                              "And Ident = 'CurrencyMask' "));
   EXPECT_TRUE(FStatements.at(1).startsWith(
       QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, [Value]) Values('{")));
   EXPECT_TRUE(FStatements.at(1).endsWith(QStringLiteral("}', 'Config', 'CurrencyMask', '€''') ")));
@@ -31,8 +31,9 @@ TEST_F(ConfigCaption, SetThenUpdateInsertsOnceThenUpdates) {
   FManager->SetConfigInt(QStringLiteral("Config"), QStringLiteral("LangIndex"), 2);
   FManager->SetConfigBool(QStringLiteral("Other"), QStringLiteral("Flag"), true);
   FManager->UpdateSysConfigBySection(QStringLiteral("Config"));
-  EXPECT_TRUE(FStatements.contains(QStringLiteral(
-      "Update SysConfig Set [Value] = '€''' Where [Section] = 'Config' And Ident = 'CurrencyMask' ")));
+  EXPECT_TRUE(
+      FStatements.contains(QStringLiteral("Update SysConfig Set [Value] = '€''' Where [Section] = "
+                                          "'Config' And Ident = 'CurrencyMask' ")));
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysConfig ")), 2);
   // A section differing only in case finds nothing in memory.
   FStatements.clear();
@@ -47,8 +48,9 @@ TEST_F(ConfigCaption, SetThenUpdateInsertsOnceThenUpdates) {
 }
 
 TEST_F(ConfigCaption, TypedReadsAndDefaults) {
-  Exec(QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, [Value]) Values('a', 'S', "
-                      "'Int', 'x12'), ('b', 'S', 'Bool', '1'), ('c', 'S', 'Zero', '0')"));
+  Exec(
+      QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, [Value]) Values('a', 'S', "
+                     "'Int', 'x12'), ('b', 'S', 'Bool', '1'), ('c', 'S', 'Zero', '0')"));
   StartManager();
   EXPECT_EQ(FManager->GetConfigInt(QStringLiteral("S"), QStringLiteral("Int"), 5), 0);
   EXPECT_EQ(FManager->GetConfigInt(QStringLiteral("S"), QStringLiteral("Missing"), 5), 5);
@@ -83,8 +85,9 @@ TEST_F(ConfigCaption, CaptionsOfTheConfiguredLanguage) {
   EXPECT_EQ(LookupTypeCaptions[ltLodgerType - 1], QStringLiteral("Lodger Type"));
 
   // A language value that is not a number asks for language 0.
-  Exec(QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, [Value]) Values('l', "
-                      "'Config', 'LangIndex', 'two')"));
+  Exec(
+      QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, [Value]) Values('l', "
+                     "'Config', 'LangIndex', 'two')"));
   StopManager();
   FDataModule = std::make_unique<TMainDataModule>();
   FDataModule->OnStatement = [this](const QString& ASQL) { FStatements += ASQL; };
@@ -102,8 +105,9 @@ TEST_F(ConfigCaption, DuplicateCaptionReversesWhenTheDictionaryGrows) {
   Caption("F", "Dup", QStringLiteral("second"));
   QStringList rows;
   for (int i = 0; i < 40; ++i) rows += QStringLiteral("('F', '%1', 'x', 1)").arg(i);
-  Exec(QStringLiteral("Insert Into SysCaption(SectionName, CaptionName, Value, LangIndex) Values ") +
-       rows.join(u','));
+  Exec(
+      QStringLiteral("Insert Into SysCaption(SectionName, CaptionName, Value, LangIndex) Values ") +
+      rows.join(u','));
   StartManager();
   EXPECT_EQ(FManager->GetCaption(QStringLiteral("F"), QStringLiteral("Dup"), {}),
             QStringLiteral("first"));

@@ -17,7 +17,8 @@ TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
       {"Select Distinct Top 5 A From T ", "Select Distinct A From T Limit 5"},
       {"Select A From (Select Top 2 B From T) As X ",
        "Select A From (Select B From T Limit 2) As X "},
-      {"Insert Into G(Name) Values('#2016-03-01#') ", "Insert Into G(Name) Values('#2016-03-01#') "},
+      {"Insert Into G(Name) Values('#2016-03-01#') ",
+       "Insert Into G(Name) Values('#2016-03-01#') "},
       {"Insert Into G(Name) Values('it''s Now() Top 1 [x]') ",
        "Insert Into G(Name) Values('it''s Now() Top 1 [x]') "},
       {"Select [Count] From NameCount ", "Select [Count] From NameCount "},
@@ -59,11 +60,16 @@ class DialectOnFile : public TCampFixture {
 
 TEST_F(DialectOnFile, HostileTextIsStoredAndReadBackExactly) {
   const QStringList names = {
-      QStringLiteral("#2016-03-01#"), QStringLiteral("it's Now()"),
-      QStringLiteral("a\\b\"c"),      QStringLiteral("100%_x"),
-      QStringLiteral("[x]; Drop Table Guest; --"), QStringLiteral("line1\nline2\r\n"),
-      QStringLiteral("Öhman – 東京 😀"), QString(),
-      QStringLiteral("Select Top 1 * From Guest"), QStringLiteral("''"),
+      QStringLiteral("#2016-03-01#"),
+      QStringLiteral("it's Now()"),
+      QStringLiteral("a\\b\"c"),
+      QStringLiteral("100%_x"),
+      QStringLiteral("[x]; Drop Table Guest; --"),
+      QStringLiteral("line1\nline2\r\n"),
+      QStringLiteral("Öhman – 東京 😀"),
+      QString(),
+      QStringLiteral("Select Top 1 * From Guest"),
+      QStringLiteral("''"),
   };
   for (int i = 0; i < names.size(); ++i) Guest(QString::number(i), names.at(i));
   const QStringList back =
@@ -127,17 +133,17 @@ TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {
                                   "From RoomOccupation Group By RoomID) As RG "),
                    QStringLiteral("S28")),
             QStringList{QStringLiteral("1")});
-  EXPECT_EQ(Column(QStringLiteral("Select Distinct BedID From RoomOccupation "),
-                   QStringLiteral("BedID")),
-            QStringList{QStringLiteral("b")});
-  const QString now =
-      Column(QStringLiteral("Select Now() As T "), QStringLiteral("T")).value(0);
+  EXPECT_EQ(
+      Column(QStringLiteral("Select Distinct BedID From RoomOccupation "), QStringLiteral("BedID")),
+      QStringList{QStringLiteral("b")});
+  const QString now = Column(QStringLiteral("Select Now() As T "), QStringLiteral("T")).value(0);
   EXPECT_EQ(now.left(10), QDate::currentDate().toString(u"yyyy-MM-dd"));
 }
 
 TEST_F(DialectOnFile, ResultIsBufferedWithNullRulesAndStrictNames) {
-  FEngine.Execute(QStringLiteral("Insert Into Reservation(ID, CheckInDate) Values('r1', "
-                                 "'2016-03-01') "));
+  FEngine.Execute(
+      QStringLiteral("Insert Into Reservation(ID, CheckInDate) Values('r1', "
+                     "'2016-03-01') "));
   FEngine.Execute(QStringLiteral("Insert Into Reservation(ID) Values('r2') "));
   TDataSet result;
   FEngine.Open(QStringLiteral("Select * From Reservation Order By ID "), result);
@@ -161,7 +167,8 @@ TEST_F(DialectOnFile, FailuresCarryTheEngineMessage) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("NoSuchTable"))) << e.what();
   }
   // A second statement is refused, never run.
-  EXPECT_THROW(FEngine.Execute(QStringLiteral("Update SysUser Set Name = 'x'; Delete From SysUser")),
-               EDatabaseError);
+  EXPECT_THROW(
+      FEngine.Execute(QStringLiteral("Update SysUser Set Name = 'x'; Delete From SysUser")),
+      EDatabaseError);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysUser Where Name = 'x' ")), 0);
 }

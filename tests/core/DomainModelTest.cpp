@@ -18,7 +18,9 @@ TEST(DomainModels, ReservationAndLodgerCellTexts) {
   TReservationDataSource model(&reservations);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   ASSERT_EQ(model.columnCount(), 16);
-  const auto cell = [&model](int ARow, int AColumn) { return model.data(model.index(ARow, AColumn)); };
+  const auto cell = [&model](int ARow, int AColumn) {
+    return model.data(model.index(ARow, AColumn));
+  };
   EXPECT_EQ(cell(0, 1).toString(), QString());
   EXPECT_EQ(cell(1, 1).toString(), QStringLiteral("Confirmed"));
   EXPECT_EQ(cell(0, 2).toDate(), QDate(2016, 3, 1));

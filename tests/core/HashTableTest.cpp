@@ -41,8 +41,10 @@ TEST(HashTable, DuplicateKeysKeepBothAndReverseOnGrowth) {
   TCounted::Live = 0;
   {
     THashTable table;
-    table.UniqueInsert(QStringLiteral("Form_btnOK"), std::make_unique<TCounted>(QStringLiteral("first")));
-    table.UniqueInsert(QStringLiteral("Form_btnOK"), std::make_unique<TCounted>(QStringLiteral("second")));
+    table.UniqueInsert(QStringLiteral("Form_btnOK"),
+                       std::make_unique<TCounted>(QStringLiteral("first")));
+    table.UniqueInsert(QStringLiteral("Form_btnOK"),
+                       std::make_unique<TCounted>(QStringLiteral("second")));
     EXPECT_EQ(table.Count(), 2);
     EXPECT_EQ(Find(table, QStringLiteral("Form_btnOK")), QStringLiteral("second"));
     EXPECT_EQ(Find(table, QStringLiteral("form_btnok")), QStringLiteral("<none>"));

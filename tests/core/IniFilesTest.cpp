@@ -75,7 +75,8 @@ TEST_F(IniFiles, GarbageConfigGivesDefaults) {
   QDir().mkpath(GetDBFolder());
   QFile file(GetConfigFileName());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("\x01\x02[Config\n=\n==x\nLastUserName\n[Config]\nDBName=\n" + QByteArray(100000, 'z'));
+  file.write("\x01\x02[Config\n=\n==x\nLastUserName\n[Config]\nDBName=\n" +
+             QByteArray(100000, 'z'));
   file.close();
   EXPECT_EQ(GetDBName(), QStringLiteral("KDB.mdb"));
   EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));

@@ -109,12 +109,17 @@ TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
   FManager->UpdateReservationStatus(r.ID, rsNew);
   EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/0", "03-02/0"}));
 
-  Exec(QStringLiteral("Update Bed Set ReservationID = '%1', GuestName = 'x', Status = 1").arg(r.ID));
+  Exec(
+      QStringLiteral("Update Bed Set ReservationID = '%1', GuestName = 'x', Status = 1").arg(r.ID));
   Exec(QStringLiteral("Update Guest Set ReservationID = '%1', Status = 1").arg(r.ID));
   FManager->DeleteReservationByID(r.ID);
   EXPECT_TRUE(LiveDays(r.ID).isEmpty());
-  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Bed Where Status = 1 Or ReservationID <> '' ")), 0);
-  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where Status = 1 Or ReservationID <> '' ")), 0);
+  EXPECT_EQ(
+      Count(QStringLiteral("Select Count(*) From Bed Where Status = 1 Or ReservationID <> '' ")),
+      0);
+  EXPECT_EQ(
+      Count(QStringLiteral("Select Count(*) From Guest Where Status = 1 Or ReservationID <> '' ")),
+      0);
   TReservationList list;
   FManager->RefreshReservationList(list, DateToDateTime(QDate(2016, 3, 1)),
                                    DateToDateTime(QDate(2016, 3, 31)), {});
@@ -160,8 +165,11 @@ TEST_F(ReservationOperations, ListsAndLodgerCopies) {
   FManager->InsertOrUpdateGuest(renamed);
   FManager->DeleteReservationByID(r.ID);
   FManager->InsertOrUpdateGuest(renamed);
-  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where GuestName = 'ann lee-smith' ")), 1);
-  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where GuestName = 'Ann Lee' ")), 2);
+  EXPECT_EQ(
+      Count(QStringLiteral("Select Count(*) From Reservation Where GuestName = 'ann lee-smith' ")),
+      1);
+  EXPECT_EQ(
+      Count(QStringLiteral("Select Count(*) From RoomOccupation Where GuestName = 'Ann Lee' ")), 2);
 
   FManager->RefreshReservationListByGuestID(list, other.ID);
   EXPECT_EQ(list.Count(), 1);

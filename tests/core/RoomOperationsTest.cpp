@@ -14,8 +14,9 @@ class RoomOperations : public TCampFixture {
                 result);
     QStringList beds;
     for (; !result.Eof(); result.Next())
-      beds += QStringLiteral("%1:%2:%3").arg(result.Fields(0).AsString(), result.Fields(1).AsString(),
-                                            result.Fields(2).AsString());
+      beds += QStringLiteral("%1:%2:%3")
+                  .arg(result.Fields(0).AsString(), result.Fields(1).AsString(),
+                       result.Fields(2).AsString());
     return beds;
   }
 };
@@ -43,8 +44,9 @@ TEST_F(RoomOperations, SavingGeneratesRenamesShrinksAndRevivesBeds) {
   const QStringList sent = Statements([&] { FManager->InsertOrUpdateRoom(room); });
   EXPECT_EQ(Beds(room), (QStringList{"1:A-102-1:0", "2:A-102-2:0", "3:A-101-3:1"}));
   EXPECT_EQ(BedID(room, 2), bed2);
-  EXPECT_EQ(Scalar(QStringLiteral("Select Bed || '|' || RoomNo || '|' || Updator From Reservation ")),
-            QStringLiteral("A-102-2|102|Admin"));
+  EXPECT_EQ(
+      Scalar(QStringLiteral("Select Bed || '|' || RoomNo || '|' || Updator From Reservation ")),
+      QStringLiteral("A-102-2|102|Admin"));
   EXPECT_TRUE(sent.contains(
       QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = '%1' ").arg(room.ID)));
 
@@ -52,8 +54,7 @@ TEST_F(RoomOperations, SavingGeneratesRenamesShrinksAndRevivesBeds) {
       QStringLiteral("Select ID From Bed Where RoomID = '%1' And BedNo = '3' ").arg(room.ID));
   room.BedNum = 4;
   FManager->InsertOrUpdateRoom(room);
-  EXPECT_EQ(Beds(room),
-            (QStringList{"1:A-102-1:0", "2:A-102-2:0", "3:A-102-3:0", "4:A-102-4:0"}));
+  EXPECT_EQ(Beds(room), (QStringList{"1:A-102-1:0", "2:A-102-2:0", "3:A-102-3:0", "4:A-102-4:0"}));
   EXPECT_EQ(BedID(room, 3), bed3);
 
   room.BedNum = 0;

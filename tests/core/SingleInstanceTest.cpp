@@ -38,8 +38,8 @@ TEST(SingleInstance, LockOfAKilledCopyDoesNotBlockTheNextStart) {
   ASSERT_TRUE(crashed.waitForReadyRead(10000));
   crashed.kill();
   crashed.waitForFinished();
-  ASSERT_TRUE(QFile::exists(
-      QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/Orvell.lock"));
+  ASSERT_TRUE(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+                            "/Orvell.lock"));
 
   QProcess next;
   Start(next);

@@ -31,9 +31,11 @@ TEST(SqlLiteral, StrToIntOrZero) {
   const struct {
     const char* Text;
     int Value;
-  } cases[] = {{"42", 42},  {"-7", -7}, {"", 0},          {"abc", 0},          {"12x", 0},
-               {" 5", 0},   {"1.5", 0}, {"2147483647", 2147483647}, {"2147483648", 0}};
-  for (const auto& c : cases) EXPECT_EQ(StrToIntOrZero(QString::fromUtf8(c.Text)), c.Value) << c.Text;
+  } cases[] = {{"42", 42},       {"-7", -7}, {"", 0},    {"abc", 0},
+               {"12x", 0},       {" 5", 0},  {"1.5", 0}, {"2147483647", 2147483647},
+               {"2147483648", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StrToIntOrZero(QString::fromUtf8(c.Text)), c.Value) << c.Text;
 }
 
 TEST(SqlLiteral, FormatFillsPlaceholdersInOrderOnly) {

@@ -113,8 +113,9 @@ TEST_F(Startup, ForeignReadOnlyOrUserlessDatabaseIsAnError) {
 }
 
 TEST_F(Startup, LogMasksPasswordDigests) {
-  const QString sql = QStringLiteral("Update SysUser Set [Password] = '%1' Where ID = '{0CB966CE-"
-                                     "97FC-4E06-8E42-BC7946880687}' ")
+  const QString sql = QStringLiteral(
+                          "Update SysUser Set [Password] = '%1' Where ID = '{0CB966CE-"
+                          "97FC-4E06-8E42-BC7946880687}' ")
                           .arg(PasswordDigest(QStringLiteral("secret")));
   const QString masked = MaskSecrets(sql);
   EXPECT_FALSE(masked.contains(PasswordDigest(QStringLiteral("secret"))));

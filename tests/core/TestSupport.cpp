@@ -5,11 +5,17 @@
 #include "IniFiles.h"
 #include "Schema.h"
 
-TCampFixture::TCampFixture() { qputenv("XDG_DATA_HOME", FHome.path().toUtf8()); }
+TCampFixture::TCampFixture() {
+  qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
+}
 
-TCampFixture::~TCampFixture() { StopManager(); }
+TCampFixture::~TCampFixture() {
+  StopManager();
+}
 
-QString TCampFixture::DataFolder() const { return GetDBFolder(); }
+QString TCampFixture::DataFolder() const {
+  return GetDBFolder();
+}
 
 void TCampFixture::CreateDb() {
   QDir().mkpath(DataFolder());
@@ -82,8 +88,10 @@ TReservation TCampFixture::Reserve(const TGuest& AGuest, const QString& ABedID,
   reservation.GuestName = AGuest.Name;
   reservation.GuestCompany = AGuest.Company;
   reservation.BedID = ABedID;
-  reservation.RoomID = Scalar(QStringLiteral("Select RoomID From Bed Where ID = %1 ").arg(QuotedStr(ABedID)));
-  reservation.Bed = Scalar(QStringLiteral("Select Name From Bed Where ID = %1 ").arg(QuotedStr(ABedID)));
+  reservation.RoomID =
+      Scalar(QStringLiteral("Select RoomID From Bed Where ID = %1 ").arg(QuotedStr(ABedID)));
+  reservation.Bed =
+      Scalar(QStringLiteral("Select Name From Bed Where ID = %1 ").arg(QuotedStr(ABedID)));
   reservation.CheckInDate = DateToDateTime(AArrival);
   reservation.CheckOutDate = ADeparture.isValid() ? DateToDateTime(ADeparture) : 0;
   reservation.Status = AStatus;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <QAbstractItemModelTester>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -17,7 +17,9 @@
 #include "SqliteEngine.h"
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString& AText, std::ostream* AStream) { *AStream << AText.toStdString(); }
+inline void PrintTo(const QString& AText, std::ostream* AStream) {
+  *AStream << AText.toStdString();
+}
 inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
   *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
 }

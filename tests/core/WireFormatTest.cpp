@@ -33,13 +33,13 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
        "Select * From Reservation Where IsDelete = 0 And ID In (Select ReservationID From "
        "RoomOccupation Where IsDelete = 0 And OccupationDate Between #2016-03-01# And #2016-03-31 "
        "23.59.59# ) Order By InsertTime "},
-      {[&] { FManager->RefreshReservationList(reservations, march1, march1, QStringLiteral("50%")); },
+      {[&] {
+         FManager->RefreshReservationList(reservations, march1, march1, QStringLiteral("50%"));
+       },
        "Select * From Reservation Where IsDelete = 0 And ID In (Select ReservationID From "
        "RoomOccupation Where IsDelete = 0 And OccupationDate Between #2016-03-01# And #2016-03-01 "
        "23.59.59# And GuestName Like '%50%%' ) Order By InsertTime "},
-      {[&] {
-         FManager->RefreshRoomSelectList(beds, march1, march1 + 4, {}, {});
-       },
+      {[&] { FManager->RefreshRoomSelectList(beds, march1, march1 + 4, {}, {}); },
        "Select * From Bed Where IsDelete = 0 And (ID Not In ( Select Distinct BedID From "
        "RoomOccupation Where IsDelete = 0 And OccupationDate >= #2016-03-01# And OccupationDate < "
        "#2016-03-05# ) ) Order By Name "},
@@ -58,7 +58,8 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
        "Select * From Reservation Where IsDelete = 0 And CheckOutDate = #2016-03-01# Order By "
        "InsertTime "},
       {[&] { FManager->RefreshReservationListByGuestID(reservations, QStringLiteral("{G}")); },
-       "Select * From Reservation Where IsDelete = 0 And GuestID = '{G}' Order By CheckInDate Desc "},
+       "Select * From Reservation Where IsDelete = 0 And GuestID = '{G}' Order By CheckInDate "
+       "Desc "},
       {[&] { FManager->RefreshSysUserList(users, QStringLiteral("a_")); },
        "Select * From SysUser Where IsDelete = 0 And Name Like 'a_%' "},
       {[&] { FManager->ExistRoom({}, QStringLiteral("A"), QStringLiteral("101")); },
@@ -91,16 +92,16 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
                            "Now(), 0) ")
                 .arg(guest.ID));
 
-  const QStringList change = Statements([&] {
-    FManager->ChangePassword({}, QStringLiteral("n3w"));
-  });
+  const QStringList change =
+      Statements([&] { FManager->ChangePassword({}, QStringLiteral("n3w")); });
   ASSERT_EQ(change.size(), 2);
   EXPECT_EQ(change.at(1), QStringLiteral("Update SysUser Set [Password] = '%1' Where ID = "
                                          "'{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")
                               .arg(PasswordDigest(QStringLiteral("n3w"))));
   EXPECT_THROW(FManager->ChangePassword(QStringLiteral("wrong"), QStringLiteral("x")),
                std::exception);
-  EXPECT_EQ(FManager->Login(QStringLiteral("ADMIN"), QStringLiteral("n3w")), QStringLiteral("ADMIN"));
+  EXPECT_EQ(FManager->Login(QStringLiteral("ADMIN"), QStringLiteral("n3w")),
+            QStringLiteral("ADMIN"));
   EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), QStringLiteral("N3W")), QString());
 }
 
@@ -112,8 +113,8 @@ TEST_F(WireFormat, ReportStatementForAMonth) {
   });
   ASSERT_EQ(sent.size(), 1);
   const QString& sql = sent.first();
-  EXPECT_TRUE(sql.startsWith(
-      QStringLiteral("Select R.BlockNo, R.RoomNo, G.Name, G.Company, RG.S01 , RG.S02 , RG.S03 , ")));
+  EXPECT_TRUE(sql.startsWith(QStringLiteral(
+      "Select R.BlockNo, R.RoomNo, G.Name, G.Company, RG.S01 , RG.S02 , RG.S03 , ")));
   EXPECT_TRUE(sql.contains(QStringLiteral(
       "RG.S29 From (Select RoomID, GuestID, Sum(Switch(OccupationDate = #2016-02-01#, 1, True, 0)) "
       "As S01 , Sum(")));
