@@ -5,6 +5,7 @@
 
 #include "Identifiers.h"
 #include "IniFiles.h"
+#include "Logging.h"
 #include "SqlLiteral.h"
 #include "SqliteEngine.h"
 
@@ -125,6 +126,13 @@ bool CreateDatabaseIfFirstStart() {
   const QString fileName = folder + GetDBName();
   if (QFile::exists(fileName) || QFile::exists(GetConfigFileName())) return false;
   if (!folder.isEmpty()) QDir().mkpath(folder);
-  CreateDatabase(fileName);
+  try {
+    CreateDatabase(fileName);
+  } catch (const EDatabaseError& e) {
+    // Start-up then finds no database and stops with "database error"; the log tells why.
+    qCWarning(lcStartup).noquote()
+        << "Cannot create the database" << fileName << ":" << e.Message();
+    return false;
+  }
   return true;
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QStringList>
+#include <chrono>
+
+// A child process whose standard output is read line by line; standard error is shared with
+// the test, so a sanitizer report of the child shows in the test log.
+class TChildProcess {
+ public:
+  TChildProcess(const char* AProgram, const QStringList& AArguments);
+  ~TChildProcess();
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+
+  // Reads what arrives until ADeadline or the end of the output; the complete lines read so far
+  // are appended to Lines. Returns false when the output ended.
+  bool ReadUntil(std::chrono::steady_clock::time_point ADeadline);
+  // Reads until a line equal to ALine arrives (true) or the time runs out or the output ends.
+  bool WaitForLine(const QString& ALine, std::chrono::milliseconds ATimeout);
+  // SIGKILL, then everything still in the pipe is read. Returns the wait status.
+  int Kill();
+  // Waits for the end of the process and of its output. Returns the wait status.
+  int Wait();
+
+  QStringList Lines;
+
+ private:
+  pid_t FPid = -1;
+  int FOutput = -1;
+  QByteArray FPartial;
+};

@@ -1,0 +1,562 @@
+#include "TextFuzz.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "FrameManagerClasses.h"
+#include "Identifiers.h"
+#include "IniFiles.h"
+#include "JetDialect.h"
+#include "MainDM.h"
+#include "Schema.h"
+#include "SqlLiteral.h"
+#include "SqliteEngine.h"
+#include "SqliteText.h"
+
+namespace {
+
+// Statements of the shapes the manager sends, each %s taking a quoted text.
+const char* const Templates[] = {
+    "Insert Into Guest(ID, Name, Company) Values(%s, %s, %s) ",
+    "Update Room Set BlockNo = %s, RoomNo = %s, UpdateTime = Now() Where ID = %s ",
+    "Select * From Guest Where IsDelete = 0 And (Name Like %s Or Passport = %s Or IDCard = %s) "
+    "Order By Name ",
+    "Select Top 5 ID From Reservation Where GuestName = %s And CheckInDate >= #2016-03-01# ",
+    "Select Sum(Switch(OccupationDate = #2016-03-01#, 1, True, 0)) As S01 From RoomOccupation "
+    "Where GuestName = %s Group By RoomID ",
+    "Select * From Bed Where IsDelete = 0 And (ID Not In ( Select Distinct BedID From "
+    "RoomOccupation Where ReservationID <> %s ) ) Order By Name ",
+};
+
+int Sign(int AValue) {
+  return (AValue > 0) - (AValue < 0);
+}
+
+int Compare(const QString& A, const QString& B) {
+  const QByteArray a = A.toUtf8(), b = B.toUtf8();
+  return CompareNoCase(a.constData(), int(a.size()), b.constData(), int(b.size()));
+}
+
+bool Like(const QString& APattern, const QString& AText) {
+  const QByteArray p = APattern.toUtf8(), t = AText.toUtf8();
+  return LikeMatch(p.constData(), int(p.size()), t.constData(), int(t.size()));
+}
+
+QString Shown(const QString& AText) {
+  return QString::fromLatin1(AText.toUtf8().toHex(' ').left(600));
+}
+
+// ---- the database side: one camp, kept for every input ----
+
+struct TChange {
+  QString Table, Key, Before, After;
+};
+
+using TSnapshot = std::map<QString, std::map<QString, QString>>;
+
+class THarness {
+ public:
+  THarness() : FFolder(FolderTemplate()) {
+    const QByteArray home = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", FFolder.path().toUtf8());
+    QDir().mkpath(GetDBFolder());
+    File = GetDBFileName();
+    CreateDatabase(File);
+    DataModule = std::make_unique<TMainDataModule>();
+    Manager = std::make_unique<TFrameManager>(*DataModule);
+    FrameManager = Manager.get();
+    Manager->InitialInstance();
+    if (home.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", home);
+    Manager->Login(QStringLiteral("Admin"), {});
+    TRoom room;
+    room.BlockNo = QStringLiteral("Base");
+    room.RoomNo = QStringLiteral("1");
+    room.BedNum = 1;
+    Manager->InsertOrUpdateRoom(room);
+    BaseRoomID = room.ID;
+    Engine.Connect(File);
+    TDataSet q;
+    Engine.Open(QStringLiteral("Select ID From Bed Where RoomID = %1").arg(QuotedStr(room.ID)), q);
+    BaseBedID = q.Fields(0).AsString();
+  }
+
+  TSnapshot Snapshot() {
+    static const char* const tables[] = {"SysUser",     "SysConfig",     "SysCaption", "NameCount",
+                                         "Lookup",      "Room",          "Bed",        "Guest",
+                                         "Reservation", "RoomOccupation"};
+    TSnapshot snapshot;
+    TDataSet q;
+    for (const char* table : tables) {
+      Engine.Open(QStringLiteral("Select * From %1").arg(QString::fromLatin1(table)), q);
+      const int id =
+          q.FieldNames().contains(QStringLiteral("ID")) ? q.FieldIndex(QStringLiteral("ID")) : -1;
+      auto& rows = snapshot[QString::fromLatin1(table)];
+      for (q.First(); !q.Eof(); q.Next()) {
+        QStringList fields;
+        for (int c = 0; c < q.FieldCount(); ++c) fields += q.StringAt(c);
+        const QString text = fields.join(QChar(0x1E));
+        rows[id >= 0 ? q.StringAt(id) : text] = text;
+      }
+    }
+    return snapshot;
+  }
+
+  static std::vector<TChange> Changes(const TSnapshot& ABefore, const TSnapshot& AAfter) {
+    std::vector<TChange> changes;
+    for (const auto& [table, rows] : AAfter) {
+      const auto& old = ABefore.at(table);
+      for (const auto& [key, text] : rows) {
+        const auto before = old.find(key);
+        if (before == old.end())
+          changes.push_back({table, key, {}, text});
+        else if (before->second != text)
+          changes.push_back({table, key, before->second, text});
+      }
+      for (const auto& [key, text] : old)
+        if (!rows.count(key)) changes.push_back({table, key, text, {}});
+    }
+    return changes;
+  }
+
+  void Remove(const QString& ATable, const QString& AColumn, const QString& AID) {
+    Engine.Execute(
+        QStringLiteral("Delete From %1 Where %2 = %3").arg(ATable, AColumn, QuotedStr(AID)));
+  }
+
+  QString File, BaseRoomID, BaseBedID;
+  std::unique_ptr<TMainDataModule> DataModule;
+  std::unique_ptr<TFrameManager> Manager;
+  TSqliteEngine Engine;  // a second connection: snapshots, clean-up, literal round trips
+
+ private:
+  static QString FolderTemplate() {
+    // Memory-backed when there is one: a save's synchronous commit then costs nothing.
+    const QString shm = QStringLiteral("/dev/shm");
+    return QDir(shm).exists() && QFileInfo(shm).isWritable()
+               ? shm + QStringLiteral("/halvern-fuzz-XXXXXX")
+               : QDir::tempPath() + QStringLiteral("/halvern-fuzz-XXXXXX");
+  }
+  QTemporaryDir FFolder;
+};
+
+THarness& Harness() {
+  static THarness harness;
+  return harness;
+}
+
+// Describes the changes that are not among the expected ones (table and a predicate on a change).
+QStringList Unexpected(const std::vector<TChange>& AChanges,
+                       const std::function<bool(const TChange&)>& AExpected) {
+  QStringList faults;
+  for (const TChange& change : AChanges)
+    if (!AExpected(change))
+      faults += QStringLiteral("unexpected change in %1 (%2): '%3' -> '%4'")
+                    .arg(change.Table, change.Key, change.Before.left(200), change.After.left(200));
+  return faults;
+}
+
+int Count(const std::vector<TChange>& AChanges, const QString& ATable) {
+  return static_cast<int>(std::count_if(AChanges.begin(), AChanges.end(),
+                                        [&](const TChange& c) { return c.Table == ATable; }));
+}
+
+void Expect(QStringList& AFaults, bool ACondition, const QString& AFault) {
+  if (!ACondition) AFaults += AFault;
+}
+
+// Runs a save; a text holding NUL cannot be written into a statement, so such a save must raise
+// a database error and change nothing. Returns whether it saved.
+bool Save(QStringList& AFaults, const QString& AWhat, bool AHasNul,
+          const std::function<void()>& ASave, bool ASwallows = false) {
+  try {
+    ASave();
+  } catch (const EDatabaseError& e) {
+    if (!AHasNul) AFaults += AWhat + QStringLiteral(" raised: ") + e.Message();
+    return false;
+  } catch (const std::exception& e) {
+    AFaults +=
+        AWhat + QStringLiteral(" raised an unexpected error: ") + QString::fromUtf8(e.what());
+    return false;
+  }
+  if (AHasNul && !ASwallows) AFaults += AWhat + QStringLiteral(" saved a text holding NUL");
+  return !AHasNul;
+}
+
+QStringList SaveFaults(const QString& T0, const QString& T1, const QString& T2) {
+  THarness& h = Harness();
+  TFrameManager& m = *h.Manager;
+  QStringList faults;
+  const bool nul = T0.contains(QChar(0)) || T1.contains(QChar(0)) || T2.contains(QChar(0));
+
+  // A lodger, saved new and then changed.
+  TGuest guest;
+  guest.Name = T1;
+  guest.Company = T2;
+  guest.Phone = guest.Email = guest.Nationality = T0;
+  guest.IDCard = guest.GuestType = T1;
+  guest.Passport = guest.Position = T2;
+  TSnapshot before = h.Snapshot();
+  const bool guestSaved =
+      Save(faults, QStringLiteral("saving a lodger"), nul, [&] { m.InsertOrUpdateGuest(guest); });
+  std::vector<TChange> changes = THarness::Changes(before, h.Snapshot());
+  faults += Unexpected(changes, [&](const TChange& c) {
+    return guestSaved && c.Table == u"Guest" && c.Key == guest.ID && c.Before.isEmpty();
+  });
+  if (guestSaved) {
+    Expect(faults, changes.size() == 1, QStringLiteral("saving a lodger added no row"));
+    TGuestList guests;
+    m.RefreshGuestList(guests, {});
+    bool found = false;
+    for (const auto& g : guests)
+      if (g->ID == guest.ID) {
+        found = true;
+        Expect(faults,
+               g->Name == T1 && g->Company == T2 && g->Phone == T0 && g->Passport == T2 &&
+                   g->Position == T2 && g->GuestType == T1,
+               QStringLiteral("a lodger read back as '%1' / '%2'")
+                   .arg(Shown(g->Name), Shown(g->Company)));
+      }
+    Expect(faults, found, QStringLiteral("the saved lodger is not listed"));
+    // The lodger filter is a LIKE pattern: the name always matches itself.
+    m.RefreshGuestList(guests, T1);
+    Expect(
+        faults,
+        std::any_of(guests.begin(), guests.end(), [&](const auto& g) { return g->ID == guest.ID; }),
+        QStringLiteral("the lodger filter with the lodger's own name does not find it"));
+    std::swap(guest.Name, guest.Company);
+    before = h.Snapshot();
+    Save(faults, QStringLiteral("changing a lodger"), false, [&] { m.InsertOrUpdateGuest(guest); });
+    faults += Unexpected(THarness::Changes(before, h.Snapshot()), [&](const TChange& c) {
+      return c.Table == u"Guest" && c.Key == guest.ID && !c.Before.isEmpty() && !c.After.isEmpty();
+    });
+    std::swap(guest.Name, guest.Company);
+  }
+
+  // A room with one bed.
+  TRoom room;
+  room.BlockNo = T1;
+  room.RoomNo = T2;
+  room.RoomType = room.BedType = T0;
+  room.BedNum = 1;
+  before = h.Snapshot();
+  const bool roomSaved =
+      Save(faults, QStringLiteral("saving a room"), nul, [&] { m.InsertOrUpdateRoom(room); });
+  changes = THarness::Changes(before, h.Snapshot());
+  faults += Unexpected(changes, [&](const TChange& c) {
+    return roomSaved && c.Before.isEmpty() &&
+           ((c.Table == u"Room" && c.Key == room.ID) ||
+            (c.Table == u"Bed" && c.After.contains(room.ID)));
+  });
+  if (roomSaved) {
+    Expect(
+        faults,
+        Count(changes, QStringLiteral("Room")) == 1 && Count(changes, QStringLiteral("Bed")) == 1,
+        QStringLiteral("saving a room did not add one room and one bed"));
+    TRoom loaded;
+    m.LoadRoomByID(loaded, room.ID);
+    Expect(faults, loaded.BlockNo == T1 && loaded.RoomNo == T2 && loaded.RoomType == T0,
+           QStringLiteral("a room read back as '%1' / '%2'")
+               .arg(Shown(loaded.BlockNo), Shown(loaded.RoomNo)));
+    Expect(faults, !m.ExistRoom(room.ID, T1, T2) && m.ExistRoom({}, T1, T2),
+           QStringLiteral("the room's own block and number are not found as taken"));
+    TBedList beds;
+    m.RefreshRoomSelectList(beds, 0, 0, {}, {});
+    bool found = false;
+    for (const auto& bed : beds)
+      if (bed->RoomID == room.ID) {
+        found = true;
+        Expect(faults, bed->Name == BedName(T1, T2, 1) && bed->BlockNo == T1 && bed->RoomNo == T2,
+               QStringLiteral("a bed read back as '%1'").arg(Shown(bed->Name)));
+      }
+    Expect(faults, found, QStringLiteral("the room's bed is not listed"));
+  }
+
+  // A lookup value (its save swallows errors by design).
+  TLookup lookup;
+  lookup.LookupName = T1;
+  lookup.LookupCode = T2;
+  lookup.Description = T0;
+  lookup.LookupTypeID = ltNationality;
+  before = h.Snapshot();
+  const bool lookupSaved = Save(
+      faults, QStringLiteral("saving a lookup value"), nul, [&] { m.InsertOrUpdateLookup(lookup); },
+      true);
+  changes = THarness::Changes(before, h.Snapshot());
+  faults += Unexpected(changes, [&](const TChange& c) {
+    return lookupSaved && c.Table == u"Lookup" && c.Key == lookup.ID && c.Before.isEmpty();
+  });
+  if (lookupSaved) {
+    TLookupList lookups;
+    m.RefreshLookupListByTypeID(lookups, ltNationality);
+    Expect(faults, lookups.GetNameByID(lookup.ID) == T1 && lookups.GetIDByName(T1) == lookup.ID,
+           QStringLiteral("a lookup value read back as '%1'")
+               .arg(Shown(lookups.GetNameByID(lookup.ID))));
+    Expect(faults, m.ExistLookup({}, ltNationality, T1),
+           QStringLiteral("the lookup value's own name is not found as taken"));
+  }
+
+  // A user.
+  TSysUser user;
+  user.Name = T1;
+  user.Code = T2;
+  user.Phone = T0;
+  user.Password = PasswordDigest(T0);
+  user.RoleID = 2;
+  before = h.Snapshot();
+  const bool userSaved =
+      Save(faults, QStringLiteral("saving a user"), nul, [&] { m.InsertOrUpdateSysUser(user); });
+  changes = THarness::Changes(before, h.Snapshot());
+  faults += Unexpected(changes, [&](const TChange& c) {
+    return userSaved && c.Table == u"SysUser" && c.Key == user.ID && c.Before.isEmpty();
+  });
+  if (userSaved) {
+    TSysUserList users;
+    m.RefreshSysUserList(users, {});
+    bool found = false;
+    for (const auto& u : users)
+      if (u->ID == user.ID) {
+        found = true;
+        Expect(
+            faults, u->Name == T1 && u->Code == T2 && u->Phone == T0,
+            QStringLiteral("a user read back as '%1' / '%2'").arg(Shown(u->Name), Shown(u->Code)));
+      }
+    Expect(faults, found, QStringLiteral("the saved user is not listed"));
+    Expect(faults, m.ExistSysUser({}, T1),
+           QStringLiteral("the user's own name is not found as taken"));
+    // The account logs in with its own code and password, unless it shares them with Admin.
+    const bool likeAdmin =
+        Compare(T2, QStringLiteral("Admin")) == 0 && user.Password == PasswordDigest({});
+    Expect(faults, m.Login(T2, T0) == (likeAdmin ? QString() : T2),
+           QStringLiteral("the user cannot log in with its own code and password"));
+    m.Login(QStringLiteral("Admin"), {});
+  }
+
+  // A reservation of the base bed for two days, by the lodger above.
+  if (guestSaved) {
+    const TDateTime arrival = DateToDateTime(QDate(2090, 1, 10));
+    TReservation reservation;
+    reservation.GuestID = guest.ID;
+    reservation.GuestName = T1;
+    reservation.GuestCompany = T2;
+    reservation.GuestPhone = reservation.GuestEmail = reservation.GuestNationality = T0;
+    reservation.BedID = h.BaseBedID;
+    reservation.RoomID = h.BaseRoomID;
+    reservation.Bed = reservation.RoomType = T0;
+    reservation.BlockNo = T1;
+    reservation.RoomNo = T2;
+    reservation.Notes = T0 + T1 + T2;
+    reservation.Status = rsConfirmed;
+    reservation.CheckInDate = arrival;
+    reservation.CheckOutDate = arrival + 2;
+    before = h.Snapshot();
+    Save(faults, QStringLiteral("saving a reservation"), false,
+         [&] { m.InsertOrUpdateReservation(reservation); });
+    changes = THarness::Changes(before, h.Snapshot());
+    faults += Unexpected(changes, [&](const TChange& c) {
+      return (c.Table == u"Reservation" && c.Key == reservation.ID && c.Before.isEmpty()) ||
+             (c.Table == u"RoomOccupation" && c.Before.isEmpty() &&
+              c.After.contains(reservation.ID)) ||
+             (c.Table == u"Guest" && c.Key == guest.ID && !c.Before.isEmpty()) ||
+             c.Table == u"NameCount";
+    });
+    Expect(faults,
+           Count(changes, QStringLiteral("Reservation")) == 1 &&
+               Count(changes, QStringLiteral("RoomOccupation")) == 2,
+           QStringLiteral("saving a reservation did not add it with its two days"));
+    TReservationList list;
+    m.RefreshReservationListByGuestID(list, guest.ID);
+    Expect(faults,
+           list.Count() == 1 && list.Items(0)->Notes == reservation.Notes &&
+               list.Items(0)->GuestName == T1 && list.Items(0)->GuestCompany == T2 &&
+               list.Items(0)->BlockNo == T1 && list.Items(0)->RoomNo == T2,
+           QStringLiteral("the reservation did not read back unchanged"));
+    m.RefreshReservationList(list, arrival, arrival, T1);
+    Expect(faults, list.Count() == 1,
+           QStringLiteral("the reservation list filtered by the lodger's own name misses it"));
+    TReservation loaded;
+    m.LoadReservationByBedIDAndDate(loaded, h.BaseBedID, arrival + 1);
+    Expect(faults, loaded.ID == reservation.ID && loaded.Notes == reservation.Notes,
+           QStringLiteral("the reservation did not load by bed and day"));
+    TRoomSearchList search;
+    m.RefreshRoomSearchList(search, arrival, arrival);
+    bool cell = false;
+    for (const auto& row : search)
+      if (row->BedID == h.BaseBedID)
+        cell = row->Cells.Count() == 1 && row->Cells.Items(0)->GuestName == T1 &&
+               row->Cells.Items(0)->ReservationID == reservation.ID;
+    Expect(faults, cell, QStringLiteral("the camp search does not show the lodger's name"));
+    TReportList report;
+    m.RefreshDailyAccommodationReport(report, DateToDateTime(QDate(2090, 1, 1)),
+                                      DateToDateTime(QDate(2090, 1, 31)) + 0.999, {});
+    Expect(faults,
+           report.Count() == 1 && report.Items(0)->Fields.value(1) == T1 &&
+               report.Items(0)->Fields.value(2) == T2 &&
+               report.Items(0)->Fields.value(12) == u"X" &&
+               report.Items(0)->Fields.value(13) == u"X",
+           QStringLiteral("the report does not show the lodger's name and company"));
+    h.Remove(QStringLiteral("RoomOccupation"), QStringLiteral("ReservationID"), reservation.ID);
+    h.Remove(QStringLiteral("Reservation"), QStringLiteral("ID"), reservation.ID);
+  }
+
+  h.Remove(QStringLiteral("Guest"), QStringLiteral("ID"), guest.ID);
+  h.Remove(QStringLiteral("Bed"), QStringLiteral("RoomID"), room.ID);
+  h.Remove(QStringLiteral("Room"), QStringLiteral("ID"), room.ID);
+  h.Remove(QStringLiteral("Lookup"), QStringLiteral("ID"), lookup.ID);
+  h.Remove(QStringLiteral("SysUser"), QStringLiteral("ID"), user.ID);
+  return faults;
+}
+
+}  // namespace
+
+QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
+  QStringList faults;
+  const QString quoted = AQuote(AText);
+  // One literal: quotes at both ends, every inner quote doubled, and it reads back as the text.
+  bool single = quoted.size() >= 2 && quoted.front() == u'\'' && quoted.back() == u'\'';
+  QString unquoted;
+  for (qsizetype i = 1; single && i + 1 < quoted.size(); ++i) {
+    unquoted += quoted[i];
+    if (quoted[i] != u'\'') continue;
+    if (i + 2 < quoted.size() && quoted[i + 1] == u'\'')
+      ++i;
+    else
+      single = false;
+  }
+  Expect(faults, single && unquoted == AText,
+         QStringLiteral("quoting gives '%1', not one literal of the text").arg(Shown(quoted)));
+
+  Expect(faults, LikeSubstring(AText) == QuotedStr(u'%' + AText + u'%'),
+         QStringLiteral("LikeSubstring"));
+  Expect(faults, LikePrefix(AText) == QuotedStr(AText + u'%'), QStringLiteral("LikePrefix"));
+  Expect(
+      faults,
+      DateToSQLValue(AText) ==
+          (AText.isEmpty() || AText == u"0000-00-00" ? QStringLiteral("NULL") : QuotedStr(AText)),
+      QStringLiteral("DateToSQLValue"));
+  if (AText.isEmpty()) {
+    Expect(faults, DateToSQLLiteral(AText) == u"NULL",
+           QStringLiteral("DateToSQLLiteral of nothing"));
+  } else {
+    QString inner = AText;
+    inner.replace(u':', u'.');
+    Expect(faults, DateToSQLLiteral(AText) == u'#' + inner + u'#',
+           QStringLiteral("DateToSQLLiteral"));
+  }
+  // A date literal of any text without '#' becomes one quoted date or is refused.
+  if (!AText.contains(u'#') && !AText.isEmpty()) {
+    try {
+      const QString sql = JetToSqlite(QStringLiteral("Select ") + DateToSQLLiteral(AText) + u' ');
+      static const QRegularExpression date(
+          QStringLiteral("^Select '\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?' $"));
+      Expect(faults, date.match(sql).hasMatch(),
+             QStringLiteral("a date literal became '%1'").arg(Shown(sql)));
+    } catch (const EDatabaseError&) {
+    }
+  }
+  const int number = StrToIntOrZero(AText);
+  bool ok = false;
+  const int parsed = AText.toInt(&ok);
+  Expect(faults, number == (ok && AText.trimmed().size() == AText.size() ? parsed : 0),
+         QStringLiteral("StrToIntOrZero"));
+  // Placeholders inside a value are never filled.
+  Expect(faults,
+         QString(TSqlFormat(QStringLiteral("A %s B %d C %s")).s(AText).d(7).s(AText)) ==
+             QStringLiteral("A ") + AText + QStringLiteral(" B 7 C ") + AText,
+         QStringLiteral("TSqlFormat filled a placeholder inside a value"));
+
+  // The dialect copies a quoted value untouched: translating a statement and putting the value
+  // in afterwards gives the same text as translating the statement with the value in it.
+  Expect(
+      faults,
+      [&] {
+        try {
+          return JetToSqlite(quoted) == quoted;
+        } catch (const EDatabaseError&) {
+          return false;
+        }
+      }(),
+      QStringLiteral("the dialect changed the literal '%1'").arg(Shown(quoted)));
+  for (const char* text : Templates) {
+    const QString statement = QString::fromLatin1(text);
+    TSqlFormat withText(statement), withMarkers(statement);
+    const int slotCount = static_cast<int>(statement.count(QStringLiteral("%s")));
+    for (int k = 0; k < slotCount; ++k) {
+      withText.s(quoted);
+      withMarkers.s(QStringLiteral("'\x01\x02%1'").arg(k));
+    }
+    try {
+      QString expected = JetToSqlite(withMarkers);
+      for (int k = 0; k < slotCount; ++k)
+        expected.replace(QStringLiteral("'\x01\x02%1'").arg(k), quoted);
+      const QString actual = JetToSqlite(withText);
+      Expect(faults, actual == expected,
+             QStringLiteral("the dialect turned a statement with the value into '%1'")
+                 .arg(Shown(actual)));
+    } catch (const EDatabaseError& e) {
+      faults += QStringLiteral("the dialect refused a statement with the value: ") + e.Message();
+    }
+  }
+  // Anything else that reaches the dialect is translated or refused, never worse.
+  try {
+    JetToSqlite(AText);
+  } catch (const EDatabaseError&) {
+  }
+
+  // The text functions: a pattern matches itself, comparison is antisymmetric.
+  Expect(faults, Like(AText, AText), QStringLiteral("the text does not match itself as a pattern"));
+  Expect(faults, Like(u'%' + AText + u'%', QStringLiteral("x") + AText + QStringLiteral("y")),
+         QStringLiteral("the text is not found inside a longer one"));
+  Expect(faults, Compare(AText, AText) == 0, QStringLiteral("the text differs from itself"));
+  const QString other = AText.left(AText.size() / 2) + QStringLiteral("Ä");
+  Expect(faults, Sign(Compare(AText, other)) == -Sign(Compare(other, AText)),
+         QStringLiteral("comparison is not antisymmetric"));
+  return faults;
+}
+
+QStringList TextFaults(const QByteArray& AInput) {
+  const QList<QByteArray> parts = AInput.split('\x1F');
+  const QString t0 = QString::fromUtf8(AInput);
+  const QString t1 = QString::fromUtf8(parts.value(0));
+  const QString t2 = QString::fromUtf8(parts.value(1, parts.value(0)));
+  QStringList faults;
+  for (const QString& text : {t0, t1, t2}) faults += LiteralFaults(text, QuotedStr);
+
+  // The engine reads a literal back as the text; NUL cannot be part of a statement's text.
+  THarness& h = Harness();
+  try {
+    TDataSet q;
+    h.Engine.Open(QStringLiteral("Select ") + QuotedStr(t0) + QStringLiteral(" As V "), q);
+    Expect(faults, !t0.contains(QChar(0)), QStringLiteral("a literal holding NUL was accepted"));
+    Expect(faults, q.RecordCount() == 1 && q.FieldCount() == 1 && q.Fields(0).AsString() == t0,
+           QStringLiteral("the engine read the literal back as '%1'")
+               .arg(Shown(q.Fields(0).AsString())));
+  } catch (const EDatabaseError& e) {
+    Expect(faults, t0.contains(QChar(0)),
+           QStringLiteral("the engine refused a literal: ") + e.Message());
+  }
+  faults += SaveFaults(t0, t1, t2);
+  return faults;
+}
+
+void FuzzOne(const uint8_t* AData, size_t ASize) {
+  const QByteArray input(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
+  QStringList faults;
+  try {
+    faults = TextFaults(input);
+  } catch (const std::exception& e) {
+    faults += QStringLiteral("unexpected error: ") + QString::fromUtf8(e.what());
+  }
+  if (faults.isEmpty()) return;
+  std::fprintf(stderr, "hostile text fault for the input (hex) %s:\n%s\n",
+               input.toHex().constData(), faults.join(u'\n').toUtf8().constData());
+  std::abort();
+}
