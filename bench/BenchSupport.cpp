@@ -3,17 +3,35 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
 
-double SecondsOf(const std::function<void()>& AWork) {
-  const auto start = std::chrono::steady_clock::now();
-  AWork();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// Elapsed and processor seconds of one run of AWork, added to the totals.
+struct TTimes {
+  double Elapsed = 0;
+  double Cpu = 0;
+
+  double Add(const std::function<void()>& AWork) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    AWork();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Elapsed += elapsed;
+    Cpu += ThreadCpuSeconds() - cpuStart;
+    return elapsed;
+  }
+};
 
 // A "Vm..." line of /proc/self/status, in MB.
 double StatusMB(const std::string& AKey) {
@@ -40,16 +58,16 @@ bool ResetHighWaterMark() {
 
 void MeasureAgainstFloor(benchmark::State& AState, double ATargetMs,
                          const std::function<void()>& AOurs, const std::function<void()>& AFloor) {
-  double ours = 0, floor = 0;
+  TTimes ours, floor;
   for (auto _ : AState) {
-    const double seconds = SecondsOf(AOurs);
-    AState.SetIterationTime(seconds);
-    ours += seconds;
-    floor += SecondsOf(AFloor);
+    AState.SetIterationTime(ours.Add(AOurs));
+    floor.Add(AFloor);
   }
-  const double iterations = static_cast<double>(AState.iterations());
-  AState.counters["floor_ms"] = floor / iterations * 1000;
-  AState.counters["ratio"] = floor > 0 ? ours / floor : 0;
+  const double milliseconds = 1000 / static_cast<double>(AState.iterations());
+  AState.counters["floor_ms"] = floor.Elapsed * milliseconds;
+  AState.counters["ratio"] = floor.Elapsed > 0 ? ours.Elapsed / floor.Elapsed : 0;
+  AState.counters["cpu_ms"] = ours.Cpu * milliseconds;
+  AState.counters["floor_cpu_ms"] = floor.Cpu * milliseconds;
   AState.counters["target_ms"] = ATargetMs;
 }
 

@@ -4,9 +4,10 @@
 
 #include <functional>
 
-// Runs AOurs, then AFloor, once per iteration and times each. The benchmark's time is that of
-// AOurs (register it with UseManualTime); the counters give the floor's mean time, the ratio of
-// the two means and the target, all in milliseconds.
+// Runs AOurs, then AFloor, once per iteration and times each. The benchmark's time is the
+// elapsed time of AOurs (register it with UseManualTime); the counters give the floor's mean
+// elapsed time, the ratio of the two means, the processor time of this thread in each (which a
+// busy machine disturbs less) and the target, all in milliseconds.
 void MeasureAgainstFloor(benchmark::State& AState, double ATargetMs,
                          const std::function<void()>& AOurs, const std::function<void()>& AFloor);
 

@@ -1,5 +1,6 @@
 // Each manager operation of the camp beside the same work done directly through the sqlite3 C API
-// on the same file (the floor). Time is the operation's; counters: floor_ms, ratio, target_ms.
+// on the same file (the floor). Time is the operation's; counters: floor_ms, ratio, cpu_ms,
+// floor_cpu_ms, target_ms, and for the year-long camp search its memory.
 
 #include <benchmark/benchmark.h>
 
