@@ -8,7 +8,6 @@ void TDataSet::Reset(QStringList AColumnNames) {
   FCells.clear();
   FBlocks.clear();
   FBlockUsed = 0;
-  FRecentTexts.clear();
   FRecNo = 0;
   FActive = true;
 }
@@ -20,7 +19,6 @@ void TDataSet::Close() {
   std::deque<TCell>().swap(FCells);
   FBlocks.clear();
   FBlockUsed = 0;
-  std::vector<TRecentText>().swap(FRecentTexts);
   FRecNo = 0;
   FActive = false;
 }
@@ -42,10 +40,6 @@ void TDataSet::AppendReal(double AValue) {
 namespace {
 
 constexpr size_t BlockSize = 256 * 1024;
-constexpr size_t ShortText = 48;
-// Small results do without the table; large ones get 64K slots (1 MB).
-constexpr size_t RecentTextCells = 4096;
-constexpr uint32_t RecentTextSlots = 65536;
 
 }  // namespace
 
@@ -54,21 +48,6 @@ void TDataSet::AppendText(const char* AUtf8, int ALength) {
   cell.Kind = TKind::Text;
   cell.Length = static_cast<uint32_t>(ALength);
   const std::string_view text(AUtf8, static_cast<size_t>(ALength));
-  const bool remember = text.size() <= ShortText && FCells.size() >= RecentTextCells;
-  TRecentText* slot = nullptr;
-  uint32_t hash = 0;
-  if (remember) {
-    if (FRecentTexts.empty()) FRecentTexts.resize(RecentTextSlots, TRecentText{{0, 0}, 0, 0});
-    hash = static_cast<uint32_t>(ShortTextHash(text));
-    slot = &FRecentTexts[hash & (RecentTextSlots - 1)];
-    if (slot->Hash == hash && slot->Length == text.size() && slot->Length > 0 &&
-        std::string_view(FBlocks[slot->Location.Block].get() + slot->Location.Offset,
-                         slot->Length) == text) {
-      cell.Text = slot->Location;
-      FCells.push_back(cell);
-      return;
-    }
-  }
   if (FBlocks.empty() || FBlockUsed + text.size() > BlockSize) {
     FBlocks.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, text.size())]));
     FBlockUsed = 0;
@@ -78,7 +57,6 @@ void TDataSet::AppendText(const char* AUtf8, int ALength) {
   cell.Text = {static_cast<uint32_t>(FBlocks.size() - 1), static_cast<uint32_t>(FBlockUsed)};
   std::copy(text.begin(), text.end(), FBlocks.back().get() + FBlockUsed);
   FBlockUsed += text.size();
-  if (slot) *slot = {cell.Text, static_cast<uint32_t>(text.size()), hash};
   FCells.push_back(cell);
 }
 

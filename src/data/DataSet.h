@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -23,22 +22,6 @@ class EDatabaseError : public EAppError {
 };
 
 class TDataSet;
-
-// A cheap hash for the short texts of results (identifiers, dates, names): the length and the
-// first and last eight bytes, which differ between random identifiers.
-inline size_t ShortTextHash(std::string_view AText) {
-  uint64_t head = 0, tail = 0;
-  const size_t n = std::min<size_t>(AText.size(), 8);
-  std::memcpy(&head, AText.data(), n);
-  std::memcpy(&tail, AText.data() + AText.size() - n, n);
-  const uint64_t mixed =
-      (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ AText.size()) * 0xFF51AFD7ED558CCDull;
-  return static_cast<size_t>(mixed ^ (mixed >> 29));
-}
-struct TShortTextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view AText) const { return ShortTextHash(AText); }
-};
 
 // One column of the current row; NULL reads as empty text, 0 or the zero date-time.
 class TField {
@@ -118,14 +101,6 @@ class TDataSet {
   std::deque<TCell> FCells;
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FBlockUsed = 0;
-  // Short texts repeat across rows (identifiers, dates, names). A direct-mapped table remembers
-  // recent ones so that a repeat is stored once; a collision merely stores a copy.
-  struct TRecentText {
-    TTextLocation Location;
-    uint32_t Length;
-    uint32_t Hash;
-  };
-  std::vector<TRecentText> FRecentTexts;
   int FRecNo = 0;
   bool FActive = false;
 };

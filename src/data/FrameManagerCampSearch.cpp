@@ -1,6 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "FrameManagerClasses.h"
 #include "Logging.h"
@@ -15,7 +16,62 @@ QString UpperAsciiLetters(QString AText) {
   return AText;
 }
 
-using TIndexByText = std::unordered_map<std::string, int, TShortTextHash, std::equal_to<>>;
+// Bed rows by identifier. The occupation rows of one day arrive in identifier order, so a
+// lookup steps forward from the previous match and searches only when that fails. Each entry
+// also remembers the texts of the last reservation seen on its bed: a reservation holds one bed
+// for consecutive days, so its texts are converted once.
+class TBedIndex {
+ public:
+  struct TEntry {
+    std::string_view ID;
+    int Row;
+    std::string_view ReservationText;
+    std::string_view GuestNameText;
+    QString ReservationID;
+    QString GuestName;
+  };
+
+  void Add(std::string_view AID, int ARow) {
+    FPending.push_back({FText.size(), AID.size(), ARow});
+    FText.append(AID);
+  }
+  // After the last Add: the first of two beds with one identifier keeps the cells.
+  void Seal() {
+    FEntries.reserve(FPending.size());
+    for (const auto& [offset, length, row] : FPending)
+      FEntries.push_back({std::string_view(FText).substr(offset, length), row, {}, {}, {}, {}});
+    std::stable_sort(FEntries.begin(), FEntries.end(),
+                     [](const TEntry& A, const TEntry& B) { return A.ID < B.ID; });
+  }
+  void ForgetTexts() {
+    for (TEntry& entry : FEntries) entry.ReservationText = entry.GuestNameText = {};
+  }
+  TEntry* Find(std::string_view AID) {
+    for (int step = 0; step < 8 && FCursor < FEntries.size(); ++step, ++FCursor) {
+      const int order = FEntries[FCursor].ID.compare(AID);
+      if (order == 0) return &FEntries[FCursor];
+      if (order > 0) break;
+    }
+    const auto found = std::lower_bound(
+        FEntries.begin(), FEntries.end(), AID,
+        [](const TEntry& AEntry, std::string_view AKey) { return AEntry.ID < AKey; });
+    FCursor = static_cast<size_t>(found - FEntries.begin());
+    return found != FEntries.end() && found->ID == AID ? &*found : nullptr;
+  }
+
+ private:
+  struct TPending {
+    size_t Offset;
+    size_t Length;
+    int Row;
+  };
+  std::string FText;
+  std::vector<TPending> FPending;
+  std::vector<TEntry> FEntries;
+  size_t FCursor = 0;
+};
+
+constexpr int SearchChunkDays = 31;
 
 // Day number of a stored 'yyyy-mm-dd' text; -1 when it is not one.
 int StoredDay(std::string_view AText) {
@@ -43,7 +99,7 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
   const int name = FMainQuery.FieldIndex(QStringLiteral("Name"));
   const int blockNo = FMainQuery.FieldIndex(QStringLiteral("BlockNo"));
   const int roomNo = FMainQuery.FieldIndex(QStringLiteral("RoomNo"));
-  TIndexByText rowOfBed;
+  TBedIndex beds;
   ARoomSearchList.Reserve(FMainQuery.RecordCount());
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     auto row = std::make_unique<TRoomSearch>();
@@ -52,63 +108,70 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
     row->Bed = FMainQuery.StringAt(name);
     row->BlockNo = FMainQuery.StringAt(blockNo);
     row->RoomNo = FMainQuery.StringAt(roomNo);
-    // The first of two rows with one ID keeps the cells, as a linear search would find it.
-    rowOfBed.emplace(std::string(FMainQuery.TextAt(id)), ARoomSearchList.Count());
+    beds.Add(FMainQuery.TextAt(id), ARoomSearchList.Count());
     ARoomSearchList.Add(std::move(row));
   }
+  beds.Seal();
   if (ABeginTime == 0) return;
 
   const int days = static_cast<int>(std::nearbyint(AEndTime - ABeginTime)) + 1;
   const int firstDay = DateTimeDays(ABeginTime);
-  for (const auto& row : ARoomSearchList) {
-    row->Cells.Reserve(days);
-    for (int i = 0; i < days; ++i) row->Cells.Add(std::make_unique<TSearchCell>());
-  }
-
-  // One statement for the whole period; each row lands in the cell of its own date.
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
-                                "OccupationDate From RoomOccupation Where IsDelete = 0 And "
-                                "OccupationDate Between %s And %s "))
-          .s(DateToSQLLiteral(FormatDate(firstDay)))
-          .s(DateToSQLLiteral(FormatDate(firstDay + days - 1))));
-  const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
-  const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
-  const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
-  const int guestName = FMainQuery.FieldIndex(QStringLiteral("GuestName"));
-  const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
-  // Texts shared by all days of one reservation are converted once.
-  struct TShared {
-    QString ReservationID;
-    QString GuestName;
-    std::string_view GuestNameText;
-  };
-  std::unordered_map<std::string_view, TShared, TShortTextHash> texts;
-  std::string_view lastDate;
-  int dayIndex = -1;
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const auto bed = rowOfBed.find(FMainQuery.TextAt(bedID));
-    if (bed == rowOfBed.end()) continue;  // a deleted bed
-    const std::string_view dateText = FMainQuery.TextAt(date);
-    if (dateText != lastDate) {
-      lastDate = dateText;
-      const int day = StoredDay(dateText);
-      dayIndex = day < 0 ? -1 : day - firstDay;
+  // Cells are made day by day and reached through one table, so filling a day touches one
+  // compact stretch of memory whatever order its beds arrive in.
+  const int rows = ARoomSearchList.Count();
+  std::vector<TSearchCell*> cells(static_cast<size_t>(rows) * static_cast<size_t>(days));
+  for (const auto& row : ARoomSearchList) row->Cells.Reserve(days);
+  for (int day = 0; day < days; ++day)
+    for (int row = 0; row < rows; ++row) {
+      auto cell = std::make_unique<TSearchCell>();
+      cells[static_cast<size_t>(day) * static_cast<size_t>(rows) + static_cast<size_t>(row)] =
+          cell.get();
+      ARoomSearchList.Items(row)->Cells.Add(std::move(cell));
     }
-    if (dayIndex < 0 || dayIndex >= days) continue;
-    TSearchCell& cell = *ARoomSearchList.Items(bed->second)->Cells.Items(dayIndex);
-    if (!cell.ReservationID.isEmpty()) continue;
-    const std::string_view reservation = FMainQuery.TextAt(reservationID);
-    const std::string_view name = FMainQuery.TextAt(guestName);
-    auto text = texts.find(reservation);
-    if (text == texts.end() || text->second.GuestNameText != name)
-      text = texts
-                 .insert_or_assign(reservation, TShared{FMainQuery.StringAt(reservationID),
-                                                        FMainQuery.StringAt(guestName), name})
-                 .first;
-    cell.ReservationID = text->second.ReservationID;
-    cell.GuestName = text->second.GuestName;
-    cell.ReservationStatus = FMainQuery.IntegerAt(status);
+
+  // One statement per stretch of up to a month: a long period never holds all its rows in memory
+  // at once. Each row lands in the cell of its own date.
+  for (int chunkStart = 0; chunkStart < days; chunkStart += SearchChunkDays) {
+    const int chunkEnd = std::min(days, chunkStart + SearchChunkDays) - 1;
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
+                                  "OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                                  "OccupationDate Between %s And %s "))
+            .s(DateToSQLLiteral(FormatDate(firstDay + chunkStart)))
+            .s(DateToSQLLiteral(FormatDate(firstDay + chunkEnd))));
+    const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
+    const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
+    const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
+    const int guestName = FMainQuery.FieldIndex(QStringLiteral("GuestName"));
+    const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+    std::string_view lastDate;
+    int dayIndex = -1;
+    beds.ForgetTexts();  // they pointed into the previous result
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      TBedIndex::TEntry* bed = beds.Find(FMainQuery.TextAt(bedID));
+      if (!bed) continue;  // a deleted bed
+      const std::string_view dateText = FMainQuery.TextAt(date);
+      if (dateText != lastDate) {
+        lastDate = dateText;
+        const int day = StoredDay(dateText);
+        dayIndex = day < 0 ? -1 : day - firstDay;
+      }
+      if (dayIndex < chunkStart || dayIndex > chunkEnd) continue;
+      TSearchCell& cell = *cells[static_cast<size_t>(dayIndex) * static_cast<size_t>(rows) +
+                                 static_cast<size_t>(bed->Row)];
+      if (!cell.ReservationID.isEmpty()) continue;
+      const std::string_view reservation = FMainQuery.TextAt(reservationID);
+      const std::string_view name = FMainQuery.TextAt(guestName);
+      if (reservation != bed->ReservationText || name != bed->GuestNameText) {
+        bed->ReservationText = reservation;
+        bed->GuestNameText = name;
+        bed->ReservationID = FMainQuery.StringAt(reservationID);
+        bed->GuestName = FMainQuery.StringAt(guestName);
+      }
+      cell.ReservationID = bed->ReservationID;
+      cell.GuestName = bed->GuestName;
+      cell.ReservationStatus = FMainQuery.IntegerAt(status);
+    }
   }
 }
 

@@ -43,6 +43,12 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   FManager->RefreshRoomSearchList(list, Day(1), Day(31) + 0.9999999);
   EXPECT_EQ(list.Items(0)->Cells.Count(), 32);
 
+  // A stay across the month-long stretches a long period is read in.
+  FManager->RefreshRoomSearchList(list, Day(-19), Day(40));
+  QStringList stay;
+  for (int i = 24; i <= 39; ++i) stay += SearchCellText(*list.Items(0)->Cells.Items(i));
+  EXPECT_EQ(stay, QStringList{{}} + QStringList(14, QStringLiteral("Bob\rNew")) + QStringList{{}});
+
   FManager->RefreshRoomSearchList(list, Day(2), Day(1));
   EXPECT_EQ(list.Count(), 0);
   FManager->RefreshRoomSearchList(list, 0, Day(1));
