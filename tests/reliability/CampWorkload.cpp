@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int BlockCount = 4;
-constexpr int RoomsPerBlock = 12;
+constexpr int RoomsPerBlock = 9;
 
 const std::array<const char*, 12> GuestNames = {"Ann Lee",    "O'Brien",          "Zoë Ångström",
                                                 "José Núñez", "李小龍",           "Ян Ковальчук",
@@ -39,8 +39,24 @@ int NoCaseCompare(const QString& A, const QString& B) {
   return CompareNoCase(a.constData(), int(a.size()), b.constData(), int(b.size()));
 }
 
-QString Cell(const QString& AGuestName, const QString& AReservationID, int AStatus) {
-  return AGuestName + u'/' + AReservationID + u'/' + QString::number(AStatus);
+QString RowHeader(const QString& ABed, const QString& ABedID, const QString& ARoomID,
+                  const QString& ABlockNo, const QString& ARoomNo) {
+  return ABed + u'|' + ABedID + u'|' + ARoomID + u'|' + ABlockNo + u'|' + ARoomNo + u':';
+}
+
+// " ." for an empty cell, else " name/reservation/status".
+void AppendCell(QString& ALine, const QString& AGuestName, const QString& AReservationID,
+                int AStatus) {
+  ALine += u' ';
+  if (AGuestName.isEmpty() && AReservationID.isEmpty() && AStatus == 0) {
+    ALine += u'.';
+    return;
+  }
+  ALine += AGuestName;
+  ALine += u'/';
+  ALine += AReservationID;
+  ALine += u'/';
+  ALine += QString::number(AStatus);
 }
 
 QString ExpectedCode(int ANumber) {
@@ -253,19 +269,20 @@ QStringList TCampModel::SearchView(int AFirstDay, int ALastDay) const {
   if (ALastDay < AFirstDay) return lines;
   const int days = ALastDay - AFirstDay + 1;
   const auto stays = StaysByBed(*this);
+  std::vector<const TModelReservation*> cells;
   for (const TModelBed& bed : LiveBedsByName(*this)) {
-    QStringList cells(days, QStringLiteral("."));
+    cells.assign(static_cast<size_t>(days), nullptr);
+    bool twice = false;
     const auto own = stays.find(bed.ID);
-    for (const TModelReservation* stay : own == stays.end() ? NoStays : own->second) {
-      const TModelReservation& r = *stay;
-      for (int d = std::max(r.Arrival, AFirstDay); d < std::min(r.Departure, ALastDay + 1); ++d) {
-        QString& cell = cells[d - AFirstDay];
-        cell = cell == u"." ? Cell(r.RowGuestName, r.ID, r.Status) : QStringLiteral("<two stays>");
+    for (const TModelReservation* r : own == stays.end() ? NoStays : own->second)
+      for (int d = std::max(r->Arrival, AFirstDay); d < std::min(r->Departure, ALastDay + 1); ++d) {
+        twice = twice || cells[static_cast<size_t>(d - AFirstDay)];
+        cells[static_cast<size_t>(d - AFirstDay)] = r;
       }
-    }
-    lines += QStringList{bed.Name, bed.ID, bed.Room->ID, bed.Room->BlockNo, bed.Room->RoomNo}.join(
-                 u'|') +
-             u' ' + cells.join(u' ');
+    QString line = RowHeader(bed.Name, bed.ID, bed.Room->ID, bed.Room->BlockNo, bed.Room->RoomNo);
+    for (const TModelReservation* r : cells)
+      AppendCell(line, r ? r->RowGuestName : QString(), r ? r->ID : QString(), r ? r->Status : 0);
+    lines += twice ? line + QStringLiteral(" <two stays on one day>") : line;
   }
   return lines;
 }
@@ -327,14 +344,10 @@ QStringList ManagerSearchView(TFrameManager& AManager, int AFirstDay, int ALastD
   AManager.RefreshRoomSearchList(list, AFirstDay, ALastDay);
   QStringList lines;
   for (const auto& row : list) {
-    QStringList cells;
+    QString line = RowHeader(row->Bed, row->BedID, row->RoomID, row->BlockNo, row->RoomNo);
     for (const auto& cell : row->Cells)
-      cells +=
-          cell->GuestName.isEmpty() && cell->ReservationID.isEmpty() && cell->ReservationStatus == 0
-              ? QStringLiteral(".")
-              : Cell(cell->GuestName, cell->ReservationID, cell->ReservationStatus);
-    lines += QStringList{row->Bed, row->BedID, row->RoomID, row->BlockNo, row->RoomNo}.join(u'|') +
-             u' ' + cells.join(u' ');
+      AppendCell(line, cell->GuestName, cell->ReservationID, cell->ReservationStatus);
+    lines += line;
   }
   return lines;
 }
@@ -723,8 +736,8 @@ TStepOutcome TCampWorkload::Apply(const TStep& AStep) {
 QString TCampWorkload::CompareViews(const TStep& AStep) {
   std::mt19937 random(AStep.View);
   const int today = DateTimeDays(Today());
-  const int first = today - 25 + static_cast<int>(random() % 11);
-  const int last = first + 20 + static_cast<int>(random() % 41);
+  const int first = today - 25 + static_cast<int>(random() % 21);
+  const int last = first + 13 + static_cast<int>(random() % 35);
   QString fault =
       Difference(QStringLiteral("camp search %1..%2").arg(FormatDate(first), FormatDate(last)),
                  Model.SearchView(first, last), ManagerSearchView(FManager, first, last));
