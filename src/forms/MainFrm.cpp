@@ -229,6 +229,7 @@ void TMainForm::SetCaptions() {
       }
     }
   }
+  MainMenu->FitHeight();
 }
 
 void TMainForm::showEvent(QShowEvent* AEvent) {

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -22,7 +23,8 @@ TRibbon > QTabBar::tab:hover:!selected { background: #E8F0FB; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
 QLabel[ribbonGroup="true"] { color: #3E6AAA; }
 QFrame[ribbonSeparator="true"] { color: #AFC8E8; }
-QToolButton { color: #15428B; border: 1px solid transparent; border-radius: 3px; padding: 2px; }
+QToolButton { color: #15428B; border: 1px solid transparent; border-radius: 3px;
+  padding: 2px 6px; }
 QToolButton:hover { background: #FFE9A8; border-color: #F1C15F; }
 QToolButton:checked, QToolButton:pressed { background: #FFD27A; border-color: #C2A05B; }
 )";
@@ -89,10 +91,18 @@ QToolButton* TRibbon::AddButton(QWidget& AGroup, QAction& AAction, const QString
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setIconSize({IconSize, IconSize});
   button->setAutoRaise(true);
-  button->setMinimumWidth(64);
-  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  // Never narrower than its caption: a tab too wide for the window scrolls instead.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   static_cast<QBoxLayout*>(BoxLayout(AGroup).itemAt(0)->layout())->addWidget(button);
   return button;
+}
+
+void TRibbon::FitHeight() {
+  for (int i = 0; i < count(); ++i) {
+    auto* scroll = static_cast<QScrollArea*>(widget(i));
+    scroll->setFixedHeight(scroll->widget()->sizeHint().height() +
+                           scroll->horizontalScrollBar()->sizeHint().height());
+  }
 }
 
 void TRibbon::SetTabCaption(const QString& AName, const QString& ACaption) {

@@ -22,4 +22,6 @@ class TRibbon : public QTabWidget {
 
   void SetTabCaption(const QString& AName, const QString& ACaption);
   void SetGroupCaption(const QString& AName, const QString& ACaption);
+  // Makes room for the tallest group and for a scroll bar; run it after the captions changed.
+  void FitHeight();
 };
