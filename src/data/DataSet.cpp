@@ -3,6 +3,7 @@
 void TDataSet::Reset(QStringList AColumnNames) {
   FColumns = std::move(AColumnNames);
   FColumnCount = static_cast<int>(FColumns.size());
+  FNextColumn = 0;
   FColumnIndex.clear();
   for (int i = FColumns.size() - 1; i >= 0; --i) FColumnIndex.insert(FColumns.at(i), i);
   FCells.clear();
@@ -61,11 +62,16 @@ void TDataSet::AppendText(const char* AUtf8, int ALength) {
 }
 
 int TDataSet::FieldIndex(const QString& AName) const {
-  if (const auto exact = FColumnIndex.constFind(AName); exact != FColumnIndex.cend())
-    return exact.value();
-  for (int i = 0; i < FColumns.size(); ++i)
-    if (FColumns.at(i).compare(AName, Qt::CaseInsensitive) == 0) return i;
-  throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(AName));
+  int index = FNextColumn < FColumnCount && FColumns.at(FNextColumn) == AName ? FNextColumn : -1;
+  if (index < 0) {
+    if (const auto exact = FColumnIndex.constFind(AName); exact != FColumnIndex.cend())
+      index = exact.value();
+    for (int i = 0; index < 0 && i < FColumnCount; ++i)
+      if (FColumns.at(i).compare(AName, Qt::CaseInsensitive) == 0) index = i;
+    if (index < 0) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(AName));
+  }
+  FNextColumn = (index + 1) % FColumnCount;
+  return index;
 }
 
 const TDataSet::TCell& TDataSet::Cell(int AColumn) const {

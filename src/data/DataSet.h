@@ -97,6 +97,8 @@ class TDataSet {
   int FColumnCount = 0;
   // Exact-case names to positions; callers nearly always use the stored spelling.
   QHash<QString, int> FColumnIndex;
+  // Records read their columns in order: the column after the last one found is tried first.
+  mutable int FNextColumn = 0;
   // Cells and texts live in fixed blocks, so a large result never reallocates or copies itself.
   std::deque<TCell> FCells;
   std::vector<std::unique_ptr<char[]>> FBlocks;

@@ -8,52 +8,43 @@ QString ReservationStatusText(int AStatus) {
 }
 
 void TReservation::LoadData(const TDataSet& AQuery) {
-  const auto text = [&AQuery](const char* AName) {
-    return AQuery.FieldByName(QString::fromLatin1(AName)).AsString();
-  };
-  const auto number = [&AQuery](const char* AName) {
-    return AQuery.FieldByName(QString::fromLatin1(AName)).AsInteger();
-  };
-  const auto date = [&AQuery](const char* AName) {
-    return AQuery.FieldByName(QString::fromLatin1(AName)).AsDateTime();
-  };
-  ID = text("ID");
-  Code = text("Code");
-  Status = number("Status");
-  GuestID = text("GuestID");
-  GuestName = text("GuestName");
-  GuestGender = number("GuestGender");
-  GuestPhone = text("GuestPhone");
-  GuestEmail = text("GuestEmail");
-  GuestIDCard = text("GuestIDCard");
-  GuestPassport = text("GuestPassport");
-  GuestNationalityID = text("GuestNationalityID");
-  GuestNationality = text("GuestNationality");
-  GuestCompany = text("GuestCompany");
-  GuestTypeID = text("GuestTypeID");
-  GuestType = text("GuestType");
-  GuestPositionID = text("GuestPositionID");
-  GuestPosition = text("GuestPosition");
-  BedID = text("BedID");
-  RoomID = text("RoomID");
-  Bed = text("Bed");
-  BlockNo = text("BlockNo");
-  RoomNo = text("RoomNo");
-  BedNo = text("BedNo");
-  RoomTypeID = text("RoomTypeID");
-  RoomType = text("RoomType");
-  BedTypeID = text("BedTypeID");
-  BedType = text("BedType");
-  CheckInDate = date("CheckInDate");
-  CheckOutDate = date("CheckOutDate");
-  Notes = text("Notes");
-  InsertTime = date("InsertTime");
-  InsertorID = text("InsertorID");
-  Insertor = text("Insertor");
-  UpdateTime = date("UpdateTime");
-  UpdatorID = text("UpdatorID");
-  Updator = text("Updator");
-  IsDelete = number("IsDelete");
+  ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
+  Code = AQuery.FieldByName(QStringLiteral("Code")).AsString();
+  Status = AQuery.FieldByName(QStringLiteral("Status")).AsInteger();
+  GuestID = AQuery.FieldByName(QStringLiteral("GuestID")).AsString();
+  GuestName = AQuery.FieldByName(QStringLiteral("GuestName")).AsString();
+  GuestGender = AQuery.FieldByName(QStringLiteral("GuestGender")).AsInteger();
+  GuestPhone = AQuery.FieldByName(QStringLiteral("GuestPhone")).AsString();
+  GuestEmail = AQuery.FieldByName(QStringLiteral("GuestEmail")).AsString();
+  GuestIDCard = AQuery.FieldByName(QStringLiteral("GuestIDCard")).AsString();
+  GuestPassport = AQuery.FieldByName(QStringLiteral("GuestPassport")).AsString();
+  GuestNationalityID = AQuery.FieldByName(QStringLiteral("GuestNationalityID")).AsString();
+  GuestNationality = AQuery.FieldByName(QStringLiteral("GuestNationality")).AsString();
+  GuestCompany = AQuery.FieldByName(QStringLiteral("GuestCompany")).AsString();
+  GuestTypeID = AQuery.FieldByName(QStringLiteral("GuestTypeID")).AsString();
+  GuestType = AQuery.FieldByName(QStringLiteral("GuestType")).AsString();
+  GuestPositionID = AQuery.FieldByName(QStringLiteral("GuestPositionID")).AsString();
+  GuestPosition = AQuery.FieldByName(QStringLiteral("GuestPosition")).AsString();
+  BedID = AQuery.FieldByName(QStringLiteral("BedID")).AsString();
+  RoomID = AQuery.FieldByName(QStringLiteral("RoomID")).AsString();
+  Bed = AQuery.FieldByName(QStringLiteral("Bed")).AsString();
+  BlockNo = AQuery.FieldByName(QStringLiteral("BlockNo")).AsString();
+  RoomNo = AQuery.FieldByName(QStringLiteral("RoomNo")).AsString();
+  BedNo = AQuery.FieldByName(QStringLiteral("BedNo")).AsString();
+  RoomTypeID = AQuery.FieldByName(QStringLiteral("RoomTypeID")).AsString();
+  RoomType = AQuery.FieldByName(QStringLiteral("RoomType")).AsString();
+  BedTypeID = AQuery.FieldByName(QStringLiteral("BedTypeID")).AsString();
+  BedType = AQuery.FieldByName(QStringLiteral("BedType")).AsString();
+  CheckInDate = AQuery.FieldByName(QStringLiteral("CheckInDate")).AsDateTime();
+  CheckOutDate = AQuery.FieldByName(QStringLiteral("CheckOutDate")).AsDateTime();
+  Notes = AQuery.FieldByName(QStringLiteral("Notes")).AsString();
+  InsertTime = AQuery.FieldByName(QStringLiteral("InsertTime")).AsDateTime();
+  InsertorID = AQuery.FieldByName(QStringLiteral("InsertorID")).AsString();
+  Insertor = AQuery.FieldByName(QStringLiteral("Insertor")).AsString();
+  UpdateTime = AQuery.FieldByName(QStringLiteral("UpdateTime")).AsDateTime();
+  UpdatorID = AQuery.FieldByName(QStringLiteral("UpdatorID")).AsString();
+  Updator = AQuery.FieldByName(QStringLiteral("Updator")).AsString();
+  IsDelete = AQuery.FieldByName(QStringLiteral("IsDelete")).AsInteger();
 }
 
 TReservationDataSource::TReservationDataSource(TReservationList* ARecords, QObject* AParent)
