@@ -126,9 +126,17 @@ bool CreateDatabaseIfFirstStart() {
   const QString fileName = folder + GetDBName();
   if (QFile::exists(fileName) || QFile::exists(GetConfigFileName())) return false;
   if (!folder.isEmpty()) QDir().mkpath(folder);
+  // Made under another name and renamed into place when complete: a first start cut short (a
+  // crash, a power cut) leaves no half-made database that would stop every later start.
+  const QString partial = fileName + QStringLiteral(".partial");
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    QFile::remove(partial + QString::fromLatin1(suffix));
   try {
-    CreateDatabase(fileName);
+    CreateDatabase(partial);
+    if (!QFile::rename(partial, fileName))
+      throw EDatabaseError(QStringLiteral("Could not rename '%1' to '%2'.").arg(partial, fileName));
   } catch (const EDatabaseError& e) {
+    QFile::remove(partial);
     // Start-up then finds no database and stops with "database error"; the log tells why.
     qCWarning(lcStartup).noquote()
         << "Cannot create the database" << fileName << ":" << e.Message();

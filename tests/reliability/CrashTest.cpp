@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <iostream>
 #include <map>
@@ -114,6 +115,40 @@ TEST_F(CrashConsistency, KilledWritersLeaveWholeFiles) {
             << " acknowledged writes checked\n";
   EXPECT_GT(duringWrite, Kills / 4) << "too few kills landed during a write to prove anything";
   EXPECT_GE(ledger.Done, Kills / 2) << "too few writes were acknowledged to check durability";
+}
+
+// A first start cut short (the database being made when the power goes) must not leave a file
+// that stops every later start with "database error".
+TEST_F(CrashConsistency, FirstStartCutShortStartsNextTime) {
+  const uint64_t seed = TestSeed();
+  std::mt19937_64 random(seed);
+  constexpr int Kills = 40;
+  int duringCreation = 0;
+  for (int kill = 0; kill < Kills; ++kill) {
+    QDir(DataFolder()).removeRecursively();
+    {
+      TChildProcess driver(DRIVER_PATH, {QStringLiteral("firststart"), QString::number(seed)});
+      ASSERT_TRUE(driver.WaitForLine(QStringLiteral("READY"), 60s))
+          << driver.Lines.join(u'\n').toStdString();
+      driver.ReadUntil(std::chrono::steady_clock::now() +
+                       std::chrono::microseconds(random() % 8000));
+      driver.Kill();
+      duringCreation += !driver.Lines.contains(QStringLiteral("CREATED"));
+    }
+    try {
+      CreateDatabaseIfFirstStart();
+      StartManager();
+      EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), {}), QStringLiteral("Admin"));
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "seed " << seed << ", kill " << kill + 1 << ": start-up failed with "
+                    << e.what() << "; the data folder holds "
+                    << QDir(DataFolder()).entryList(QDir::Files).join(u' ').toStdString();
+    }
+    StopManager();
+  }
+  std::cout << "first start: " << Kills << " kills, " << duringCreation
+            << " during the making of the database\n";
+  EXPECT_GT(duringCreation, 0);
 }
 
 class FullDisk : public TCampFixture {};

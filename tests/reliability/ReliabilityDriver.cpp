@@ -8,7 +8,7 @@
 //   MISMATCH <text>              the manager disagreed with the reference model
 //   LIMIT <bytes> / LIFT         the file-size limit was set / lifted (full-disk mode)
 // Modes: "crash <seed>" runs until killed; "fsize <seed>" runs saves into a file-size limit, then
-// lifts it and saves on, and exits 0.
+// lifts it and saves on, and exits 0; "firststart <seed>" makes the database of a first start.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "FrameManagerClasses.h"
 #include "IniFiles.h"
 #include "MainDM.h"
+#include "Schema.h"
 
 namespace {
 
@@ -95,11 +96,16 @@ int FullDisk(TCampWorkload& AWorkload, std::mt19937_64& ARandom, QString& AKey) 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s crash|fsize <seed>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s crash|fsize|firststart <seed>\n", argv[0]);
     return 2;
   }
   const QString mode = QString::fromLocal8Bit(argv[1]);
   std::mt19937_64 random(std::strtoull(argv[2], nullptr, 10));
+  if (mode == u"firststart") {
+    Say(QStringLiteral("READY"));
+    Say(CreateDatabaseIfFirstStart() ? QStringLiteral("CREATED") : QStringLiteral("NOT CREATED"));
+    return 0;
+  }
   try {
     TMainDataModule dataModule;
     TFrameManager manager(dataModule);
