@@ -57,6 +57,11 @@ TSqlFormat& TSqlFormat::d(int AValue) {
   return Fill(QLatin1StringView("%d"), QString::number(AValue));
 }
 
+TSqlFormat& TSqlFormat::q(std::initializer_list<QString> AValues) {
+  for (const QString& value : AValues) s(QuotedStr(value));
+  return *this;
+}
+
 TSqlFormat::operator QString() const {
   return FTemplate;
 }

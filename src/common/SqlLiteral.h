@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 // Values become literal statement text by these rules; no statement has parameters.
 QString QuotedStr(const QString& AText);
@@ -15,6 +16,8 @@ class TSqlFormat {
   explicit TSqlFormat(QString ATemplate) : FTemplate(std::move(ATemplate)) {}
   TSqlFormat& s(const QString& AValue);
   TSqlFormat& d(int AValue);
+  // Fills the next %s placeholders with the quoted values, in order.
+  TSqlFormat& q(std::initializer_list<QString> AValues);
   operator QString() const;
 
  private:

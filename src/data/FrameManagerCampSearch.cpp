@@ -186,8 +186,7 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
             .s(DateToSQLLiteral(FormatDate(ACheckIn)))
             .s(DateToSQLLiteral(FormatDate(ACheckOut)));
     if (!AReservationID.isEmpty())
-      occupied +=
-          TSqlFormat(QStringLiteral("And ReservationID <> %s ")).s(QuotedStr(AReservationID));
+      occupied += TSqlFormat(QStringLiteral("And ReservationID <> %s ")).q({AReservationID});
     OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 And (") +
                   QStringLiteral("ID Not In ( ") + occupied + QStringLiteral(") ") +
                   QStringLiteral(") Order By Name "));

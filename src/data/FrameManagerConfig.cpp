@@ -58,21 +58,15 @@ void TFrameManager::UpdateSysConfigBySection(const QString& ASection) {
       if (item->Section != ASection) continue;
       OpenMainQuery(TSqlFormat(QStringLiteral(
                                    "Select ID From SysConfig Where [Section] = %s And Ident = %s "))
-                        .s(QuotedStr(item->Section))
-                        .s(QuotedStr(item->Ident)));
+                        .q({item->Section, item->Ident}));
       if (FMainQuery.RecordCount() == 0)
         ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, "
                                                 "[Value]) Values(%s, %s, %s, %s) "))
-                          .s(QuotedStr(NewID()))
-                          .s(QuotedStr(item->Section))
-                          .s(QuotedStr(item->Ident))
-                          .s(QuotedStr(item->Value)));
+                          .q({NewID(), item->Section, item->Ident, item->Value}));
       else
         ExecMainQuery(TSqlFormat(QStringLiteral("Update SysConfig Set [Value] = %s Where "
                                                 "[Section] = %s And Ident = %s "))
-                          .s(QuotedStr(item->Value))
-                          .s(QuotedStr(item->Section))
-                          .s(QuotedStr(item->Ident)));
+                          .q({item->Value, item->Section, item->Ident}));
     }
   } catch (const std::exception& e) {
     qCWarning(lcStartup).noquote()

@@ -1,6 +1,7 @@
 #include "FrameManagerClasses.h"
 #include "Identifiers.h"
 #include "SqlLiteral.h"
+#include "StatementValues.h"
 
 void TFrameManager::RefreshGuestList(TGuestList& AGuestList, const QString& AFilter) {
   QString sql = QStringLiteral("Select * From Guest Where IsDelete = 0 ");
@@ -8,10 +9,9 @@ void TFrameManager::RefreshGuestList(TGuestList& AGuestList, const QString& AFil
     sql += TSqlFormat(QStringLiteral("And (Name Like %s Or Passport = %s Or IDCard = %s Or Company "
                                      "Like %s Or Nationality = %s) "))
                .s(LikeSubstring(AFilter))
-               .s(QuotedStr(AFilter))
-               .s(QuotedStr(AFilter))
+               .q({AFilter, AFilter})
                .s(LikeSubstring(AFilter))
-               .s(QuotedStr(AFilter));
+               .q({AFilter});
   sql += QStringLiteral("Order By Name ");
   OpenMainQuery(sql);
   FillList(AGuestList);
@@ -19,78 +19,33 @@ void TFrameManager::RefreshGuestList(TGuestList& AGuestList, const QString& AFil
 
 void TFrameManager::DeleteGuestByID(const QString& AID) {
   ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).s(QuotedStr(AID)));
+      TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).q({AID}));
 }
 
 void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
   Atomically([&] {
     if (AGuest.ID.isEmpty()) AGuest.ID = NewID();
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s ")).s(QuotedStr(AGuest.ID)));
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s ")).q({AGuest.ID}));
     if (FMainQuery.RecordCount() > 0) {
-      ExecMainQuery(
-          TSqlFormat(QStringLiteral("Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = "
-                                    "%s, IDCard = %s, Passport = %s, NationalityID = %s, "
-                                    "Nationality = %s, Company = %s, GuestTypeID = %s, GuestType = "
-                                    "%s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime "
-                                    "= Now(), IsDelete = 0 Where ID = %s "))
-              .s(QuotedStr(AGuest.Name))
-              .d(AGuest.Gender)
-              .s(QuotedStr(AGuest.Phone))
-              .s(QuotedStr(AGuest.Email))
-              .s(QuotedStr(AGuest.IDCard))
-              .s(QuotedStr(AGuest.Passport))
-              .s(QuotedStr(AGuest.NationalityID))
-              .s(QuotedStr(AGuest.Nationality))
-              .s(QuotedStr(AGuest.Company))
-              .s(QuotedStr(AGuest.GuestTypeID))
-              .s(QuotedStr(AGuest.GuestType))
-              .s(QuotedStr(AGuest.PositionID))
-              .s(QuotedStr(AGuest.Position))
-              .d(AGuest.Status)
-              .s(QuotedStr(AGuest.ID)));
-      ExecMainQuery(
-          TSqlFormat(QStringLiteral("Update Reservation Set GuestName = %s, GuestGender = %d, "
-                                    "GuestPhone = %s, GuestEmail = %s, GuestIDCard = %s, "
-                                    "GuestPassport = %s, GuestNationalityID = %s, GuestNationality "
-                                    "= %s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, "
-                                    "GuestPositionID = %s, GuestPosition = %s Where GuestID = %s "))
-              .s(QuotedStr(AGuest.Name))
-              .d(AGuest.Gender)
-              .s(QuotedStr(AGuest.Phone))
-              .s(QuotedStr(AGuest.Email))
-              .s(QuotedStr(AGuest.IDCard))
-              .s(QuotedStr(AGuest.Passport))
-              .s(QuotedStr(AGuest.NationalityID))
-              .s(QuotedStr(AGuest.Nationality))
-              .s(QuotedStr(AGuest.Company))
-              .s(QuotedStr(AGuest.GuestTypeID))
-              .s(QuotedStr(AGuest.GuestType))
-              .s(QuotedStr(AGuest.PositionID))
-              .s(QuotedStr(AGuest.Position))
-              .s(QuotedStr(AGuest.ID)));
+      TSqlFormat update(QStringLiteral(
+          "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+          "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
+          "GuestType = %s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime = Now(), "
+          "IsDelete = 0 Where ID = %s "));
+      ExecMainQuery(LodgerValues(update, AGuest).d(AGuest.Status).q({AGuest.ID}));
+      TSqlFormat copies(QStringLiteral(
+          "Update Reservation Set GuestName = %s, GuestGender = %d, GuestPhone = %s, GuestEmail = "
+          "%s, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, GuestNationality = "
+          "%s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, GuestPositionID = %s, "
+          "GuestPosition = %s Where GuestID = %s "));
+      ExecMainQuery(LodgerValues(copies, AGuest).q({AGuest.ID}));
       return;
     }
-    ExecMainQuery(TSqlFormat(QStringLiteral(
-                                 "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, "
-                                 "Passport, NationalityID, Nationality, Company, GuestTypeID, "
-                                 "GuestType, PositionID, [Position], Status, UpdateTime, IsDelete) "
-                                 "Values(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-                                 "%d, Now(), 0) "))
-                      .s(QuotedStr(AGuest.ID))
-                      .s(QuotedStr(AGuest.Name))
-                      .d(AGuest.Gender)
-                      .s(QuotedStr(AGuest.Phone))
-                      .s(QuotedStr(AGuest.Email))
-                      .s(QuotedStr(AGuest.IDCard))
-                      .s(QuotedStr(AGuest.Passport))
-                      .s(QuotedStr(AGuest.NationalityID))
-                      .s(QuotedStr(AGuest.Nationality))
-                      .s(QuotedStr(AGuest.Company))
-                      .s(QuotedStr(AGuest.GuestTypeID))
-                      .s(QuotedStr(AGuest.GuestType))
-                      .s(QuotedStr(AGuest.PositionID))
-                      .s(QuotedStr(AGuest.Position))
-                      .d(AGuest.Status));
+    TSqlFormat insert(QStringLiteral(
+        "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, NationalityID, "
+        "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], Status, "
+        "UpdateTime, IsDelete) Values(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+        "%d, Now(), 0) "));
+    ExecMainQuery(LodgerValues(insert.q({AGuest.ID}), AGuest).d(AGuest.Status));
   });
 }

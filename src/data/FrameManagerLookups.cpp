@@ -19,9 +19,9 @@ void TFrameManager::RefreshLookupListByTypeID(TLookupList& ALookupList, int AID)
 bool TFrameManager::ExistLookup(const QString& AID, int ALookupID, const QString& AName) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Lookup Where IsDelete = 0 And ID <> %s "
                                           "And LookupTypeID = %d And LookupName = %s "))
-                    .s(QuotedStr(AID))
+                    .q({AID})
                     .d(ALookupID)
-                    .s(QuotedStr(AName)));
+                    .q({AName}));
   return FMainQuery.RecordCount() > 0;
 }
 
@@ -29,25 +29,19 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
   try {
     Atomically([&] {
       if (ALookup.ID.isEmpty()) ALookup.ID = NewID();
-      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s "))
-                        .s(QuotedStr(ALookup.ID)));
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s ")).q({ALookup.ID}));
       if (FMainQuery.RecordCount() == 0)
         ExecMainQuery(
             TSqlFormat(QStringLiteral("Insert Into Lookup(ID, LookupName, LookupCode, Description, "
                                       "LookupTypeID, IsDelete) Values(%s, %s, %s, %s, %d, 0) "))
-                .s(QuotedStr(ALookup.ID))
-                .s(QuotedStr(ALookup.LookupName))
-                .s(QuotedStr(ALookup.LookupCode))
-                .s(QuotedStr(ALookup.Description))
+                .q({ALookup.ID, ALookup.LookupName, ALookup.LookupCode, ALookup.Description})
                 .d(ALookup.LookupTypeID));
       else
         ExecMainQuery(
             TSqlFormat(QStringLiteral("Update Lookup Set LookupName = %s, LookupCode = %s, "
                                       "Description = %s, IsDelete = 0 Where ID = %s "))
-                .s(QuotedStr(ALookup.LookupName))
-                .s(QuotedStr(ALookup.LookupCode))
-                .s(QuotedStr(ALookup.Description))
-                .s(QuotedStr(ALookup.ID)));
+                .q({ALookup.LookupName, ALookup.LookupCode, ALookup.Description, ALookup.ID}));
     });
   } catch (const std::exception& e) {
     qCWarning(lcSql).noquote() << "Lookup value not saved:" << e.what();
@@ -55,6 +49,6 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
 }
 
 void TFrameManager::DeleteLookupByID(const QString& AID) {
-  ExecMainQuery(TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s "))
-                    .s(QuotedStr(AID)));
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s ")).q({AID}));
 }

@@ -3,6 +3,7 @@
 #include "Identifiers.h"
 #include "Logging.h"
 #include "SqlLiteral.h"
+#include "StatementValues.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& A
       TSqlFormat(QStringLiteral("Select OccupationDate From RoomOccupation Where IsDelete = 0 And "
                                 "BedID = %s And OccupationDate >= %s And OccupationDate < %s And "
                                 "ReservationID <> %s "))
-          .s(QuotedStr(ABedID))
+          .q({ABedID})
           .s(DateLiteral(AFromDay))
           .s(DateLiteral(AToDay))
-          .s(QuotedStr(AReservationID)));
+          .q({AReservationID}));
   if (FMainQuery.RecordCount() > 0)
     throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
                         .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
@@ -60,151 +61,57 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
                  QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
                                           QLatin1Char('0'));
-      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s"))
-                        .s(QuotedStr(r.ID)));
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).q({r.ID}));
       if (FMainQuery.RecordCount() > 0) {
         r.UpdatorID = FSysUser->ID;
         r.Updator = FSysUser->Name;
-        ExecMainQuery(
-            TSqlFormat(
-                QStringLiteral(
-                    "Update Reservation Set Code = %s, Status = %d, GuestID = %s, GuestName = %s, "
-                    "GuestGender = %d, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = "
-                    "%s, "
-                    "GuestNationality = %s, GuestCompany = %s, GuestPositionID = %s, GuestPosition "
-                    "= "
-                    "%s, GuestTypeID = %s, GuestType = %s, GuestPhone = %s, GuestEmail = %s, BedID "
-                    "= "
-                    "%s, RoomID = %s, Bed = %s, BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID "
-                    "= %s, "
-                    "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = "
-                    "%s, "
-                    "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 "
-                    "Where "
-                    "ID = %s "))
-                .s(QuotedStr(r.Code))
-                .d(r.Status)
-                .s(QuotedStr(r.GuestID))
-                .s(QuotedStr(r.GuestName))
-                .d(r.GuestGender)
-                .s(QuotedStr(r.GuestIDCard))
-                .s(QuotedStr(r.GuestPassport))
-                .s(QuotedStr(r.GuestNationalityID))
-                .s(QuotedStr(r.GuestNationality))
-                .s(QuotedStr(r.GuestCompany))
-                .s(QuotedStr(r.GuestPositionID))
-                .s(QuotedStr(r.GuestPosition))
-                .s(QuotedStr(r.GuestTypeID))
-                .s(QuotedStr(r.GuestType))
-                .s(QuotedStr(r.GuestPhone))
-                .s(QuotedStr(r.GuestEmail))
-                .s(QuotedStr(r.BedID))
-                .s(QuotedStr(r.RoomID))
-                .s(QuotedStr(r.Bed))
-                .s(QuotedStr(r.BlockNo))
-                .s(QuotedStr(r.RoomNo))
-                .s(QuotedStr(r.BedNo))
-                .s(QuotedStr(r.RoomTypeID))
-                .s(QuotedStr(r.RoomType))
-                .s(QuotedStr(r.BedTypeID))
-                .s(QuotedStr(r.BedType))
-                .s(QuotedDate(r.CheckInDate))
-                .s(QuotedDate(r.CheckOutDate))
-                .s(QuotedStr(r.Notes))
-                .s(QuotedStr(r.UpdatorID))
-                .s(QuotedStr(r.Updator))
-                .s(QuotedStr(r.ID)));
+        TSqlFormat update(QStringLiteral(
+            "Update Reservation Set Code = %s, Status = %d, GuestID = %s, GuestName = %s, "
+            "GuestGender = %d, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, "
+            "GuestNationality = %s, GuestCompany = %s, GuestPositionID = %s, GuestPosition = %s, "
+            "GuestTypeID = %s, GuestType = %s, GuestPhone = %s, GuestEmail = %s, BedID = %s, "
+            "RoomID = %s, Bed = %s, BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, "
+            "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
+            "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 Where ID "
+            "= %s "));
+        ExecMainQuery(ReservationValues(update, r).q({r.UpdatorID, r.Updator, r.ID}));
       } else {
         r.InsertorID = FSysUser->ID;
         r.Insertor = FSysUser->Name;
-        ExecMainQuery(
-            TSqlFormat(
-                QStringLiteral(
-                    "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
-                    "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, "
-                    "GuestCompany, "
-                    "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, "
-                    "GuestEmail, "
-                    "BedID, RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, "
-                    "BedType, CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, "
-                    "IsDelete) Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-                    "%s, "
-                    "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "))
-                .s(QuotedStr(r.ID))
-                .s(QuotedStr(r.Code))
-                .d(r.Status)
-                .s(QuotedStr(r.GuestID))
-                .s(QuotedStr(r.GuestName))
-                .d(r.GuestGender)
-                .s(QuotedStr(r.GuestIDCard))
-                .s(QuotedStr(r.GuestPassport))
-                .s(QuotedStr(r.GuestNationalityID))
-                .s(QuotedStr(r.GuestNationality))
-                .s(QuotedStr(r.GuestCompany))
-                .s(QuotedStr(r.GuestPositionID))
-                .s(QuotedStr(r.GuestPosition))
-                .s(QuotedStr(r.GuestTypeID))
-                .s(QuotedStr(r.GuestType))
-                .s(QuotedStr(r.GuestPhone))
-                .s(QuotedStr(r.GuestEmail))
-                .s(QuotedStr(r.BedID))
-                .s(QuotedStr(r.RoomID))
-                .s(QuotedStr(r.Bed))
-                .s(QuotedStr(r.BlockNo))
-                .s(QuotedStr(r.RoomNo))
-                .s(QuotedStr(r.BedNo))
-                .s(QuotedStr(r.RoomTypeID))
-                .s(QuotedStr(r.RoomType))
-                .s(QuotedStr(r.BedTypeID))
-                .s(QuotedStr(r.BedType))
-                .s(QuotedDate(r.CheckInDate))
-                .s(QuotedDate(r.CheckOutDate))
-                .s(QuotedStr(r.Notes))
-                .s(QuotedStr(r.InsertorID))
-                .s(QuotedStr(r.Insertor)));
+        TSqlFormat insert(QStringLiteral(
+            "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
+            "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, "
+            "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, "
+            "BedID, "
+            "RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, BedType, "
+            "CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, IsDelete) "
+            "Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+            "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "));
+        ExecMainQuery(ReservationValues(insert.q({r.ID}), r).q({r.InsertorID, r.Insertor}));
       }
-      ExecMainQuery(
-          TSqlFormat(
-              QStringLiteral(
-                  "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
-                  "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID "
-                  "= "
-                  "%s, GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "))
-              .s(QuotedStr(r.GuestName))
-              .d(r.GuestGender)
-              .s(QuotedStr(r.GuestPhone))
-              .s(QuotedStr(r.GuestEmail))
-              .s(QuotedStr(r.GuestIDCard))
-              .s(QuotedStr(r.GuestPassport))
-              .s(QuotedStr(r.GuestNationalityID))
-              .s(QuotedStr(r.GuestNationality))
-              .s(QuotedStr(r.GuestCompany))
-              .s(QuotedStr(r.GuestTypeID))
-              .s(QuotedStr(r.GuestType))
-              .s(QuotedStr(r.GuestPositionID))
-              .s(QuotedStr(r.GuestPosition))
-              .s(QuotedStr(r.GuestID)));
+      TSqlFormat lodger(QStringLiteral(
+          "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+          "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
+          "GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "));
+      ExecMainQuery(LodgerValues(lodger, r).q({r.GuestID}));
       ExecMainQuery(
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
-              .s(QuotedStr(r.ID)));
+              .q({r.ID}));
       for (int day = arrival; day < departure; ++day)
         ExecMainQuery(TSqlFormat(QStringLiteral(
                                      "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
                                      "ReservationStatus, GuestID, GuestName, OccupationDate, "
                                      "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, 0) "))
-                          .s(QuotedStr(NewID()))
-                          .s(QuotedStr(r.BedID))
-                          .s(QuotedStr(r.RoomID))
-                          .s(QuotedStr(r.ID))
+                          .q({NewID(), r.BedID, r.RoomID, r.ID})
                           .d(r.Status)
-                          .s(QuotedStr(r.GuestID))
-                          .s(QuotedStr(r.GuestName))
+                          .q({r.GuestID, r.GuestName})
                           .s(QuotedDate(day)));
       if (r.Status == rsCancel)
         ExecMainQuery(
             TSqlFormat(
                 QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-                .s(QuotedStr(r.ID)));
+                .q({r.ID}));
     });
   } catch (...) {
     AReservation = before;
@@ -214,40 +121,36 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
   Atomically([&] {
-    ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
-                      .s(QuotedStr(AID)));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s ")).q({AID}));
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
                                             "GuestName = %s, Status = 0 Where ReservationID = %s "))
-                      .s(QuotedStr({}))
-                      .s(QuotedStr({}))
-                      .s(QuotedStr({}))
-                      .s(QuotedStr(AID)));
+                      .q({{}, {}, {}, AID}));
     ExecMainQuery(
         TSqlFormat(QStringLiteral(
                        "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
-            .s(QuotedStr({}))
-            .s(QuotedStr(AID)));
+            .q({{}, AID}));
     // A deleted reservation no longer holds its bed.
     ExecMainQuery(
         TSqlFormat(
             QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-            .s(QuotedStr(AID)));
+            .q({AID}));
   });
 }
 
 int TFrameManager::GetNoByName(const QString& AName) {
   return Atomically([&] {
-    OpenMainQuery(TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s "))
-                      .s(QuotedStr(AName)));
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).q({AName}));
     if (FMainQuery.RecordCount() == 1) {
       const int number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger();
       ExecMainQuery(TSqlFormat(QStringLiteral("Update NameCount Set [Count] = %d Where Name = %s "))
                         .d(number + 1)
-                        .s(QuotedStr(AName)));
+                        .q({AName}));
       return number;
     }
     ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into NameCount(Name, [Count]) Values(%s, %d) "))
-                      .s(QuotedStr(AName))
+                      .q({AName})
                       .d(2));
     return 1;
   });
@@ -257,18 +160,17 @@ void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation, co
                                                   TDateTime AOccupationDate) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where IsDelete "
                                           "= 0 And BedID = %s And OccupationDate = %s "))
-                    .s(QuotedStr(ABedID))
+                    .q({ABedID})
                     .s(DateLiteral(AOccupationDate)));
   if (FMainQuery.RecordCount() != 1) return;
   const QString id = FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString();
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).s(QuotedStr(id)));
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).q({id}));
   if (FMainQuery.RecordCount() == 1) AReservation.LoadData(FMainQuery);
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
-                    .s(QuotedStr(AReservationID)));
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).q({AReservationID}));
   TReservation current;
   if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
   // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
@@ -279,16 +181,16 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
                  DateTimeDays(current.CheckOutDate));
   ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d Where ID = %s "))
                     .d(AStatus)
-                    .s(QuotedStr(AReservationID)));
+                    .q({AReservationID}));
   ExecMainQuery(
       TSqlFormat(QStringLiteral(
                      "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
           .d(AStatus)
-          .s(QuotedStr(AReservationID)));
+          .q({AReservationID}));
   ExecMainQuery(TSqlFormat(QStringLiteral(
                                "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
                     .d(holdsBed ? 0 : 1)
-                    .s(QuotedStr(AReservationID)));
+                    .q({AReservationID}));
 }
 
 bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
@@ -319,7 +221,7 @@ void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservati
   OpenMainQuery(
       TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
                                 "= %s Order By CheckInDate Desc "))
-          .s(QuotedStr(AGuestID)));
+          .q({AGuestID}));
   FillList(AReservationList);
 }
 

@@ -2,6 +2,7 @@
 #include "FrameManagerClasses.h"
 #include "Identifiers.h"
 #include "SqlLiteral.h"
+#include "StatementValues.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ QString BedsInUseStatement(const QString& ARoomID) {
                         "Select Distinct B.BedNo From Bed As B, RoomOccupation As O Where "
                         "B.RoomID = %s And B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 "
                         "And O.OccupationDate >= %s "))
-      .s(QuotedStr(ARoomID))
+      .q({ARoomID})
       .s(DateToSQLLiteral(FormatDate(Today())));
 }
 
@@ -37,9 +38,7 @@ void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter
 bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const QString& ARoomNo) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where IsDelete = 0 And ID <> %s "
                                           "And BlockNo = %s And RoomNo = %s "))
-                    .s(QuotedStr(AID))
-                    .s(QuotedStr(ABlockNo))
-                    .s(QuotedStr(ARoomNo)));
+                    .q({AID, ABlockNo, ARoomNo}));
   return FMainQuery.RecordCount() > 0;
 }
 
@@ -55,90 +54,50 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
                             .arg(bedNo, RoomName(ARoom.BlockNo, ARoom.RoomNo)));
     }
 
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).s(QuotedStr(ARoom.ID)));
-    if (FMainQuery.RecordCount() > 0)
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).q({ARoom.ID}));
+    if (FMainQuery.RecordCount() > 0) {
+      TSqlFormat update(QStringLiteral(
+          "Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, RoomTypeID = %s, RoomType = %s, "
+          "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
       ExecMainQuery(
-          TSqlFormat(QStringLiteral("Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, "
-                                    "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
-                                    "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
-              .s(QuotedStr(ARoom.BlockNo))
-              .s(QuotedStr(ARoom.RoomNo))
-              .d(ARoom.BedNum)
-              .s(QuotedStr(ARoom.RoomTypeID))
-              .s(QuotedStr(ARoom.RoomType))
-              .s(QuotedStr(ARoom.BedTypeID))
-              .s(QuotedStr(ARoom.BedType))
-              .s(QuotedStr(ARoom.ID)));
-    else
+          TypeValues(update.q({ARoom.BlockNo, ARoom.RoomNo}).d(ARoom.BedNum), ARoom).q({ARoom.ID}));
+    } else {
+      TSqlFormat insert(QStringLiteral(
+          "Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, RoomType, BedTypeID, "
+          "BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "));
       ExecMainQuery(
-          TSqlFormat(QStringLiteral("Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, "
-                                    "RoomType, BedTypeID, BedType, UpdateTime, IsDelete) "
-                                    "Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "))
-              .s(QuotedStr(ARoom.ID))
-              .s(QuotedStr(ARoom.BlockNo))
-              .s(QuotedStr(ARoom.RoomNo))
-              .d(ARoom.BedNum)
-              .s(QuotedStr(ARoom.RoomTypeID))
-              .s(QuotedStr(ARoom.RoomType))
-              .s(QuotedStr(ARoom.BedTypeID))
-              .s(QuotedStr(ARoom.BedType)));
-    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
-                      .s(QuotedStr(ARoom.ID)));
+          TypeValues(insert.q({ARoom.ID, ARoom.BlockNo, ARoom.RoomNo}).d(ARoom.BedNum), ARoom));
+    }
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s ")).q({ARoom.ID}));
 
     for (int n = 1; n <= ARoom.BedNum; ++n) {
       const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
       const QString bedNo = QString::number(n);
       OpenMainQuery(
           TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
-              .s(QuotedStr(ARoom.ID))
-              .s(QuotedStr(bedNo)));
+              .q({ARoom.ID, bedNo}));
       if (FMainQuery.RecordCount() == 0) {
-        ExecMainQuery(
-            TSqlFormat(QStringLiteral("Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, "
-                                      "RoomTypeID, RoomType, BedTypeID, BedType, UpdateTime, "
-                                      "IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-                                      "Now(), 0) "))
-                .s(QuotedStr(NewID()))
-                .s(QuotedStr(name))
-                .s(QuotedStr(ARoom.ID))
-                .s(QuotedStr(ARoom.BlockNo))
-                .s(QuotedStr(ARoom.RoomNo))
-                .s(QuotedStr(bedNo))
-                .s(QuotedStr(ARoom.RoomTypeID))
-                .s(QuotedStr(ARoom.RoomType))
-                .s(QuotedStr(ARoom.BedTypeID))
-                .s(QuotedStr(ARoom.BedType)));
+        TSqlFormat insertBed(QStringLiteral(
+            "Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, "
+            "BedTypeID, BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, "
+            "%s, %s, Now(), 0) "));
+        ExecMainQuery(TypeValues(
+            insertBed.q({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}), ARoom));
         continue;
       }
+      // An earlier bed of this number comes back with its identifier, so its stays follow it.
       const QString bedID = FMainQuery.FieldByName(QStringLiteral("ID")).AsString();
-      ExecMainQuery(
-          TSqlFormat(QStringLiteral("Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, "
-                                    "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
-                                    "UpdateTime = Now(), IsDelete = 0 Where ID = %s "))
-              .s(QuotedStr(name))
-              .s(QuotedStr(ARoom.BlockNo))
-              .s(QuotedStr(ARoom.RoomNo))
-              .s(QuotedStr(ARoom.RoomTypeID))
-              .s(QuotedStr(ARoom.RoomType))
-              .s(QuotedStr(ARoom.BedTypeID))
-              .s(QuotedStr(ARoom.BedType))
-              .s(QuotedStr(bedID)));
-      ExecMainQuery(TSqlFormat(QStringLiteral(
-                                   "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, "
-                                   "RoomTypeID = %s, RoomType = %s, BedTypeID = %s, BedType = %s, "
-                                   "UpdateTime = Now(), UpdatorID = %s, Updator = %s Where BedID = "
-                                   "%s "))
-                        .s(QuotedStr(name))
-                        .s(QuotedStr(ARoom.BlockNo))
-                        .s(QuotedStr(ARoom.RoomNo))
-                        .s(QuotedStr(ARoom.RoomTypeID))
-                        .s(QuotedStr(ARoom.RoomType))
-                        .s(QuotedStr(ARoom.BedTypeID))
-                        .s(QuotedStr(ARoom.BedType))
-                        .s(QuotedStr(FSysUser->ID))
-                        .s(QuotedStr(FSysUser->Name))
-                        .s(QuotedStr(bedID)));
+      TSqlFormat updateBed(QStringLiteral(
+          "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType = %s, "
+          "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
+      ExecMainQuery(TypeValues(updateBed.q({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom).q({bedID}));
+      TSqlFormat copies(QStringLiteral(
+          "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType "
+          "= %s, BedTypeID = %s, BedType = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s "
+          "Where BedID = %s "));
+      ExecMainQuery(TypeValues(copies.q({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom)
+                        .q({FSysUser->ID, FSysUser->Name, bedID}));
     }
   });
 }
@@ -147,7 +106,7 @@ bool TFrameManager::ExistUsingBed(const QString& AID) {
   OpenMainQuery(
       TSqlFormat(
           QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
-          .s(QuotedStr(AID)));
+          .q({AID}));
   if (FMainQuery.RecordCount() > 0) return true;
   OpenMainQuery(BedsInUseStatement(AID));
   return FMainQuery.RecordCount() > 0;
@@ -157,14 +116,14 @@ void TFrameManager::DeleteRoomByID(const QString& AID) {
   Atomically([&] {
     if (ExistUsingBed(AID))
       throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
-    ExecMainQuery(TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s "))
-                      .s(QuotedStr(AID)));
-    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
-                      .s(QuotedStr(AID)));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s ")).q({AID}));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s ")).q({AID}));
   });
 }
 
 void TFrameManager::LoadRoomByID(TRoom& ARoom, const QString& AID) {
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Room Where ID = %s ")).s(QuotedStr(AID)));
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Room Where ID = %s ")).q({AID}));
   if (FMainQuery.RecordCount() == 1) ARoom.LoadData(FMainQuery);
 }

@@ -26,8 +26,7 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
     OpenMainQuery(
         TSqlFormat(QStringLiteral(
                        "Select * From SysUser Where IsDelete = 0 And Code = %s And Password = %s "))
-            .s(QuotedStr(AAccount))
-            .s(QuotedStr(PasswordDigest(APassword))));
+            .q({AAccount, PasswordDigest(APassword)}));
     if (FMainQuery.RecordCount() != 1) return {};
     FSysUser->LoadData(FMainQuery);
     return AAccount;
@@ -41,12 +40,10 @@ void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& A
   OpenMainQuery(
       TSqlFormat(QStringLiteral(
                      "Select ID From SysUser Where IsDelete = 0 And ID = %s And Password = %s "))
-          .s(QuotedStr(FSysUser->ID))
-          .s(QuotedStr(PasswordDigest(AOldPassword))));
+          .q({FSysUser->ID, PasswordDigest(AOldPassword)}));
   if (FMainQuery.RecordCount() != 1) throw std::runtime_error("");
   ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
-                    .s(QuotedStr(PasswordDigest(ANewPassword)))
-                    .s(QuotedStr(FSysUser->ID)));
+                    .q({PasswordDigest(ANewPassword), FSysUser->ID}));
 }
 
 void TFrameManager::RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName) {
@@ -60,40 +57,32 @@ bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
   OpenMainQuery(
       TSqlFormat(
           QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID <> %s And Name = %s "))
-          .s(QuotedStr(AID))
-          .s(QuotedStr(AName)));
+          .q({AID, AName}));
   return FMainQuery.RecordCount() > 0;
 }
 
 void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
   if (ASysUser.ID.isEmpty()) ASysUser.ID = NewID();
   OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).s(QuotedStr(ASysUser.ID)));
+      TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).q({ASysUser.ID}));
   if (FMainQuery.RecordCount() > 0)
     ExecMainQuery(
         TSqlFormat(QStringLiteral("Update SysUser Set Name = %s, Code = %s, [Password] = %s, Phone "
                                   "= %s, Status = %d, RoleID = %d, IsDelete = 0 Where ID = %s "))
-            .s(QuotedStr(ASysUser.Name))
-            .s(QuotedStr(ASysUser.Code))
-            .s(QuotedStr(ASysUser.Password))
-            .s(QuotedStr(ASysUser.Phone))
+            .q({ASysUser.Name, ASysUser.Code, ASysUser.Password, ASysUser.Phone})
             .d(ASysUser.Status)
             .d(ASysUser.RoleID)
-            .s(QuotedStr(ASysUser.ID)));
+            .q({ASysUser.ID}));
   else
     ExecMainQuery(
         TSqlFormat(QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, "
                                   "RoleID, IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
-            .s(QuotedStr(ASysUser.ID))
-            .s(QuotedStr(ASysUser.Name))
-            .s(QuotedStr(ASysUser.Code))
-            .s(QuotedStr(ASysUser.Password))
-            .s(QuotedStr(ASysUser.Phone))
+            .q({ASysUser.ID, ASysUser.Name, ASysUser.Code, ASysUser.Password, ASysUser.Phone})
             .d(ASysUser.Status)
             .d(ASysUser.RoleID));
 }
 
 void TFrameManager::DeleteSysUserByID(const QString& AID) {
-  ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s "))
-                    .s(QuotedStr(AID)));
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).q({AID}));
 }
