@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <QStringDecoder>
+
 void TDataSet::Reset(QStringList AColumnNames) {
   FColumns = std::move(AColumnNames);
   FColumnCount = static_cast<int>(FColumns.size());
@@ -93,8 +95,15 @@ QString TDataSet::StringAt(int AColumn) const {
       return QString::number(cell.Integer);
     case TKind::Real:
       return QString::number(cell.Real, 'g', 15);
-    case TKind::Text:
-      return QString::fromUtf8(TextOf(cell));
+    case TKind::Text: {
+      const auto text = TextOf(cell);
+      // QString::fromUtf8 drops a leading byte order mark; a stored U+FEFF is part of the text.
+      if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+      }
+      return QString::fromUtf8(text);
+    }
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringDecoder>
 #include <cstring>
 #include <vector>
 
@@ -22,8 +23,17 @@ std::u32string ToU32(const QString& AText) {
   return std::u32string(ucs4.begin(), ucs4.end());
 }
 
+// The text of stored UTF-8, a leading U+FEFF included (QString::fromUtf8 would drop it).
+QString Utf8Text(const char* AText, int ALength) {
+  if (ALength >= 3 && std::memcmp(AText, "\xEF\xBB\xBF", 3) == 0) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(AText, ALength));
+  }
+  return QString::fromUtf8(AText, ALength);
+}
+
 std::u32string Folded(const char* AText, int ALength) {
-  return ToU32(QString::fromUtf8(AText, ALength).toCaseFolded());
+  return ToU32(Utf8Text(AText, ALength).toCaseFolded());
 }
 
 // Base letters only (accents dropped), case folded: the first key of the sort order, so that
@@ -64,7 +74,7 @@ bool Match(const C* p, size_t pn, const C* t, size_t tn, C escape) {
 
 // Base letters first, then the case-folded text: equal only when the folded texts are equal.
 int CompareUnicode(const char* A, int ALength, const char* B, int BLength) {
-  const QString ta = QString::fromUtf8(A, ALength), tb = QString::fromUtf8(B, BLength);
+  const QString ta = Utf8Text(A, ALength), tb = Utf8Text(B, BLength);
   int order = BaseLetters(ta).compare(BaseLetters(tb));
   if (order == 0) order = ToU32(ta.toCaseFolded()).compare(ToU32(tb.toCaseFolded()));
   return order < 0 ? -1 : (order == 0 ? 0 : 1);

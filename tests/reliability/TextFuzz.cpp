@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,12 @@ const char* const Templates[] = {
     "Select * From Bed Where IsDelete = 0 And (ID Not In ( Select Distinct BedID From "
     "RoomOccupation Where ReservationID <> %s ) ) Order By Name ",
 };
+
+// The text the bytes spell, a leading U+FEFF included (QString::fromUtf8 would drop it).
+QString Utf8Text(const QByteArray& ABytes) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder(ABytes);
+}
 
 int Sign(int AValue) {
   return (AValue > 0) - (AValue < 0);
@@ -524,9 +531,9 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
 
 QStringList TextFaults(const QByteArray& AInput) {
   const QList<QByteArray> parts = AInput.split('\x1F');
-  const QString t0 = QString::fromUtf8(AInput);
-  const QString t1 = QString::fromUtf8(parts.value(0));
-  const QString t2 = QString::fromUtf8(parts.value(1, parts.value(0)));
+  const QString t0 = Utf8Text(AInput);
+  const QString t1 = Utf8Text(parts.value(0));
+  const QString t2 = Utf8Text(parts.value(1, parts.value(0)));
   QStringList faults;
   for (const QString& text : {t0, t1, t2}) faults += LiteralFaults(text, QuotedStr);
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Hostile text against the literal helpers, the dialect layer and every save that stores text.
-// An input is split at the byte 0x1F into up to three texts (invalid UTF-8 becomes U+FFFD).
+// An input is split at the byte 0x1F into up to three texts (invalid UTF-8 becomes U+FFFD; a leading byte order mark is kept as U+FEFF).
 
 using TQuoteRule = QString (*)(const QString&);
 
