@@ -56,14 +56,19 @@ int main(int argc, char** argv) {
   if (FrameManager && !FrameManager->GetSysUser().ID.isEmpty()) {
     login.reset();
     mainForm->showMaximized();
+    // The keys of the ribbon must work at once, also where no window manager hands the focus
+    // from the closed login to the new window.
+    mainForm->activateWindow();
     const int result = application.exec();
     mainForm.reset();
     MainDataModule = nullptr;
     return result;
   }
 
+  // No login: everything goes, the manager before the data module it works on.
   login.reset();
   mainForm.reset();
+  manager.reset();
   MainDataModule = nullptr;
   dataModule.reset();
   return 0;

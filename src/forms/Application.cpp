@@ -13,10 +13,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   try {
     return QApplication::notify(AReceiver, AEvent);
-  } catch (const std::exception& e) {
-    ShowErrorBox(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowErrorBox(QStringLiteral("Unknown error."));
+    ShowCurrentError();
   }
   return false;
 }
@@ -26,4 +24,14 @@ void ShowErrorBox(const QString& AText) {
                   QApplication::activeWindow());
   box.setObjectName(QStringLiteral("ErrorBox"));
   ExecModal(box);
+}
+
+void ShowCurrentError() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowErrorBox(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowErrorBox(QStringLiteral("Unknown error."));
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <utility>
 
 // The application object with the general error handler: an error that no screen handler caught
 // is shown in an error box titled with the application title, and the program keeps running.
@@ -13,3 +14,19 @@ class TApplication : public QApplication {
 
 // The platform's error box, titled with the application title.
 void ShowErrorBox(const QString& AText);
+// Inside a catch block: shows the error being handled in the error box.
+void ShowCurrentError();
+
+// A screen handler for a signal or event: an error it raises is shown like any uncaught error
+// right here, so that it never unwinds through the toolkit's frames, which are built without
+// exception support.
+template <class F>
+auto Guarded(F AHandler) {
+  return [AHandler = std::move(AHandler)]() mutable {
+    try {
+      AHandler();
+    } catch (...) {
+      ShowCurrentError();
+    }
+  };
+}

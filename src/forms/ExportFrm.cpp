@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Application.h"
 #include "FormUtils.h"
 #include "GridExport.h"
 #include "ModalDialogs.h"
@@ -45,7 +46,7 @@ TExportForm::TExportForm(QWidget* AParent)
   layout->addWidget(grpExportFormat, 1);
   layout->addLayout(buttons);
 
-  connect(btnExport, &QPushButton::clicked, this, &TExportForm::btnExportClick);
+  connect(btnExport, &QPushButton::clicked, this, Guarded([this] { btnExportClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

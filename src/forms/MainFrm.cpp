@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "AboutFrm.h"
+#include "Application.h"
 #include "BackupRestore.h"
 #include "FormUtils.h"
 #include "Help.h"
@@ -147,6 +149,8 @@ TMainForm::TMainForm(TSectionFactory AFactory) : FFactory(std::move(AFactory)) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(ApplicationTitle());
   setMinimumSize(MinimumWidth, MinimumHeight);
+  // Where no window manager maximises it, the window still covers the screen.
+  setGeometry(screen()->availableGeometry());
 
   auto* central = new QWidget(this);
   MainMenu = new TRibbon(central);
@@ -166,7 +170,7 @@ TMainForm::TMainForm(TSectionFactory AFactory) : FFactory(std::move(AFactory)) {
   auto* refresh = new QAction(this);
   refresh->setObjectName(QStringLiteral("RefreshAction"));
   refresh->setShortcut(Qt::Key_F5);
-  connect(refresh, &QAction::triggered, this, &TMainForm::RefreshActionExecute);
+  connect(refresh, &QAction::triggered, this, Guarded([this] { RefreshActionExecute(); }));
   addAction(refresh);
   FActions.push_back(refresh);
   // The action list stays inactive until the window is first shown.
@@ -205,10 +209,11 @@ void TMainForm::BuildRibbon() {
           action->setCheckable(true);
           FSectionActions[section->second] = action;
           connect(action, &QAction::triggered, this,
-                  [this, which = section->second] { ShowSection(SectionPage(which)); });
+                  Guarded([this, which = section->second] { ShowSection(SectionPage(which)); }));
         } else if (const auto handler = handlers.find(action->objectName());
                    handler != handlers.end()) {
-          connect(action, &QAction::triggered, this, handler->second);
+          connect(action, &QAction::triggered, this,
+                  Guarded([this, execute = handler->second] { (this->*execute)(); }));
         }
         MainMenu->AddButton(*groupWidget, *action, Text(command.Button));
       }
@@ -236,7 +241,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
   QMainWindow::showEvent(AEvent);
   if (!FShown) {
     FShown = true;
-    FormShow();
+    Guarded([this] { FormShow(); })();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Application.h"
 #include "CommonOptionFrm.h"
 #include "FormUtils.h"
 
@@ -48,7 +49,7 @@ TOptionForm::TOptionForm(QWidget* AParent)
   layout->addLayout(buttons);
 
   connect(lstFrameList, &QListWidget::currentRowChanged, this, &TOptionForm::lstFrameListClick);
-  connect(btnOK, &QPushButton::clicked, this, &TOptionForm::btnOKClick);
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

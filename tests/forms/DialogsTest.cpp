@@ -12,6 +12,7 @@
 #include "FormUtils.h"
 #include "FormsTestSupport.h"
 #include "MessageDialogFrm.h"
+#include "SysUserDSClasses.h"
 
 namespace {
 
