@@ -104,6 +104,19 @@ class TDialogsTest : public QObject {
              QStringLiteral("Zimmer"));
     QCOMPARE(GetComponentCaption(form, label, QStringLiteral("&Filter")),
              QStringLiteral("&Filter"));
+
+    // Grid columns are found by their component names.
+    TSysUserList users;
+    TSysUserDataSource source(&users);
+    form.setObjectName(QStringLiteral("AdminSectionForm"));
+    session.Stop();
+    session.Exec(
+        QStringLiteral("Insert Into SysCaption(SectionName, CaptionName, Value, LangIndex) Values "
+                       "('AdminSectionForm', 'colCode', 'Kennung', 1)"));
+    session.Start();
+    SetColumnCaptions(form, source);
+    QCOMPARE(source.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(source.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Kennung"));
   }
 
   void onlyDirectSingleLineBoxesAreLimited() {
