@@ -40,7 +40,6 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* AEvent) override;
 
  private:
-  struct TRibbonCommand;
   void BuildRibbon();
   void SetCaptions();
   void FormShow();
