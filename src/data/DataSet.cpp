@@ -2,6 +2,15 @@
 
 #include <QStringDecoder>
 
+QString StoredText(std::string_view AUtf8) {
+  const QByteArrayView bytes(AUtf8.data(), static_cast<qsizetype>(AUtf8.size()));
+  if (AUtf8.starts_with("\xEF\xBB\xBF")) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+  }
+  return QString::fromUtf8(bytes);
+}
+
 void TDataSet::Reset(QStringList AColumnNames) {
   FColumns = std::move(AColumnNames);
   FColumnCount = static_cast<int>(FColumns.size());
@@ -95,15 +104,8 @@ QString TDataSet::StringAt(int AColumn) const {
       return QString::number(cell.Integer);
     case TKind::Real:
       return QString::number(cell.Real, 'g', 15);
-    case TKind::Text: {
-      const auto text = TextOf(cell);
-      // QString::fromUtf8 drops a leading byte order mark; a stored U+FEFF is part of the text.
-      if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
-        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-      }
-      return QString::fromUtf8(text);
-    }
+    case TKind::Text:
+      return StoredText(TextOf(cell));
   }
   return {};
 }

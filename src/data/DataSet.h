@@ -23,6 +23,9 @@ class EDatabaseError : public EAppError {
 
 class TDataSet;
 
+// The text of stored UTF-8, a leading U+FEFF included (QString::fromUtf8 would drop it).
+QString StoredText(std::string_view AUtf8);
+
 // One column of the current row; NULL reads as empty text, 0 or the zero date-time.
 class TField {
  public:

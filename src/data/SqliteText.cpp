@@ -2,9 +2,10 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringDecoder>
 #include <cstring>
 #include <vector>
+
+#include "DataSet.h"
 
 namespace {
 
@@ -23,13 +24,8 @@ std::u32string ToU32(const QString& AText) {
   return std::u32string(ucs4.begin(), ucs4.end());
 }
 
-// The text of stored UTF-8, a leading U+FEFF included (QString::fromUtf8 would drop it).
 QString Utf8Text(const char* AText, int ALength) {
-  if (ALength >= 3 && std::memcmp(AText, "\xEF\xBB\xBF", 3) == 0) {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(AText, ALength));
-  }
-  return QString::fromUtf8(AText, ALength);
+  return StoredText(std::string_view(AText, static_cast<size_t>(ALength)));
 }
 
 std::u32string Folded(const char* AText, int ALength) {
