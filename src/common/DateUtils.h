@@ -9,11 +9,9 @@ using TDateTime = double;
 
 QDate DateTimeOrigin();
 TDateTime DateToDateTime(const QDate& ADate);
-TDateTime QDateTimeToDateTime(const QDateTime& AValue);
 // Whole-day part, truncated toward zero as the stored day count is.
 int DateTimeDays(TDateTime AValue);
 QDate DateTimeToDate(TDateTime AValue);
-QDateTime DateTimeToQDateTime(TDateTime AValue);
 TDateTime Today();
 // "yyyy-mm-dd" of the day part, hyphens literal whatever the locale.
 QString FormatDate(TDateTime AValue);

@@ -21,7 +21,6 @@ void TDataSet::Reset(QStringList AColumnNames) {
   FBlocks.clear();
   FBlockUsed = 0;
   FRecNo = 0;
-  FActive = true;
 }
 
 void TDataSet::Close() {
@@ -32,7 +31,6 @@ void TDataSet::Close() {
   FBlocks.clear();
   FBlockUsed = 0;
   FRecNo = 0;
-  FActive = false;
 }
 
 void TDataSet::AppendInteger(int64_t AValue) {
@@ -148,9 +146,6 @@ int TField::AsInteger() const {
 }
 TDateTime TField::AsDateTime() const {
   return FDataSet->DateTimeAt(FColumn);
-}
-bool TField::IsNull() const {
-  return FDataSet->KindAt(FColumn) == TDataSet::TKind::Null;
 }
 
 std::string_view TDataSet::TextAt(int AColumn) const {

@@ -33,7 +33,6 @@ class TField {
   QString AsString() const;
   int AsInteger() const;
   TDateTime AsDateTime() const;
-  bool IsNull() const;
 
  private:
   const TDataSet* FDataSet;
@@ -53,7 +52,6 @@ class TDataSet {
   void AppendReal(double AValue);
   void AppendText(const char* AUtf8, int ALength);
 
-  bool Active() const { return FActive; }
   void Close();
   int RecordCount() const { return FColumnCount == 0 ? 0 : int(FCells.size() / FColumnCount); }
   int FieldCount() const { return FColumnCount; }
@@ -61,15 +59,12 @@ class TDataSet {
   bool Eof() const { return FRecNo >= RecordCount(); }
   void First() { FRecNo = 0; }
   void Next() { ++FRecNo; }
-  int RecNo() const { return FRecNo; }
-  void SetRecNo(int ARecNo) { FRecNo = ARecNo; }
 
   int FieldIndex(const QString& AName) const;  // raises when the result lacks the column
   TField FieldByName(const QString& AName) const { return TField(*this, FieldIndex(AName)); }
   TField Fields(int AColumn) const { return TField(*this, AColumn); }
 
   // Direct reads of the current row, for loops that look a column up once.
-  TKind KindAt(int AColumn) const { return Cell(AColumn).Kind; }
   QString StringAt(int AColumn) const;
   int IntegerAt(int AColumn) const;
   TDateTime DateTimeAt(int AColumn) const;
@@ -107,5 +102,4 @@ class TDataSet {
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FBlockUsed = 0;
   int FRecNo = 0;
-  bool FActive = false;
 };

@@ -49,11 +49,6 @@ class TObjectList {
   }
   int Count() const { return static_cast<int>(FItems.size()); }
   void Reserve(int ACount) { FItems.reserve(static_cast<size_t>(ACount)); }
-  int IndexOf(const T* AItem) const {
-    for (int i = 0; i < Count(); ++i)
-      if (FItems[static_cast<size_t>(i)].get() == AItem) return i;
-    return -1;
-  }
 
   const TNotify& OnNotify() const { return FOnNotify; }
   void SetOnNotify(TNotify AHandler) { FOnNotify = std::move(AHandler); }

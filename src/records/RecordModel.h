@@ -64,7 +64,6 @@ class TRecordModel : public QAbstractTableModel {
     FColumns[static_cast<size_t>(AColumn)].Caption = ACaption;
     emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);
   }
-  TObjectList<T>* Records() const { return FRecords; }
 
   // Bulk changes between these calls make the view re-read once.
   void BeginUpdate() {
