@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 
 // Day count whose day 0 is 30 December 1899; the fraction is the time of day.
