@@ -126,6 +126,13 @@ class TFrameManager {
   }
   void SetReservationStatus(const QString& AReservationID, int AStatus);
   void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
+  // Empties the list before the statement runs, so a failing statement leaves it empty.
+  template <class T>
+  void RefreshList(TObjectList<T>& AList, const QString& ASQL) {
+    AList.Clear();
+    OpenMainQuery(ASQL);
+    FillList(AList);
+  }
   // Clears the list, then adds one record per row of the open result, in result order. A row
   // that fails to load leaves the records added before it.
   template <class T>

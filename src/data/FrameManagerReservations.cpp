@@ -18,16 +18,15 @@ QString DateLiteral(TDateTime AValue) {
 
 void TFrameManager::RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
                                            TDateTime AToDate, const QString& AName) {
-  AReservationList.Clear();
   QString inner = TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where "
                                             "IsDelete = 0 And OccupationDate Between %s And %s "))
                       .s(DateLiteral(AFromDate))
                       .s(DateToSQLLiteral(FormatDayEnd(AToDate)));
   if (!AName.isEmpty())
     inner += TSqlFormat(QStringLiteral("And GuestName Like %s ")).s(LikeSubstring(AName));
-  OpenMainQuery(QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID In (") + inner +
-                QStringLiteral(") Order By InsertTime "));
-  FillList(AReservationList);
+  RefreshList(AReservationList,
+              QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID In (") + inner +
+                  QStringLiteral(") Order By InsertTime "));
 }
 
 void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay,
@@ -217,26 +216,22 @@ void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int A
 
 void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservationList,
                                                     const QString& AGuestID) {
-  AReservationList.Clear();
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
-                                "= %s Order By CheckInDate Desc "))
-          .q({AGuestID}));
-  FillList(AReservationList);
+  RefreshList(AReservationList,
+              TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
+                                        "= %s Order By CheckInDate Desc "))
+                  .q({AGuestID}));
 }
 
 void TFrameManager::RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate) {
-  AReservationList.Clear();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
-                                          "CheckInDate = %s Order By InsertTime "))
-                    .s(DateLiteral(ADate)));
-  FillList(AReservationList);
+  RefreshList(AReservationList,
+              TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                        "CheckInDate = %s Order By InsertTime "))
+                  .s(DateLiteral(ADate)));
 }
 
 void TFrameManager::RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate) {
-  AReservationList.Clear();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
-                                          "CheckOutDate = %s Order By InsertTime "))
-                    .s(DateLiteral(ADate)));
-  FillList(AReservationList);
+  RefreshList(AReservationList,
+              TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                        "CheckOutDate = %s Order By InsertTime "))
+                  .s(DateLiteral(ADate)));
 }
