@@ -6,6 +6,7 @@
 #include "FrameManagerClasses.h"
 #include "Logging.h"
 #include "SqlLiteral.h"
+#include "StatementValues.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
         TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
                                   "OccupationDate From RoomOccupation Where IsDelete = 0 And "
                                   "OccupationDate Between %s And %s "))
-            .s(DateToSQLLiteral(FormatDate(firstDay + chunkStart)))
-            .s(DateToSQLLiteral(FormatDate(firstDay + chunkEnd))));
+            .s(DateLiteral(firstDay + chunkStart))
+            .s(DateLiteral(firstDay + chunkEnd)));
     const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
     const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
     const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
@@ -183,8 +184,8 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
     QString occupied =
         TSqlFormat(QStringLiteral("Select Distinct BedID From RoomOccupation Where IsDelete = 0 "
                                   "And OccupationDate >= %s And OccupationDate < %s "))
-            .s(DateToSQLLiteral(FormatDate(ACheckIn)))
-            .s(DateToSQLLiteral(FormatDate(ACheckOut)));
+            .s(DateLiteral(ACheckIn))
+            .s(DateLiteral(ACheckOut));
     if (!AReservationID.isEmpty())
       occupied += TSqlFormat(QStringLiteral("And ReservationID <> %s ")).q({AReservationID});
     OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 And (") +
@@ -217,7 +218,7 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
   sql += QStringLiteral("From (Select RoomID, GuestID, ");
   for (int d = first; d <= last; ++d)
     sql += TSqlFormat(QStringLiteral("Sum(Switch(OccupationDate = %s, 1, True, 0)) As S%s "))
-               .s(DateToSQLLiteral(FormatDate(d)))
+               .s(DateLiteral(d))
                .s(dd(d)) +
            (d < last ? QStringLiteral(", ") : QString());
   sql +=
@@ -226,7 +227,7 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
                      "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
                      "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
                      "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.RoomNo, G.Name "))
-          .s(DateToSQLLiteral(FormatDate(AFromDate)))
+          .s(DateLiteral(AFromDate))
           .s(DateToSQLLiteral(FormatDayEnd(AToDate)))
           .d(rsConfirmed)
           .d(rsCheckIn)

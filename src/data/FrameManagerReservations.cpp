@@ -5,17 +5,6 @@
 #include "SqlLiteral.h"
 #include "StatementValues.h"
 
-namespace {
-
-QString QuotedDate(TDateTime AValue) {
-  return DateToSQLValue(FormatDate(AValue));
-}
-QString DateLiteral(TDateTime AValue) {
-  return DateToSQLLiteral(FormatDate(AValue));
-}
-
-}  // namespace
-
 void TFrameManager::RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
                                            TDateTime AToDate, const QString& AName) {
   QString inner = TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where "

@@ -14,7 +14,7 @@ QString BedsInUseStatement(const QString& ARoomID) {
                         "B.RoomID = %s And B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 "
                         "And O.OccupationDate >= %s "))
       .q({ARoomID})
-      .s(DateToSQLLiteral(FormatDate(Today())));
+      .s(DateLiteral(Today()));
 }
 
 }  // namespace

@@ -1,5 +1,13 @@
 #include "StatementValues.h"
 
+QString QuotedDate(TDateTime AValue) {
+  return DateToSQLValue(FormatDate(AValue));
+}
+
+QString DateLiteral(TDateTime AValue) {
+  return DateToSQLLiteral(FormatDate(AValue));
+}
+
 TSqlFormat& LodgerValues(TSqlFormat& AFormat, const TGuest& AGuest) {
   return AFormat.q({AGuest.Name})
       .d(AGuest.Gender)
@@ -30,8 +38,8 @@ TSqlFormat& ReservationValues(TSqlFormat& AFormat, const TReservation& AReservat
           r.RoomID,           r.Bed,           r.BlockNo,
           r.RoomNo,           r.BedNo,         r.RoomTypeID,
           r.RoomType,         r.BedTypeID,     r.BedType})
-      .s(DateToSQLValue(FormatDate(r.CheckInDate)))
-      .s(DateToSQLValue(FormatDate(r.CheckOutDate)))
+      .s(QuotedDate(r.CheckInDate))
+      .s(QuotedDate(r.CheckOutDate))
       .q({r.Notes});
 }
 

@@ -5,6 +5,10 @@
 #include "RoomDSClasses.h"
 #include "SqlLiteral.h"
 
+// A day as statements write it: quoted 'yyyy-mm-dd' for storing, #yyyy-mm-dd# for comparing.
+QString QuotedDate(TDateTime AValue);
+QString DateLiteral(TDateTime AValue);
+
 // Column groups that several statements list in the same order.
 
 // Name, Gender, Phone, Email, IDCard, Passport, NationalityID, Nationality, Company, GuestTypeID,

@@ -1,5 +1,7 @@
 #include "RoomSearchDSClasses.h"
 
+#include "ReservationDSClasses.h"
+
 namespace {
 
 TColumn<TRoomSearch> BedColumn() {
@@ -11,10 +13,10 @@ TColumn<TRoomSearch> BedColumn() {
 
 QString SearchCellText(const TSearchCell& ACell) {
   if (ACell.GuestName.isEmpty()) return {};
-  static const char* const words[] = {"New", "Confirmed", "CheckIn", "CheckOut", "Cancel"};
+  // Any code the status list does not know reads as New here.
   const int status = ACell.ReservationStatus;
   return ACell.GuestName + u'\r' +
-         QString::fromLatin1(words[status >= 1 && status <= 4 ? status : 0]);
+         ReservationStatusText(status >= rsConfirmed && status <= rsCancel ? status : rsNew);
 }
 
 TRoomSearchDataSource::TRoomSearchDataSource(TRoomSearchList* ARecords, QObject* AParent)
