@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "DemoCamp.h"
-#include "Identifiers.h"
-#include "IniFiles.h"
+#include "common/Identifiers.h"
+#include "common/IniFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "CampFloor.h"
 
-#include "Identifiers.h"
-#include "Schema.h"
+#include "common/Identifiers.h"
+#include "data/Schema.h"
 
 namespace {
 

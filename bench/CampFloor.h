@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ReservationDSClasses.h"
-#include "RoomDSClasses.h"
 #include "SqliteDb.h"
+#include "records/ReservationDSClasses.h"
+#include "records/RoomDSClasses.h"
 
 // The work of each measured manager operation done directly on the same file through the sqlite3
 // C API with prepared statements: the engine's floor. Reads return the number of rows read.

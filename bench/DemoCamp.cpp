@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "DemoCampNames.h"
-#include "LookupDSClasses.h"
-#include "ReservationDSClasses.h"
-#include "Schema.h"
 #include "SqliteDb.h"
+#include "data/Schema.h"
+#include "records/LookupDSClasses.h"
+#include "records/ReservationDSClasses.h"
 
 namespace {
 

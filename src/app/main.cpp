@@ -1,14 +1,14 @@
 // The program's start-up and shut-down.
 #include <memory>
 
-#include "Application.h"
-#include "FrameManagerClasses.h"
-#include "LoginFrm.h"
-#include "MainDM.h"
-#include "MainFrm.h"
-#include "ModalDialogs.h"
-#include "Schema.h"
-#include "SingleInstance.h"
+#include "common/SingleInstance.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/main/Application.h"
+#include "forms/main/LoginFrm.h"
+#include "forms/main/MainFrm.h"
 
 namespace {
 

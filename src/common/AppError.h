@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <stdexcept>
 
-// An error whose text is meant for the user; screens show Message() as it is.
+// The one family of errors a user may see: the general handler shows Message() as it is. Any
+// other exception is a fault of the program; the user sees a short general text and the log
+// gets the detail.
 class EAppError : public std::runtime_error {
  public:
   explicit EAppError(const QString& AMessage)
@@ -13,3 +16,34 @@ class EAppError : public std::runtime_error {
  private:
   QString FMessage;
 };
+
+// Every failure of the database engine, carrying the engine's message.
+class EDatabaseError : public EAppError {
+ public:
+  using EAppError::EAppError;
+};
+
+// A file that could not be read or written, with the system's reason.
+class EFileError : public EAppError {
+ public:
+  using EAppError::EAppError;
+};
+
+// The old password given to a password change is not the account's.
+class EPasswordMismatch : public EAppError {
+ public:
+  EPasswordMismatch() : EAppError(QStringLiteral("The old password do not match.")) {}
+};
+
+// Runs AWork; an error it raises is logged under ACategory with AWhat and swallowed. For the
+// operations whose failure must not stop the caller. True when AWork finished.
+template <class F>
+bool Quietly(const QLoggingCategory& (*ACategory)(), const char* AWhat, F&& AWork) {
+  try {
+    AWork();
+    return true;
+  } catch (const std::exception& e) {
+    qCWarning(ACategory).noquote() << AWhat << e.what();
+    return false;
+  }
+}

@@ -1,4 +1,4 @@
-#include "DateUtils.h"
+#include "common/DateUtils.h"
 
 #include <cmath>
 

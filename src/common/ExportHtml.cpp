@@ -1,7 +1,8 @@
 #include <QIODevice>
 #include <stdexcept>
 
-#include "ExportWriters.h"
+#include "common/AppError.h"
+#include "common/ExportWriters.h"
 
 namespace {
 
@@ -70,6 +71,5 @@ void WriteHtmlTable(const TExportTable& ATable, const QString& ATitle, QIODevice
   }
   html += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
   const QByteArray bytes = html.toUtf8();
-  if (ADevice.write(bytes) != bytes.size())
-    throw std::runtime_error(ADevice.errorString().toStdString());
+  if (ADevice.write(bytes) != bytes.size()) throw EFileError(ADevice.errorString());
 }

@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 
-#include "ExportWriters.h"
+#include "common/ExportWriters.h"
 
 TExportTable ReadExportTable(const QAbstractItemModel& AModel, const QList<int>& AColumns) {
   TExportTable table;

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ExportWriters.h"
+#include "common/AppError.h"
+#include "common/ExportWriters.h"
 
 namespace {
 
@@ -67,6 +68,5 @@ void WritePlainTextTable(const TExportTable& ATable, QIODevice& ADevice) {
   for (qsizetype r = 0; r < cells.size(); ++r) appendLine(cells[r], &ATable.Rows[r]);
 
   const QByteArray bytes = text.toUtf8();
-  if (ADevice.write(bytes) != bytes.size())
-    throw std::runtime_error(ADevice.errorString().toStdString());
+  if (ADevice.write(bytes) != bytes.size()) throw EFileError(ADevice.errorString());
 }

@@ -22,7 +22,7 @@ TExportTable ReadExportTable(const QAbstractItemModel& AModel, const QList<int>&
 // The text a value shows in the HTML and plain-text files.
 QString ExportCellText(const QVariant& AValue);
 
-// The writers raise std::runtime_error when the device cannot be written.
+// The writers raise EFileError when the device cannot be written.
 // An Office Open XML workbook (.xlsx) with one sheet: a bold caption row, then the records.
 void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice);
 // One UTF-8 HTML page whose table has the captions as header row; every text is escaped.

@@ -11,7 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ExportWriters.h"
+#include "common/AppError.h"
+#include "common/ExportWriters.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr qsizetype MaxCellText = 32767;
 constexpr double MaxColumnWidth = 60;
 
 void Check(lxw_error AError) {
-  if (AError != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(AError));
+  if (AError != LXW_NO_ERROR) throw EFileError(QString::fromUtf8(lxw_strerror(AError)));
 }
 
 lxw_datetime ExcelDateTime(const QDateTime& AValue) {
@@ -35,7 +36,7 @@ class TWorkbook {
   explicit TWorkbook(const QString& AFileName) {
     const QByteArray path = QFile::encodeName(AFileName);
     FWorkbook = workbook_new(path.constData());
-    if (!FWorkbook) throw std::runtime_error("Cannot create the workbook");
+    if (!FWorkbook) throw EFileError(QStringLiteral("Cannot create the workbook"));
   }
   ~TWorkbook() {
     if (FWorkbook) workbook_close(FWorkbook);
@@ -97,7 +98,7 @@ void WriteCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn, const Q
 void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
   // The library writes files only, so the workbook is made in a private folder first.
   QTemporaryDir folder;
-  if (!folder.isValid()) throw std::runtime_error(folder.errorString().toStdString());
+  if (!folder.isValid()) throw EFileError(folder.errorString());
   const QString fileName = folder.filePath(QStringLiteral("export.xlsx"));
   {
     TWorkbook workbook(fileName);
@@ -109,7 +110,7 @@ void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
     lxw_format* dateTimeFormat = workbook_add_format(workbook.Get());
     format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
     if (!sheet || !bold || !dateFormat || !dateTimeFormat)
-      throw std::runtime_error("Cannot create the worksheet");
+      throw EFileError(QStringLiteral("Cannot create the worksheet"));
 
     const auto columnCount = static_cast<lxw_col_t>(ATable.Captions.size());
     QList<qsizetype> widths(ATable.Captions.size());
@@ -119,7 +120,7 @@ void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
       widths[c] = caption.size();
     }
     if (ATable.Rows.size() >= LXW_ROW_MAX || ATable.Captions.size() > LXW_COL_MAX)
-      throw std::runtime_error("Too many rows or columns for one sheet");
+      throw EFileError(QStringLiteral("Too many rows or columns for one sheet"));
     for (qsizetype r = 0; r < ATable.Rows.size(); ++r) {
       const QVariantList& row = ATable.Rows[r];
       for (lxw_col_t c = 0; c < columnCount; ++c) {
@@ -135,8 +136,7 @@ void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
     workbook.Close();
   }
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+  if (!file.open(QIODevice::ReadOnly)) throw EFileError(file.errorString());
   const QByteArray bytes = file.readAll();
-  if (ADevice.write(bytes) != bytes.size())
-    throw std::runtime_error(ADevice.errorString().toStdString());
+  if (ADevice.write(bytes) != bytes.size()) throw EFileError(ADevice.errorString());
 }

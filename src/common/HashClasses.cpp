@@ -1,4 +1,4 @@
-#include "HashClasses.h"
+#include "common/HashClasses.h"
 
 #include <stdexcept>
 

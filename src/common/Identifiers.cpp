@@ -1,10 +1,10 @@
-#include "Identifiers.h"
+#include "common/Identifiers.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QUuid>
 
-#include "IniFiles.h"
+#include "common/IniFiles.h"
 
 QString NewID() {
   quint32 words[4];

@@ -1,4 +1,4 @@
-#include "IniFiles.h"
+#include "common/IniFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -86,15 +86,15 @@ QString GetDBFileName() {
   return GetDBFolder() + GetDBName();
 }
 
-QList<int> LoadGridColumnWidths(const QString& ASection, const QStringList& AColumnNames) {
+QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames) {
   QList<int> widths;
   widths.reserve(AColumnNames.size());
   for (const QString& name : AColumnNames) widths += ReadConfigInteger(ASection, name, 64);
   return widths;
 }
 
-void SaveGridColumnWidths(const QString& ASection, const QStringList& AColumnNames,
-                          const QList<int>& AWidths) {
+void WriteColumnWidths(const QString& ASection, const QStringList& AColumnNames,
+                       const QList<int>& AWidths) {
   for (qsizetype i = 0; i < AColumnNames.size() && i < AWidths.size(); ++i)
     WriteConfigInteger(ASection, AColumnNames.at(i), AWidths.at(i));
 }

@@ -23,6 +23,6 @@ void SetDBName(const QString& ADBName);
 QString GetDBFileName();
 
 // Column widths of a grid, stored per page section and column component name (default 64).
-QList<int> LoadGridColumnWidths(const QString& ASection, const QStringList& AColumnNames);
-void SaveGridColumnWidths(const QString& ASection, const QStringList& AColumnNames,
-                          const QList<int>& AWidths);
+QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames);
+void WriteColumnWidths(const QString& ASection, const QStringList& AColumnNames,
+                       const QList<int>& AWidths);

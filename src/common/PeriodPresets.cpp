@@ -1,4 +1,4 @@
-#include "PeriodPresets.h"
+#include "common/PeriodPresets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SqlLiteral.h"
+#include "common/SqlLiteral.h"
 
 #include <stdexcept>
 
@@ -49,16 +49,16 @@ TSqlFormat& TSqlFormat::Fill(QLatin1StringView APlaceholder, const QString& AVal
   return *this;
 }
 
-TSqlFormat& TSqlFormat::s(const QString& AValue) {
+TSqlFormat& TSqlFormat::Literal(const QString& AValue) {
   return Fill(QLatin1StringView("%s"), AValue);
 }
 
-TSqlFormat& TSqlFormat::d(int AValue) {
+TSqlFormat& TSqlFormat::Int(int AValue) {
   return Fill(QLatin1StringView("%d"), QString::number(AValue));
 }
 
-TSqlFormat& TSqlFormat::q(std::initializer_list<QString> AValues) {
-  for (const QString& value : AValues) s(QuotedStr(value));
+TSqlFormat& TSqlFormat::Quoted(std::initializer_list<QString> AValues) {
+  for (const QString& value : AValues) Literal(QuotedStr(value));
   return *this;
 }
 

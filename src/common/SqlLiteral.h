@@ -14,10 +14,12 @@ int StrToIntOrZero(const QString& AText);
 class TSqlFormat {
  public:
   explicit TSqlFormat(QString ATemplate) : FTemplate(std::move(ATemplate)) {}
-  TSqlFormat& s(const QString& AValue);
-  TSqlFormat& d(int AValue);
+  // Fills the next %s placeholder with AValue as it stands (already a literal).
+  TSqlFormat& Literal(const QString& AValue);
+  // Fills the next %d placeholder.
+  TSqlFormat& Int(int AValue);
   // Fills the next %s placeholders with the quoted values, in order.
-  TSqlFormat& q(std::initializer_list<QString> AValues);
+  TSqlFormat& Quoted(std::initializer_list<QString> AValues);
   operator QString() const;
 
  private:

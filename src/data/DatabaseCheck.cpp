@@ -1,12 +1,12 @@
-#include "DatabaseCheck.h"
+#include "data/DatabaseCheck.h"
 
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "Schema.h"
-#include "SqlLiteral.h"
-#include "SqliteEngine.h"
+#include "common/SqlLiteral.h"
+#include "data/Schema.h"
+#include "data/SqliteEngine.h"
 
 namespace {
 
@@ -51,23 +51,19 @@ const TTableColumns& ExpectedTables() {
   return tables;
 }
 
-}  // namespace
-
-void CheckCampDatabase(const QString& AFileName) {
-  const TTableColumns& expected = ExpectedTables();
-  TSqliteEngine engine;
-  engine.Connect(AFileName);
-  const QStringList integrity = FirstColumn(engine, QStringLiteral("PRAGMA integrity_check"),
+// The checks, in order, on a connected file; the first fault raises.
+void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
+  const QStringList integrity = FirstColumn(AEngine, QStringLiteral("PRAGMA integrity_check"),
                                             QStringLiteral("integrity_check"));
   if (integrity != QStringList{QStringLiteral("ok")})
     throw EDatabaseError(QStringLiteral("The database is damaged: %1")
                              .arg(integrity.mid(0, 3).join(QStringLiteral("; "))));
   const QStringList version =
-      FirstColumn(engine, QStringLiteral("PRAGMA user_version"), QStringLiteral("user_version"));
+      FirstColumn(AEngine, QStringLiteral("PRAGMA user_version"), QStringLiteral("user_version"));
   if (version.value(0).toInt() > SchemaVersion)
     throw EDatabaseError(QStringLiteral("The database was written by a newer version."));
-  const TTableColumns tables = ReadTables(engine);
-  for (auto table = expected.begin(); table != expected.end(); ++table) {
+  const TTableColumns tables = ReadTables(AEngine);
+  for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
     if (!tables.contains(table.key()))
       throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
     for (const QString& column : table.value())
@@ -76,6 +72,22 @@ void CheckCampDatabase(const QString& AFileName) {
             QStringLiteral("The column %1.%2 is missing.").arg(table.key(), column));
   }
   TDataSet users;
-  engine.Open(QStringLiteral("Select ID From SysUser Where IsDelete = 0 "), users);
+  AEngine.Open(QStringLiteral("Select ID From SysUser Where IsDelete = 0 "), users);
   if (users.RecordCount() == 0) throw EDatabaseError(QStringLiteral("The database has no user."));
+}
+
+}  // namespace
+
+void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
+  const TTableColumns& expected = ExpectedTables();
+  TSqliteEngine engine;
+  engine.Connect(AFileName);
+  engine.SetCancelFlag(ACancel);
+  try {
+    CheckOpenDatabase(engine, expected);
+  } catch (const EDatabaseError&) {
+    // A cancel ends the running statement with an error of its own.
+    CheckCancelled(ACancel);
+    throw;
+  }
 }

@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include "common/WorkProgress.h"
+
 // Proves that a file is a database of this system before anyone relies on it: it opens, passes
 // SQLite's integrity check, was not written by a newer version, holds every table with every
 // column this version uses, and has a live user. Raises EDatabaseError naming the first fault.
-// The file is opened for writing, so check a copy that nobody else uses.
-void CheckCampDatabase(const QString& AFileName);
+// Older versions pass (the program upgrades them when it opens them). The file is opened for
+// writing, so check a copy that nobody else uses. Setting *ACancel stops the check, which then
+// raises EWorkCancelled.
+void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel = nullptr);

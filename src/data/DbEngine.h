@@ -2,7 +2,8 @@
 
 #include <QString>
 
-#include "DataSet.h"
+#include "common/DataSet.h"
+#include "common/WorkProgress.h"
 
 // What the system relies on from its database engine. Statements arrive in the Jet dialect the
 // manager composes; each engine turns them into its own SQL. Every failure is an EDatabaseError.
@@ -25,6 +26,9 @@ class TDbEngine {
   virtual void Rollback() = 0;
   virtual bool InTransaction() const = 0;
 
-  // A consistent copy of the open database into a new file; never overwrites.
-  virtual void BackupTo(const QString& AFileName) = 0;
+  // A consistent copy of the open database into a new file; never overwrites. It reads through a
+  // connection of its own, so it may run on another thread while this connection goes on (or
+  // waits). Cancelled, or failing, it leaves no file behind.
+  virtual void BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
+                        const TCancelFlag* ACancel) = 0;
 };

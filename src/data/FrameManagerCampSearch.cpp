@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "FrameManagerClasses.h"
-#include "Logging.h"
-#include "SqlLiteral.h"
-#include "StatementValues.h"
+#include "common/AppError.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "data/FrameManagerClasses.h"
+#include "data/StatementValues.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int StoredDay(std::string_view AText) {
 
 void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
                                           TDateTime AEndTime) {
+  TRoomSearchList::TUpdate bracket(ARoomSearchList);
   ARoomSearchList.Clear();
   if (AEndTime < ABeginTime) return;
   OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 Order By Name "));
@@ -138,8 +140,8 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
         TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
                                   "OccupationDate From RoomOccupation Where IsDelete = 0 And "
                                   "OccupationDate Between %s And %s "))
-            .s(DateLiteral(firstDay + chunkStart))
-            .s(DateLiteral(firstDay + chunkEnd)));
+            .Literal(DateLiteral(firstDay + chunkStart))
+            .Literal(DateLiteral(firstDay + chunkEnd)));
     const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
     const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
     const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
@@ -179,15 +181,16 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
 void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn,
                                           TDateTime ACheckOut, const QString& AFilter,
                                           const QString& AReservationID) {
-  try {
+  Quietly(lcSql, "Free beds not fully listed:", [&] {
+    TBedList::TUpdate bracket(ABedList);
     ABedList.Clear();
     QString occupied =
         TSqlFormat(QStringLiteral("Select Distinct BedID From RoomOccupation Where IsDelete = 0 "
                                   "And OccupationDate >= %s And OccupationDate < %s "))
-            .s(DateLiteral(ACheckIn))
-            .s(DateLiteral(ACheckOut));
+            .Literal(DateLiteral(ACheckIn))
+            .Literal(DateLiteral(ACheckOut));
     if (!AReservationID.isEmpty())
-      occupied += TSqlFormat(QStringLiteral("And ReservationID <> %s ")).q({AReservationID});
+      occupied += TSqlFormat(QStringLiteral("And ReservationID <> %s ")).Quoted({AReservationID});
     OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 And (") +
                   QStringLiteral("ID Not In ( ") + occupied + QStringLiteral(") ") +
                   QStringLiteral(") Order By Name "));
@@ -200,26 +203,25 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
       bed->LoadData(FMainQuery);
       ABedList.Add(std::move(bed));
     }
-  } catch (const std::exception& e) {
-    qCWarning(lcSql).noquote() << "Free beds not fully listed:" << e.what();
-  }
+  });
 }
 
 void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,
                                                     TDateTime AToDate, const QString& AFilter) {
+  TReportList::TUpdate bracket(AReportList);
   AReportList.Clear();
   const int first = DateTimeDays(AFromDate);
   const int last = DateTimeDays(AToDate);
   const auto dd = [](int ADay) { return DateTimeToDate(ADay).toString(u"dd"); };
   QString sql = QStringLiteral("Select R.BlockNo, R.RoomNo, G.Name, G.Company, ");
   for (int d = first; d <= last; ++d)
-    sql += TSqlFormat(QStringLiteral("RG.S%s ")).s(dd(d)) +
+    sql += TSqlFormat(QStringLiteral("RG.S%s ")).Literal(dd(d)) +
            (d < last ? QStringLiteral(", ") : QString());
   sql += QStringLiteral("From (Select RoomID, GuestID, ");
   for (int d = first; d <= last; ++d)
     sql += TSqlFormat(QStringLiteral("Sum(Switch(OccupationDate = %s, 1, True, 0)) As S%s "))
-               .s(DateLiteral(d))
-               .s(dd(d)) +
+               .Literal(DateLiteral(d))
+               .Literal(dd(d)) +
            (d < last ? QStringLiteral(", ") : QString());
   sql +=
       TSqlFormat(QStringLiteral(
@@ -227,11 +229,11 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
                      "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
                      "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
                      "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.RoomNo, G.Name "))
-          .s(DateLiteral(AFromDate))
-          .s(DateToSQLLiteral(FormatDayEnd(AToDate)))
-          .d(rsConfirmed)
-          .d(rsCheckIn)
-          .d(rsCheckOut);
+          .Literal(DateLiteral(AFromDate))
+          .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)))
+          .Int(rsConfirmed)
+          .Int(rsCheckIn)
+          .Int(rsCheckOut);
   OpenMainQuery(sql);
 
   const QString filter = UpperAsciiLetters(AFilter);

@@ -1,7 +1,8 @@
-#include "FrameManagerClasses.h"
+#include "data/FrameManagerClasses.h"
 
-#include "Logging.h"
-#include "MainDM.h"
+#include "common/Logging.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
 
 TFrameManager* FrameManager = nullptr;
 
@@ -27,6 +28,7 @@ void TFrameManager::InitialInstance() {
   LoadSysUserList();
   // Only a database that proved to be ours is switched to its write settings.
   FMainDataModule.MainConnection().PrepareForWrites();
+  UpgradeSchema(FMainDataModule.MainConnection());
   LoadSysConfigList();
   LoadCaptions();
 }

@@ -1,22 +1,25 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <array>
 #include <memory>
 #include <type_traits>
 
-#include "BedDSClasses.h"
-#include "DataSet.h"
-#include "DbEngine.h"
-#include "GuestDSClasses.h"
-#include "HashClasses.h"
-#include "LookupDSClasses.h"
-#include "MainDM.h"
-#include "ReportDSClasses.h"
-#include "ReservationDSClasses.h"
-#include "RoomDSClasses.h"
-#include "RoomSearchDSClasses.h"
-#include "SysConfigDSClasses.h"
-#include "SysUserDSClasses.h"
+#include "common/DataSet.h"
+#include "common/HashClasses.h"
+#include "data/DbEngine.h"
+#include "data/MainDM.h"
+#include "data/Transaction.h"
+#include "records/BedDSClasses.h"
+#include "records/GuestDSClasses.h"
+#include "records/LookupDSClasses.h"
+#include "records/ReportDSClasses.h"
+#include "records/ReservationDSClasses.h"
+#include "records/RoomDSClasses.h"
+#include "records/RoomSearchDSClasses.h"
+#include "records/SysConfigDSClasses.h"
+#include "records/SysUserDSClasses.h"
 
 // The central manager: owns the logged-in user, the configuration and the captions, and alone
 // composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
@@ -40,7 +43,11 @@ class TFrameManager {
   void SetConfigInt(const QString& ASection, const QString& AIdent, int AValue);
   void SetConfigBool(const QString& ASection, const QString& AIdent, bool AValue);
   void UpdateSysConfigBySection(const QString& ASection);
-  QString CurrencySymbol();
+  QString GetConfigStr(const TConfigKey& AKey);
+  void SetConfigStr(const TConfigKey& AKey, const QString& AValue);
+  // Writes the section of AKey to the table.
+  void UpdateSysConfigBySection(const TConfigKey& AKey);
+  QString CurrencySymbol() { return GetConfigStr(CurrencyMaskKey); }
 
   // Accounts. Login returns the account on success (the user is then GetSysUser), else "".
   QString Login(const QString& AAccount, const QString& APassword);
@@ -59,7 +66,7 @@ class TFrameManager {
   void DeleteRoomByID(const QString& AID);
   void LoadRoomByID(TRoom& ARoom, const QString& AID);
 
-  // Lookup values (errors of refresh and save are swallowed).
+  // Lookup values (errors of the refresh are swallowed).
   void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);
   bool ExistLookup(const QString& AID, int ALookupID, const QString& AName);
   void InsertOrUpdateLookup(TLookup& ALookup);
@@ -93,6 +100,25 @@ class TFrameManager {
   void RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,
                                        TDateTime AToDate, const QString& AFilter);
 
+  // The editor caption and name-column caption of a lookup type (empty for an unknown type);
+  // they follow the caption language.
+  TLookupTypeCaption GetLookupTypeCaption(int ALookupTypeID) const;
+
+  // Backup and restore. Each works on connections of its own and touches nothing else of the
+  // manager, so it may run on a worker thread while the caller's thread waits. AProgress hears how
+  // far the work got; setting *ACancel stops it. Cancelled (EWorkCancelled) or failing (an
+  // EAppError), it leaves nothing behind.
+  // A consistent copy of the open database into the new file AFileName, reported in pages; never
+  // overwrites a file.
+  void BackupDatabase(const QString& AFileName, const TProgressFunc& AProgress = {},
+                      const TCancelFlag* ACancel = nullptr);
+  // Copies ABackupFileName into the data folder as "KDB<time stamp>.mdb" (reported in bytes),
+  // checks the copy (no measure) and makes it the database of the next start; returns its name.
+  // The database in use is never touched, and no file is overwritten.
+  QString RestoreDatabase(const QString& ABackupFileName, const QDateTime& ATime,
+                          const TProgressFunc& AProgress = {},
+                          const TCancelFlag* ACancel = nullptr);
+
   // Translated text of a component or message, or ADefault; an empty result is logged.
   QString GetCaption(const QString& ASection, const QString& AName, const QString& ADefault);
 
@@ -107,21 +133,14 @@ class TFrameManager {
   // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
   template <class F>
   auto Atomically(F&& AWork) {
-    TDbEngine& engine = FMainDataModule.MainConnection();
-    if (engine.InTransaction()) return AWork();
-    engine.BeginTransaction();
-    try {
-      if constexpr (std::is_void_v<decltype(AWork())>) {
-        AWork();
-        engine.Commit();
-      } else {
-        auto result = AWork();
-        engine.Commit();
-        return result;
-      }
-    } catch (...) {
-      engine.Rollback();
-      throw;
+    TTransaction transaction(FMainDataModule.MainConnection());
+    if constexpr (std::is_void_v<decltype(AWork())>) {
+      AWork();
+      transaction.Commit();
+    } else {
+      auto result = AWork();
+      transaction.Commit();
+      return result;
     }
   }
   void SetReservationStatus(const QString& AReservationID, int AStatus);
@@ -129,6 +148,7 @@ class TFrameManager {
   // Empties the list before the statement runs, so a failing statement leaves it empty.
   template <class T>
   void RefreshList(TObjectList<T>& AList, const QString& ASQL) {
+    typename TObjectList<T>::TUpdate bracket(AList);
     AList.Clear();
     OpenMainQuery(ASQL);
     FillList(AList);
@@ -137,6 +157,7 @@ class TFrameManager {
   // that fails to load leaves the records added before it.
   template <class T>
   void FillList(TObjectList<T>& AList) {
+    typename TObjectList<T>::TUpdate bracket(AList);
     AList.Clear();
     AList.Reserve(FMainQuery.RecordCount());
     for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
@@ -152,6 +173,7 @@ class TFrameManager {
   std::unique_ptr<THashTable> FCaptionTable;
   std::unique_ptr<TSysConfigList> FSysConfigList;
   TDataSet& FMainQuery;
+  std::array<TLookupTypeCaption, LookupTypeCount> FLookupTypeCaptions;
 };
 
 // The one manager of the process; null before start-up and after shut-down.

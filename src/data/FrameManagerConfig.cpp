@@ -1,18 +1,17 @@
-#include "FrameManagerClasses.h"
-#include "HashStrDSClasses.h"
-#include "Identifiers.h"
-#include "Logging.h"
-#include "LookupDSClasses.h"
-#include "MainDM.h"
-#include "SqlLiteral.h"
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "records/HashStrDSClasses.h"
+#include "records/LookupDSClasses.h"
 
 void TFrameManager::LoadSysConfigList() {
-  try {
+  Quietly(lcStartup, "Configuration not loaded, defaults apply:", [&] {
     OpenMainQuery(QStringLiteral("Select * From SysConfig "));
     FillList(*FSysConfigList);
-  } catch (const std::exception& e) {
-    qCWarning(lcStartup).noquote() << "Configuration not loaded, defaults apply:" << e.what();
-  }
+  });
 }
 
 QString TFrameManager::GetConfigStr(const QString& ASection, const QString& AIdent,
@@ -53,30 +52,35 @@ void TFrameManager::SetConfigBool(const QString& ASection, const QString& AIdent
 }
 
 void TFrameManager::UpdateSysConfigBySection(const QString& ASection) {
-  try {
+  Quietly(lcStartup, "Configuration section not fully written:", [&] {
     for (const auto& item : *FSysConfigList) {
       if (item->Section != ASection) continue;
       OpenMainQuery(TSqlFormat(QStringLiteral(
                                    "Select ID From SysConfig Where [Section] = %s And Ident = %s "))
-                        .q({item->Section, item->Ident}));
+                        .Quoted({item->Section, item->Ident}));
       if (FMainQuery.RecordCount() == 0)
         ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, "
                                                 "[Value]) Values(%s, %s, %s, %s) "))
-                          .q({NewID(), item->Section, item->Ident, item->Value}));
+                          .Quoted({NewID(), item->Section, item->Ident, item->Value}));
       else
         ExecMainQuery(TSqlFormat(QStringLiteral("Update SysConfig Set [Value] = %s Where "
                                                 "[Section] = %s And Ident = %s "))
-                          .q({item->Value, item->Section, item->Ident}));
+                          .Quoted({item->Value, item->Section, item->Ident}));
     }
-  } catch (const std::exception& e) {
-    qCWarning(lcStartup).noquote()
-        << "Configuration section" << ASection << "not fully written:" << e.what();
-  }
+  });
 }
 
-QString TFrameManager::CurrencySymbol() {
-  return GetConfigStr(QStringLiteral("Config"), QStringLiteral("CurrencyMask"),
-                      QStringLiteral("$"));
+QString TFrameManager::GetConfigStr(const TConfigKey& AKey) {
+  return GetConfigStr(QString::fromUtf16(AKey.Section), QString::fromUtf16(AKey.Ident),
+                      QString::fromUtf16(AKey.Default));
+}
+
+void TFrameManager::SetConfigStr(const TConfigKey& AKey, const QString& AValue) {
+  SetConfigStr(QString::fromUtf16(AKey.Section), QString::fromUtf16(AKey.Ident), AValue);
+}
+
+void TFrameManager::UpdateSysConfigBySection(const TConfigKey& AKey) {
+  UpdateSysConfigBySection(QString::fromUtf16(AKey.Section));
 }
 
 void TFrameManager::LoadCaptions() {
@@ -85,17 +89,15 @@ void TFrameManager::LoadCaptions() {
   OpenMainQuery(
       TSqlFormat(QStringLiteral("Select SectionName, CaptionName, Value From SysCaption Where "
                                 "LangIndex = %d "))
-          .d(langIndex));
+          .Int(langIndex));
   const int section = FMainQuery.FieldIndex(QStringLiteral("SectionName"));
   const int name = FMainQuery.FieldIndex(QStringLiteral("CaptionName"));
   const int value = FMainQuery.FieldIndex(QStringLiteral("Value"));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    try {
+    Quietly(lcCaption, "Caption row skipped:", [&] {
       FCaptionTable->UniqueInsert(FMainQuery.StringAt(section) + u'_' + FMainQuery.StringAt(name),
                                   std::make_unique<THashStr>(FMainQuery.StringAt(value)));
-    } catch (const std::exception& e) {
-      qCWarning(lcCaption).noquote() << "Caption row skipped:" << e.what();
-    }
+    });
   }
   RefreshLookupTypeNames();
 }
@@ -115,7 +117,12 @@ void TFrameManager::RefreshLookupTypeNames() {
   for (int i = 0; i < LookupTypeCount; ++i) {
     const QString key = QString::fromLatin1(LookupTypeTexts[size_t(i)].Key);
     const QString text = QString::fromLatin1(LookupTypeTexts[size_t(i)].Default);
-    LookupTypeCaptions[size_t(i)] = GetCaption(section, key, text);
-    LookupTypeNames[size_t(i)] = GetCaption(section, key, text);
+    FLookupTypeCaptions[size_t(i)] = {GetCaption(section, key, text),
+                                      GetCaption(section, key, text)};
   }
+}
+
+TLookupTypeCaption TFrameManager::GetLookupTypeCaption(int ALookupTypeID) const {
+  if (ALookupTypeID < 1 || ALookupTypeID > LookupTypeCount) return {};
+  return FLookupTypeCaptions[size_t(ALookupTypeID - 1)];
 }

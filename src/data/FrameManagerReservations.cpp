@@ -1,18 +1,18 @@
-#include "AppError.h"
-#include "FrameManagerClasses.h"
-#include "Identifiers.h"
-#include "Logging.h"
-#include "SqlLiteral.h"
-#include "StatementValues.h"
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "data/FrameManagerClasses.h"
+#include "data/StatementValues.h"
 
 void TFrameManager::RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
                                            TDateTime AToDate, const QString& AName) {
   QString inner = TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where "
                                             "IsDelete = 0 And OccupationDate Between %s And %s "))
-                      .s(DateLiteral(AFromDate))
-                      .s(DateToSQLLiteral(FormatDayEnd(AToDate)));
+                      .Literal(DateLiteral(AFromDate))
+                      .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)));
   if (!AName.isEmpty())
-    inner += TSqlFormat(QStringLiteral("And GuestName Like %s ")).s(LikeSubstring(AName));
+    inner += TSqlFormat(QStringLiteral("And GuestName Like %s ")).Literal(LikeSubstring(AName));
   RefreshList(AReservationList,
               QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID In (") + inner +
                   QStringLiteral(") Order By InsertTime "));
@@ -24,10 +24,10 @@ void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& A
       TSqlFormat(QStringLiteral("Select OccupationDate From RoomOccupation Where IsDelete = 0 And "
                                 "BedID = %s And OccupationDate >= %s And OccupationDate < %s And "
                                 "ReservationID <> %s "))
-          .q({ABedID})
-          .s(DateLiteral(AFromDay))
-          .s(DateLiteral(AToDay))
-          .q({AReservationID}));
+          .Quoted({ABedID})
+          .Literal(DateLiteral(AFromDay))
+          .Literal(DateLiteral(AToDay))
+          .Quoted({AReservationID}));
   if (FMainQuery.RecordCount() > 0)
     throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
                         .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
@@ -50,7 +50,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
                  QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
                                           QLatin1Char('0'));
       OpenMainQuery(
-          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).q({r.ID}));
+          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).Quoted({r.ID}));
       if (FMainQuery.RecordCount() > 0) {
         r.UpdatorID = FSysUser->ID;
         r.Updator = FSysUser->Name;
@@ -63,7 +63,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
             "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
             "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 Where ID "
             "= %s "));
-        ExecMainQuery(ReservationValues(update, r).q({r.UpdatorID, r.Updator, r.ID}));
+        ExecMainQuery(ReservationValues(update, r).Quoted({r.UpdatorID, r.Updator, r.ID}));
       } else {
         r.InsertorID = FSysUser->ID;
         r.Insertor = FSysUser->Name;
@@ -76,30 +76,31 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
             "CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, IsDelete) "
             "Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
             "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "));
-        ExecMainQuery(ReservationValues(insert.q({r.ID}), r).q({r.InsertorID, r.Insertor}));
+        ExecMainQuery(
+            ReservationValues(insert.Quoted({r.ID}), r).Quoted({r.InsertorID, r.Insertor}));
       }
       TSqlFormat lodger(QStringLiteral(
           "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
           "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
           "GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "));
-      ExecMainQuery(LodgerValues(lodger, r).q({r.GuestID}));
+      ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
       ExecMainQuery(
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
-              .q({r.ID}));
+              .Quoted({r.ID}));
       for (int day = arrival; day < departure; ++day)
         ExecMainQuery(TSqlFormat(QStringLiteral(
                                      "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
                                      "ReservationStatus, GuestID, GuestName, OccupationDate, "
                                      "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, 0) "))
-                          .q({NewID(), r.BedID, r.RoomID, r.ID})
-                          .d(r.Status)
-                          .q({r.GuestID, r.GuestName})
-                          .s(QuotedDate(day)));
+                          .Quoted({NewID(), r.BedID, r.RoomID, r.ID})
+                          .Int(r.Status)
+                          .Quoted({r.GuestID, r.GuestName})
+                          .Literal(QuotedDate(day)));
       if (r.Status == rsCancel)
         ExecMainQuery(
             TSqlFormat(
                 QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-                .q({r.ID}));
+                .Quoted({r.ID}));
     });
   } catch (...) {
     AReservation = before;
@@ -109,37 +110,37 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
   Atomically([&] {
-    ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s ")).q({AID}));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
+                      .Quoted({AID}));
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
                                             "GuestName = %s, Status = 0 Where ReservationID = %s "))
-                      .q({{}, {}, {}, AID}));
+                      .Quoted({{}, {}, {}, AID}));
     ExecMainQuery(
         TSqlFormat(QStringLiteral(
                        "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
-            .q({{}, AID}));
+            .Quoted({{}, AID}));
     // A deleted reservation no longer holds its bed.
     ExecMainQuery(
         TSqlFormat(
             QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-            .q({AID}));
+            .Quoted({AID}));
   });
 }
 
 int TFrameManager::GetNoByName(const QString& AName) {
   return Atomically([&] {
     OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).q({AName}));
+        TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).Quoted({AName}));
     if (FMainQuery.RecordCount() == 1) {
       const int number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger();
       ExecMainQuery(TSqlFormat(QStringLiteral("Update NameCount Set [Count] = %d Where Name = %s "))
-                        .d(number + 1)
-                        .q({AName}));
+                        .Int(number + 1)
+                        .Quoted({AName}));
       return number;
     }
     ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into NameCount(Name, [Count]) Values(%s, %d) "))
-                      .q({AName})
-                      .d(2));
+                      .Quoted({AName})
+                      .Int(2));
     return 1;
   });
 }
@@ -148,17 +149,18 @@ void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation, co
                                                   TDateTime AOccupationDate) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where IsDelete "
                                           "= 0 And BedID = %s And OccupationDate = %s "))
-                    .q({ABedID})
-                    .s(DateLiteral(AOccupationDate)));
+                    .Quoted({ABedID})
+                    .Literal(DateLiteral(AOccupationDate)));
   if (FMainQuery.RecordCount() != 1) return;
   const QString id = FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).q({id}));
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).Quoted({id}));
   if (FMainQuery.RecordCount() == 1) AReservation.LoadData(FMainQuery);
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).q({AReservationID}));
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                    .Quoted({AReservationID}));
   TReservation current;
   if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
   // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
@@ -168,35 +170,29 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
     CheckBedFree(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
                  DateTimeDays(current.CheckOutDate));
   ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d Where ID = %s "))
-                    .d(AStatus)
-                    .q({AReservationID}));
+                    .Int(AStatus)
+                    .Quoted({AReservationID}));
   ExecMainQuery(
       TSqlFormat(QStringLiteral(
                      "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
-          .d(AStatus)
-          .q({AReservationID}));
+          .Int(AStatus)
+          .Quoted({AReservationID}));
   ExecMainQuery(TSqlFormat(QStringLiteral(
                                "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
-                    .d(holdsBed ? 0 : 1)
-                    .q({AReservationID}));
+                    .Int(holdsBed ? 0 : 1)
+                    .Quoted({AReservationID}));
 }
 
 bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
-  try {
+  return Quietly(lcSql, "Check-in failed:", [&] {
     Atomically([&] { SetReservationStatus(AReservationID, rsCheckIn); });
-    return true;
-  } catch (const std::exception& e) {
-    qCWarning(lcSql).noquote() << "Check-in failed:" << e.what();
-    return false;
-  }
+  });
 }
 
 void TFrameManager::CheckOutReservationByID(const QString& AReservationID) {
-  try {
+  Quietly(lcSql, "Check-out failed:", [&] {
     Atomically([&] { SetReservationStatus(AReservationID, rsCheckOut); });
-  } catch (const std::exception& e) {
-    qCWarning(lcSql).noquote() << "Check-out failed:" << e.what();
-  }
+  });
 }
 
 void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus) {
@@ -208,19 +204,19 @@ void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservati
   RefreshList(AReservationList,
               TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
                                         "= %s Order By CheckInDate Desc "))
-                  .q({AGuestID}));
+                  .Quoted({AGuestID}));
 }
 
 void TFrameManager::RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate) {
   RefreshList(AReservationList,
               TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
                                         "CheckInDate = %s Order By InsertTime "))
-                  .s(DateLiteral(ADate)));
+                  .Literal(DateLiteral(ADate)));
 }
 
 void TFrameManager::RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate) {
   RefreshList(AReservationList,
               TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
                                         "CheckOutDate = %s Order By InsertTime "))
-                  .s(DateLiteral(ADate)));
+                  .Literal(DateLiteral(ADate)));
 }

@@ -1,8 +1,8 @@
-#include "AppError.h"
-#include "FrameManagerClasses.h"
-#include "Identifiers.h"
-#include "SqlLiteral.h"
-#include "StatementValues.h"
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/SqlLiteral.h"
+#include "data/FrameManagerClasses.h"
+#include "data/StatementValues.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ QString BedsInUseStatement(const QString& ARoomID) {
                         "Select Distinct B.BedNo From Bed As B, RoomOccupation As O Where "
                         "B.RoomID = %s And B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 "
                         "And O.OccupationDate >= %s "))
-      .q({ARoomID})
-      .s(DateLiteral(Today()));
+      .Quoted({ARoomID})
+      .Literal(DateLiteral(Today()));
 }
 
 }  // namespace
@@ -26,9 +26,9 @@ void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter
     const QString pattern = LikeSubstring(filter);
     sql +=
         TSqlFormat(QStringLiteral("And (BlockNo Like %s Or RoomNo Like %s Or RoomType Like %s) "))
-            .s(pattern)
-            .s(pattern)
-            .s(pattern);
+            .Literal(pattern)
+            .Literal(pattern)
+            .Literal(pattern);
   }
   sql += QStringLiteral("Order By BlockNo, RoomNo ");
   OpenMainQuery(sql);
@@ -38,7 +38,7 @@ void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter
 bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const QString& ARoomNo) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where IsDelete = 0 And ID <> %s "
                                           "And BlockNo = %s And RoomNo = %s "))
-                    .q({AID, ABlockNo, ARoomNo}));
+                    .Quoted({AID, ABlockNo, ARoomNo}));
   return FMainQuery.RecordCount() > 0;
 }
 
@@ -54,36 +54,39 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
                             .arg(bedNo, RoomName(ARoom.BlockNo, ARoom.RoomNo)));
     }
 
-    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).q({ARoom.ID}));
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).Quoted({ARoom.ID}));
     if (FMainQuery.RecordCount() > 0) {
       TSqlFormat update(QStringLiteral(
           "Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, RoomTypeID = %s, RoomType = %s, "
           "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
       ExecMainQuery(
-          TypeValues(update.q({ARoom.BlockNo, ARoom.RoomNo}).d(ARoom.BedNum), ARoom).q({ARoom.ID}));
+          TypeValues(update.Quoted({ARoom.BlockNo, ARoom.RoomNo}).Int(ARoom.BedNum), ARoom)
+              .Quoted({ARoom.ID}));
     } else {
       TSqlFormat insert(QStringLiteral(
           "Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, RoomType, BedTypeID, "
           "BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "));
-      ExecMainQuery(
-          TypeValues(insert.q({ARoom.ID, ARoom.BlockNo, ARoom.RoomNo}).d(ARoom.BedNum), ARoom));
+      ExecMainQuery(TypeValues(
+          insert.Quoted({ARoom.ID, ARoom.BlockNo, ARoom.RoomNo}).Int(ARoom.BedNum), ARoom));
     }
-    ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s ")).q({ARoom.ID}));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
+                      .Quoted({ARoom.ID}));
 
     for (int n = 1; n <= ARoom.BedNum; ++n) {
       const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
       const QString bedNo = QString::number(n);
       OpenMainQuery(
           TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
-              .q({ARoom.ID, bedNo}));
+              .Quoted({ARoom.ID, bedNo}));
       if (FMainQuery.RecordCount() == 0) {
         TSqlFormat insertBed(QStringLiteral(
             "Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, "
             "BedTypeID, BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, "
             "%s, %s, Now(), 0) "));
         ExecMainQuery(TypeValues(
-            insertBed.q({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}), ARoom));
+            insertBed.Quoted({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}),
+            ARoom));
         continue;
       }
       // An earlier bed of this number comes back with its identifier, so its stays follow it.
@@ -91,13 +94,14 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
       TSqlFormat updateBed(QStringLiteral(
           "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType = %s, "
           "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
-      ExecMainQuery(TypeValues(updateBed.q({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom).q({bedID}));
+      ExecMainQuery(
+          TypeValues(updateBed.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom).Quoted({bedID}));
       TSqlFormat copies(QStringLiteral(
           "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType "
           "= %s, BedTypeID = %s, BedType = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s "
           "Where BedID = %s "));
-      ExecMainQuery(TypeValues(copies.q({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom)
-                        .q({FSysUser->ID, FSysUser->Name, bedID}));
+      ExecMainQuery(TypeValues(copies.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom)
+                        .Quoted({FSysUser->ID, FSysUser->Name, bedID}));
     }
   });
 }
@@ -106,7 +110,7 @@ bool TFrameManager::ExistUsingBed(const QString& AID) {
   OpenMainQuery(
       TSqlFormat(
           QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
-          .q({AID}));
+          .Quoted({AID}));
   if (FMainQuery.RecordCount() > 0) return true;
   OpenMainQuery(BedsInUseStatement(AID));
   return FMainQuery.RecordCount() > 0;
@@ -117,13 +121,13 @@ void TFrameManager::DeleteRoomByID(const QString& AID) {
     if (ExistUsingBed(AID))
       throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
     ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s ")).q({AID}));
+        TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
     ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s ")).q({AID}));
+        TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s ")).Quoted({AID}));
   });
 }
 
 void TFrameManager::LoadRoomByID(TRoom& ARoom, const QString& AID) {
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Room Where ID = %s ")).q({AID}));
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Room Where ID = %s ")).Quoted({AID}));
   if (FMainQuery.RecordCount() == 1) ARoom.LoadData(FMainQuery);
 }

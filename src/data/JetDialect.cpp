@@ -1,9 +1,9 @@
-#include "JetDialect.h"
+#include "data/JetDialect.h"
 
 #include <QRegularExpression>
 #include <vector>
 
-#include "DataSet.h"
+#include "common/DataSet.h"
 
 namespace {
 
@@ -78,114 +78,153 @@ bool SplitArguments(const QString& s, qsizetype AOpen, QStringList& AArguments, 
   return false;
 }
 
+// Reads a Jet statement token by token and writes its SQLite form.
+class TJetScanner {
+ public:
+  explicit TJetScanner(const QString& AJetSQL) : FIn(AJetSQL), FLimits(1) {
+    FOut.reserve(FIn.size() + 16);
+  }
+
+  QString Translate() {
+    while (FPos < FIn.size()) {
+      const QChar c = FIn.at(FPos);
+      if (c == u'\'' || c == u'[')
+        CopyQuoted(c);
+      else if (c == u'"')
+        DoubleQuoted();
+      else if (c == u'#')
+        Date();
+      else if (c == u'(')
+        OpenGroup();
+      else if (c == u')')
+        CloseGroup();
+      else if (IsWordChar(c))
+        Word();
+      else
+        Other(c);
+    }
+    if (!FLimits.front().isEmpty()) {
+      while (FOut.endsWith(u' ') || FOut.endsWith(u';')) FOut.chop(1);
+      FOut += QStringLiteral(" Limit ") + FLimits.front();
+    }
+    return FOut;
+  }
+
+ private:
+  // '...' and [...] are copied untouched.
+  void CopyQuoted(QChar AQuote) {
+    const qsizetype end =
+        AQuote == u'\'' ? SkipQuoted(FIn, FPos, AQuote) : FIn.indexOf(u']', FPos + 1);
+    const qsizetype stop = end < 0 ? FIn.size() : (AQuote == u'[' ? end + 1 : end);
+    FOut += QStringView(FIn).mid(FPos, stop - FPos);
+    Advance(stop);
+  }
+
+  void DoubleQuoted() {
+    const qsizetype end = SkipQuoted(FIn, FPos, u'"');
+    if (end > FIn.size() || FIn.at(end - 1) != u'"' || end - FPos < 2)
+      throw EDatabaseError(QStringLiteral("Unterminated string in query expression."));
+    FOut += SingleQuoted(FIn.mid(FPos + 1, end - FPos - 2));
+    Advance(end);
+  }
+
+  void Date() {
+    const qsizetype end = FIn.indexOf(u'#', FPos + 1);
+    if (end < 0) throw EDatabaseError(QStringLiteral("Syntax error in date in query expression."));
+    FOut += DateLiteral(FIn.mid(FPos + 1, end - FPos - 1));
+    Advance(end + 1);
+  }
+
+  // Each group may hold a Select of its own with its own Top count.
+  void OpenGroup() {
+    FLimits.emplace_back();
+    FOut += u'(';
+    Advance(FPos + 1);
+  }
+
+  void CloseGroup() {
+    if (FLimits.size() > 1) {
+      if (!FLimits.back().isEmpty()) FOut += QStringLiteral(" Limit ") + FLimits.back();
+      FLimits.pop_back();
+    }
+    FOut += u')';
+    Advance(FPos + 1);
+  }
+
+  void Word() {
+    qsizetype end = FPos;
+    while (end < FIn.size() && IsWordChar(FIn.at(end))) ++end;
+    const QString word = FIn.mid(FPos, end - FPos);
+    if (IsWord(word, u"Switch") && Switch(end)) return;
+    if (IsWord(word, u"Top") && Top(end)) return;
+    FOut += word;
+    FBeforeLastWord = FLastWord;
+    FLastWord = word;
+    FPos = end;
+  }
+
+  // Switch(c1, v1, c2, v2, ...) becomes a native CASE, evaluated lazily and without a call.
+  bool Switch(qsizetype AEnd) {
+    qsizetype open = AEnd;
+    while (open < FIn.size() && FIn.at(open).isSpace()) ++open;
+    QStringList arguments;
+    qsizetype after = 0;
+    if (open >= FIn.size() || FIn.at(open) != u'(' ||
+        !SplitArguments(FIn, open, arguments, after) || arguments.isEmpty() ||
+        arguments.size() % 2 != 0)
+      return false;
+    FOut += QStringLiteral("(Case");
+    for (qsizetype a = 0; a < arguments.size(); a += 2)
+      FOut += QStringLiteral(" When ") + JetToSqlite(arguments.at(a).trimmed()) +
+              QStringLiteral(" Then ") + JetToSqlite(arguments.at(a + 1).trimmed());
+    FOut += QStringLiteral(" End)");
+    Advance(after);
+    return true;
+  }
+
+  // "Top n" directly after Select or Select Distinct: dropped, and the select limited instead.
+  bool Top(qsizetype AEnd) {
+    const bool afterSelect = IsWord(FLastWord, u"Select") ||
+                             (IsWord(FLastWord, u"Distinct") && IsWord(FBeforeLastWord, u"Select"));
+    if (!afterSelect) return false;
+    qsizetype first = AEnd;
+    while (first < FIn.size() && FIn.at(first).isSpace()) ++first;
+    qsizetype last = first;
+    while (last < FIn.size() && FIn.at(last).isDigit()) ++last;
+    if (last == first || (last < FIn.size() && IsWordChar(FIn.at(last)))) return false;
+    FLimits.back() = FIn.mid(first, last - first);
+    while (last < FIn.size() && FIn.at(last).isSpace()) ++last;
+    FPos = last;
+    return true;
+  }
+
+  void Other(QChar AChar) {
+    if (!AChar.isSpace()) FLastWord.clear();
+    FOut += AChar;
+    ++FPos;
+  }
+
+  // Moves past a token that is not a word: the next word follows no keyword.
+  void Advance(qsizetype APos) {
+    FPos = APos;
+    FLastWord.clear();
+  }
+
+  static bool IsWord(const QString& AWord, QStringView AKeyword) {
+    return AWord.compare(AKeyword, Qt::CaseInsensitive) == 0;
+  }
+
+  const QString& FIn;
+  QString FOut;
+  qsizetype FPos = 0;
+  // One entry per open parenthesis (and the statement itself): the Top count of its Select.
+  std::vector<QString> FLimits;
+  QString FLastWord;
+  QString FBeforeLastWord;
+};
+
 }  // namespace
 
 QString JetToSqlite(const QString& AJetSQL) {
-  const QString& s = AJetSQL;
-  QString out;
-  out.reserve(s.size() + 16);
-  // One entry per open parenthesis (and the statement itself): the Top count of its Select.
-  std::vector<QString> limits(1);
-  QString lastWord;
-  QString beforeLastWord;
-
-  qsizetype i = 0;
-  while (i < s.size()) {
-    const QChar c = s.at(i);
-    if (c == u'\'' || c == u'[') {
-      const qsizetype end = c == u'\'' ? SkipQuoted(s, i, c) : s.indexOf(u']', i + 1);
-      const qsizetype stop = end < 0 ? s.size() : (c == u'[' ? end + 1 : end);
-      out += QStringView(s).mid(i, stop - i);
-      i = stop;
-      lastWord.clear();
-      continue;
-    }
-    if (c == u'"') {
-      const qsizetype end = SkipQuoted(s, i, c);
-      if (end > s.size() || s.at(end - 1) != u'"' || end - i < 2)
-        throw EDatabaseError(QStringLiteral("Unterminated string in query expression."));
-      out += SingleQuoted(s.mid(i + 1, end - i - 2));
-      i = end;
-      lastWord.clear();
-      continue;
-    }
-    if (c == u'#') {
-      const qsizetype end = s.indexOf(u'#', i + 1);
-      if (end < 0)
-        throw EDatabaseError(QStringLiteral("Syntax error in date in query expression."));
-      out += DateLiteral(s.mid(i + 1, end - i - 1));
-      i = end + 1;
-      lastWord.clear();
-      continue;
-    }
-    if (c == u'(') {
-      limits.emplace_back();
-      out += c;
-      ++i;
-      lastWord.clear();
-      continue;
-    }
-    if (c == u')') {
-      if (limits.size() > 1) {
-        if (!limits.back().isEmpty()) out += QStringLiteral(" Limit ") + limits.back();
-        limits.pop_back();
-      }
-      out += c;
-      ++i;
-      lastWord.clear();
-      continue;
-    }
-    if (IsWordChar(c)) {
-      qsizetype end = i;
-      while (end < s.size() && IsWordChar(s.at(end))) ++end;
-      const QString word = s.mid(i, end - i);
-      // Switch(c1, v1, c2, v2, ...) becomes a native CASE, evaluated lazily and without a call.
-      if (word.compare(u"Switch", Qt::CaseInsensitive) == 0) {
-        qsizetype open = end;
-        while (open < s.size() && s.at(open).isSpace()) ++open;
-        QStringList arguments;
-        qsizetype after = 0;
-        if (open < s.size() && s.at(open) == u'(' && SplitArguments(s, open, arguments, after) &&
-            !arguments.isEmpty() && arguments.size() % 2 == 0) {
-          out += QStringLiteral("(Case");
-          for (qsizetype a = 0; a < arguments.size(); a += 2)
-            out += QStringLiteral(" When ") + JetToSqlite(arguments.at(a).trimmed()) +
-                   QStringLiteral(" Then ") + JetToSqlite(arguments.at(a + 1).trimmed());
-          out += QStringLiteral(" End)");
-          i = after;
-          lastWord.clear();
-          continue;
-        }
-      }
-      // "Top n" directly after Select or Select Distinct: drop it, limit the select instead.
-      if (word.compare(u"Top", Qt::CaseInsensitive) == 0 &&
-          (lastWord.compare(u"Select", Qt::CaseInsensitive) == 0 ||
-           (lastWord.compare(u"Distinct", Qt::CaseInsensitive) == 0 &&
-            beforeLastWord.compare(u"Select", Qt::CaseInsensitive) == 0))) {
-        qsizetype j = end;
-        while (j < s.size() && s.at(j).isSpace()) ++j;
-        qsizetype k = j;
-        while (k < s.size() && s.at(k).isDigit()) ++k;
-        if (k > j && (k == s.size() || !IsWordChar(s.at(k)))) {
-          limits.back() = s.mid(j, k - j);
-          while (k < s.size() && s.at(k).isSpace()) ++k;
-          i = k;
-          continue;
-        }
-      }
-      out += word;
-      beforeLastWord = lastWord;
-      lastWord = word;
-      i = end;
-      continue;
-    }
-    if (!c.isSpace()) lastWord.clear();
-    out += c;
-    ++i;
-  }
-  if (!limits.front().isEmpty()) {
-    while (out.endsWith(u' ') || out.endsWith(u';')) out.chop(1);
-    out += QStringLiteral(" Limit ") + limits.front();
-  }
-  return out;
+  return TJetScanner(AJetSQL).Translate();
 }

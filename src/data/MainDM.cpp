@@ -1,8 +1,8 @@
-#include "MainDM.h"
+#include "data/MainDM.h"
 
-#include "IniFiles.h"
-#include "Logging.h"
-#include "SqliteEngine.h"
+#include "common/IniFiles.h"
+#include "common/Logging.h"
+#include "data/SqliteEngine.h"
 
 TMainDataModule* MainDataModule = nullptr;
 

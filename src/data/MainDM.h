@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "DataSet.h"
-#include "DbEngine.h"
+#include "common/DataSet.h"
+#include "data/DbEngine.h"
 
 // Owns the connection and the one query through which every statement runs.
 class TMainDataModule {

@@ -1,13 +1,14 @@
-#include "Schema.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "Identifiers.h"
-#include "IniFiles.h"
-#include "Logging.h"
-#include "SqlLiteral.h"
-#include "SqliteEngine.h"
+#include "common/Identifiers.h"
+#include "common/IniFiles.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "data/SqliteEngine.h"
+#include "data/Transaction.h"
 
 namespace {
 
@@ -66,46 +67,70 @@ const char* const Tables[] = {
     "Primary Key (OccupationDate, BedID, ID)) Without RowID",
 };
 
+// Text columns compare with the program's own NOCASE (a Unicode case fold), which stock SQLite
+// tools lack: an index over such a column would be in an order those tools call corrupt, and one
+// rebuilt by them in an order the program misreads. So no index holds a text column; the text
+// lookups (a room by block and number, a lookup value by name, a configuration item) read a few
+// hundred rows at most once the numbers and identifiers have narrowed them.
 const char* const Indexes[] = {
-    "Create Index SysConfig_SectionIdent On SysConfig([Section], Ident)",
-    "Create Index SysCaption_Lang On SysCaption(LangIndex)",
-    "Create Index Lookup_Type On Lookup(LookupTypeID, LookupName)",
-    "Create Index Room_BlockRoom On Room(BlockNo, RoomNo)",
-    "Create Index Bed_Room On Bed(RoomID, BedNo)",
-    "Create Index Bed_Reservation On Bed(ReservationID)",
-    "Create Index Guest_Reservation On Guest(ReservationID)",
-    "Create Index Reservation_Guest On Reservation(GuestID)",
-    "Create Index Reservation_Bed On Reservation(BedID)",
-    "Create Index Reservation_CheckIn On Reservation(CheckInDate)",
-    "Create Index Reservation_CheckOut On Reservation(CheckOutDate)",
-    "Create Index RoomOccupation_Reservation On RoomOccupation(ReservationID)",
-    "Create Index RoomOccupation_Bed On RoomOccupation(BedID, OccupationDate)",
+    "Create Index If Not Exists SysCaption_Lang On SysCaption(LangIndex)",
+    "Create Index If Not Exists Lookup_Type On Lookup(LookupTypeID)",
+    "Create Index If Not Exists Bed_Room On Bed(RoomID)",
+    "Create Index If Not Exists Bed_Reservation On Bed(ReservationID)",
+    "Create Index If Not Exists Guest_Reservation On Guest(ReservationID)",
+    "Create Index If Not Exists Reservation_Guest On Reservation(GuestID)",
+    "Create Index If Not Exists Reservation_Bed On Reservation(BedID)",
+    "Create Index If Not Exists Reservation_CheckIn On Reservation(CheckInDate)",
+    "Create Index If Not Exists Reservation_CheckOut On Reservation(CheckOutDate)",
+    "Create Index If Not Exists RoomOccupation_Reservation On RoomOccupation(ReservationID)",
+    "Create Index If Not Exists RoomOccupation_Bed On RoomOccupation(BedID, OccupationDate)",
 };
+
+// The indexes of version 1 that held a text column.
+const char* const Version1TextIndexes[] = {"SysConfig_SectionIdent", "Lookup_Type",
+                                           "Room_BlockRoom", "Bed_Room"};
+
+int UserVersion(TDbEngine& AEngine) {
+  TDataSet result;
+  AEngine.Open(QStringLiteral("PRAGMA user_version"), result);
+  return result.RecordCount() ? result.Fields(0).AsInteger() : 0;
+}
+
+void SetUserVersion(TDbEngine& AEngine) {
+  AEngine.Execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+}
 
 }  // namespace
 
 void CreateSchema(TDbEngine& AEngine) {
-  AEngine.BeginTransaction();
-  try {
-    for (const char* table : Tables) AEngine.Execute(QString::fromLatin1(table));
-    for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
-    AEngine.Execute(
-        TSqlFormat(
-            QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
-                           "IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
-            .s(QuotedStr(QString::fromLatin1(SystemUserID)))
-            .s(QuotedStr(QStringLiteral("Admin")))
-            .s(QuotedStr(QStringLiteral("Admin")))
-            .s(QuotedStr(PasswordDigest({})))
-            .s(QuotedStr({}))
-            .d(1)
-            .d(1));
-    AEngine.Execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
-    AEngine.Commit();
-  } catch (...) {
-    AEngine.Rollback();
-    throw;
-  }
+  TTransaction transaction(AEngine);
+  for (const char* table : Tables) AEngine.Execute(QString::fromLatin1(table));
+  for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
+  AEngine.Execute(
+      TSqlFormat(
+          QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
+                         "IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
+          .Literal(QuotedStr(QString::fromLatin1(SystemUserID)))
+          .Literal(QuotedStr(QStringLiteral("Admin")))
+          .Literal(QuotedStr(QStringLiteral("Admin")))
+          .Literal(QuotedStr(PasswordDigest({})))
+          .Literal(QuotedStr({}))
+          .Int(1)
+          .Int(1));
+  SetUserVersion(AEngine);
+  transaction.Commit();
+}
+
+void UpgradeSchema(TDbEngine& AEngine) {
+  const int version = UserVersion(AEngine);
+  if (version >= SchemaVersion) return;
+  TTransaction transaction(AEngine);
+  if (version < 2)
+    for (const char* index : Version1TextIndexes)
+      AEngine.Execute(QStringLiteral("Drop Index If Exists %1").arg(QLatin1String(index)));
+  for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
+  SetUserVersion(AEngine);
+  transaction.Commit();
 }
 
 void CreateDatabase(const QString& AFileName) {
@@ -116,7 +141,7 @@ void CreateDatabase(const QString& AFileName) {
     engine.PrepareForWrites();
     CreateSchema(engine);
   } catch (...) {
-    QFile::remove(AFileName);
+    TSqliteEngine::DeleteFile(AFileName);
     throw;
   }
 }
@@ -129,14 +154,13 @@ bool CreateDatabaseIfFirstStart() {
   // Made under another name and renamed into place when complete: a first start cut short (a
   // crash, a power cut) leaves no half-made database that would stop every later start.
   const QString partial = fileName + QStringLiteral(".partial");
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-    QFile::remove(partial + QString::fromLatin1(suffix));
+  TSqliteEngine::DeleteFile(partial);
   try {
     CreateDatabase(partial);
     if (!QFile::rename(partial, fileName))
       throw EDatabaseError(QStringLiteral("Could not rename '%1' to '%2'.").arg(partial, fileName));
   } catch (const EDatabaseError& e) {
-    QFile::remove(partial);
+    TSqliteEngine::DeleteFile(partial);
     // Start-up then finds no database and stops with "database error"; the log tells why.
     qCWarning(lcStartup).noquote()
         << "Cannot create the database" << fileName << ":" << e.Message();

@@ -1,20 +1,77 @@
-#include "SqliteEngine.h"
+#include "data/SqliteEngine.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 
-#include "JetDialect.h"
-#include "SqliteText.h"
+#include "data/JetDialect.h"
+#include "data/SqliteText.h"
+
+void TSqliteCloser::operator()(sqlite3* ADb) const {
+  sqlite3_close_v2(ADb);
+}
+
+void TSqliteFinalizer::operator()(sqlite3_stmt* AStatement) const {
+  sqlite3_finalize(AStatement);
+}
+
+void TSqliteBackupFinisher::operator()(sqlite3_backup* ABackup) const {
+  sqlite3_backup_finish(ABackup);
+}
+
+namespace {
+
+// Pages copied per backup step: 4 MB of 4 kB pages, so the progress moves and a cancel is heard
+// within a moment, yet the steps stay few.
+constexpr int BackupStepPages = 1024;
+// Virtual machine instructions between two looks at a cancel flag: a few milliseconds at most,
+// the integrity check included.
+constexpr int CancelCheckInstructions = 1000;
+
+QString ErrorMessage(sqlite3* ADb, int ACode) {
+  return QString::fromUtf8(ADb ? sqlite3_errmsg(ADb) : sqlite3_errstr(ACode));
+}
+
+// A plain connection to an existing file, for work beside the engine's own connection.
+TSqliteHandle OpenConnection(const QString& AFileName) {
+  sqlite3* db = nullptr;
+  const QByteArray path = AFileName.toUtf8();
+  const int rc =
+      sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  TSqliteHandle connection(db);
+  if (rc != SQLITE_OK)
+    throw EDatabaseError(
+        QStringLiteral("Could not open '%1': %2").arg(AFileName, ErrorMessage(db, rc)));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  return connection;
+}
+
+void ExecuteNative(sqlite3* ADb, const char* ASQL) {
+  char* error = nullptr;
+  if (sqlite3_exec(ADb, ASQL, nullptr, nullptr, &error) != SQLITE_OK) {
+    const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(ADb));
+    sqlite3_free(error);
+    throw EDatabaseError(message);
+  }
+}
+
+int StopWhenCancelled(void* ACancel) {
+  return static_cast<const TCancelFlag*>(ACancel)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+}  // namespace
 
 TSqliteEngine::~TSqliteEngine() {
   Disconnect();
 }
 
 void TSqliteEngine::Raise(const QString& AContext) const {
-  QString message = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("not connected");
+  QString message =
+      FDb ? QString::fromUtf8(sqlite3_errmsg(FDb.get())) : QStringLiteral("not connected");
   if (!AContext.isEmpty()) message = AContext + QStringLiteral(": ") + message;
   throw EDatabaseError(message);
 }
@@ -30,15 +87,18 @@ void TSqliteEngine::Connect(const QString& ADataSource) {
     throw EDatabaseError(
         QStringLiteral("The folder of the database '%1' is read-only.").arg(ADataSource));
   const QByteArray path = ADataSource.toUtf8();
+  sqlite3* db = nullptr;
   const int rc =
-      sqlite3_open_v2(path.constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+      sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  FDb.reset(db);
+  FFileName = ADataSource;
   try {
     if (rc != SQLITE_OK) Raise(QStringLiteral("Could not open '%1'").arg(ADataSource));
-    if (sqlite3_db_readonly(FDb, "main") == 1)
+    if (sqlite3_db_readonly(db, "main") == 1)
       throw EDatabaseError(QStringLiteral("The database file '%1' is read-only.").arg(ADataSource));
-    sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, 5000);
-    RegisterTextFunctions(FDb);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    RegisterTextFunctions(db);
     // Reading the schema proves the file is an SQLite database before anything relies on it.
     RunNative(
         "PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;"
@@ -56,19 +116,13 @@ void TSqliteEngine::PrepareForWrites() {
 }
 
 void TSqliteEngine::Disconnect() {
-  if (!FDb) return;
-  sqlite3_close_v2(FDb);
-  FDb = nullptr;
+  FDb.reset();
+  FFileName.clear();
 }
 
 void TSqliteEngine::RunNative(const char* ASQL) {
   if (!FDb) Raise();
-  char* error = nullptr;
-  if (sqlite3_exec(FDb, ASQL, nullptr, nullptr, &error) != SQLITE_OK) {
-    const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(FDb));
-    sqlite3_free(error);
-    throw EDatabaseError(message);
-  }
+  ExecuteNative(FDb.get(), ASQL);
 }
 
 void TSqliteEngine::Open(const QString& ASQL, TDataSet& AResult) {
@@ -82,15 +136,13 @@ void TSqliteEngine::Execute(const QString& ASQL) {
 void TSqliteEngine::Run(const QString& ASQL, TDataSet* AResult) {
   if (!FDb) Raise();
   const QByteArray sql = JetToSqlite(ASQL).toUtf8();
-  sqlite3_stmt* statement = nullptr;
+  sqlite3_stmt* prepared = nullptr;
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(FDb, sql.constData(), static_cast<int>(sql.size()), &statement, &tail) !=
-      SQLITE_OK)
-    Raise();
-  struct TFinalizer {
-    sqlite3_stmt* Statement;
-    ~TFinalizer() { sqlite3_finalize(Statement); }
-  } finalizer{statement};
+  const int prepareCode = sqlite3_prepare_v2(FDb.get(), sql.constData(),
+                                             static_cast<int>(sql.size()), &prepared, &tail);
+  const TSqliteStatementHandle owner(prepared);
+  if (prepareCode != SQLITE_OK) Raise();
+  sqlite3_stmt* const statement = prepared;
   if (!statement) throw EDatabaseError(QStringLiteral("The statement is empty."));
   // One statement per call: anything after the first is refused, never run.
   for (const char* rest = tail; rest && *rest; ++rest)
@@ -144,29 +196,46 @@ void TSqliteEngine::Rollback() {
 }
 
 bool TSqliteEngine::InTransaction() const {
-  return FDb && sqlite3_get_autocommit(FDb) == 0;
+  return FDb && sqlite3_get_autocommit(FDb.get()) == 0;
 }
 
-void TSqliteEngine::BackupTo(const QString& AFileName) {
+void TSqliteEngine::BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
+                             const TCancelFlag* ACancel) {
   if (!FDb) Raise();
+  // One read transaction from the first page to the last: the copy is the database as it was when
+  // the backup began, whatever is committed meanwhile, and no commit makes the copy start over.
+  const TSqliteHandle source = OpenConnection(FFileName);
+  ExecuteNative(source.get(), "BEGIN; SELECT count(*) FROM sqlite_master;");
   CreateFile(AFileName);
-  sqlite3* target = nullptr;
-  const QByteArray path = AFileName.toUtf8();
-  int rc = sqlite3_open_v2(path.constData(), &target, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_backup* backup = sqlite3_backup_init(target, "main", FDb, "main");
-    if (backup) {
-      rc = sqlite3_backup_step(backup, -1);
-      sqlite3_backup_finish(backup);
-    }
-    rc = (rc == SQLITE_DONE) ? sqlite3_errcode(target) : rc;
+  try {
+    const TSqliteHandle target = OpenConnection(AFileName);
+    TSqliteBackupHandle backup(sqlite3_backup_init(target.get(), "main", source.get(), "main"));
+    if (!backup) throw EDatabaseError(ErrorMessage(target.get(), SQLITE_ERROR));
+    int rc = SQLITE_OK;
+    do {
+      CheckCancelled(ACancel);
+      rc = sqlite3_backup_step(backup.get(), BackupStepPages);
+      const int total = sqlite3_backup_pagecount(backup.get());
+      ReportProgress(AProgress, total - sqlite3_backup_remaining(backup.get()), total);
+      if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(10);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    if (rc != SQLITE_DONE) throw EDatabaseError(ErrorMessage(target.get(), rc));
+    if (sqlite3_backup_finish(backup.release()) != SQLITE_OK)
+      throw EDatabaseError(ErrorMessage(target.get(), SQLITE_ERROR));
+  } catch (...) {
+    // An unfinished copy was rolled back and closed above; the empty file goes too.
+    DeleteFile(AFileName);
+    throw;
   }
-  const QString message = QString::fromUtf8(target ? sqlite3_errmsg(target) : "out of memory");
-  sqlite3_close_v2(target);
-  if (rc != SQLITE_OK) {
-    ::unlink(path.constData());
-    throw EDatabaseError(message);
-  }
+}
+
+void TSqliteEngine::SetCancelFlag(const TCancelFlag* ACancel) {
+  if (!FDb) Raise();
+  if (ACancel)
+    sqlite3_progress_handler(FDb.get(), CancelCheckInstructions, StopWhenCancelled,
+                             const_cast<TCancelFlag*>(ACancel));
+  else
+    sqlite3_progress_handler(FDb.get(), 0, nullptr, nullptr);
 }
 
 void TSqliteEngine::CreateFile(const QString& AFileName) {
@@ -176,4 +245,9 @@ void TSqliteEngine::CreateFile(const QString& AFileName) {
     throw EDatabaseError(QStringLiteral("Could not create '%1': %2")
                              .arg(AFileName, QString::fromLocal8Bit(strerror(errno))));
   ::close(fd);
+}
+
+void TSqliteEngine::DeleteFile(const QString& AFileName) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    QFile::remove(AFileName + QLatin1String(suffix));
 }

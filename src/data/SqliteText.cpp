@@ -1,11 +1,11 @@
-#include "SqliteText.h"
+#include "data/SqliteText.h"
 
 #include <QDateTime>
 #include <QString>
 #include <cstring>
 #include <vector>
 
-#include "DataSet.h"
+#include "common/DataSet.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GuestDSClasses.h"
-#include "ReservationDSClasses.h"
-#include "RoomDSClasses.h"
-#include "SqlLiteral.h"
+#include "common/SqlLiteral.h"
+#include "records/GuestDSClasses.h"
+#include "records/ReservationDSClasses.h"
+#include "records/RoomDSClasses.h"
 
 // A day as statements write it: quoted 'yyyy-mm-dd' for storing, #yyyy-mm-dd# for comparing.
 QString QuotedDate(TDateTime AValue);

@@ -1,4 +1,4 @@
-#include "BedDSClasses.h"
+#include "records/BedDSClasses.h"
 
 void TBed::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();

@@ -1,4 +1,4 @@
-#include "GuestDSClasses.h"
+#include "records/GuestDSClasses.h"
 
 void TGuest::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "HashClasses.h"
+#include "common/HashClasses.h"
 
 // The caption dictionary's value: one string.
 class THashStr : public TObject {

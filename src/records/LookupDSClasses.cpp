@@ -1,7 +1,4 @@
-#include "LookupDSClasses.h"
-
-std::array<QString, LookupTypeCount> LookupTypeCaptions;
-std::array<QString, LookupTypeCount> LookupTypeNames;
+#include "records/LookupDSClasses.h"
 
 void TLookup::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();

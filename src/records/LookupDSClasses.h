@@ -3,9 +3,9 @@
 #include <QString>
 #include <array>
 
-#include "DataSet.h"
-#include "ObjectList.h"
-#include "RecordModel.h"
+#include "common/DataSet.h"
+#include "records/ObjectList.h"
+#include "records/RecordModel.h"
 
 // The five lookup lists, by their stored LookupTypeID.
 enum TLookupType { ltRoomType = 1, ltBedType, ltNationality, ltPosition, ltLodgerType };
@@ -23,10 +23,11 @@ inline constexpr std::array<TLookupTypeText, LookupTypeCount> LookupTypeTexts{{
     {"LodgerType", "Lodger Type"},
 }};
 
-// Editor caption and name-column caption of each type (index = type - 1), in the caption
-// language; set when captions load.
-extern std::array<QString, LookupTypeCount> LookupTypeCaptions;
-extern std::array<QString, LookupTypeCount> LookupTypeNames;
+// The editor caption and the name-column caption of one type, in the caption language.
+struct TLookupTypeCaption {
+  QString Caption;
+  QString Name;
+};
 
 // One value of a lookup list (table Lookup).
 class TLookup {

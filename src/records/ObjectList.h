@@ -15,6 +15,9 @@ template <class T>
 class TObjectList {
  public:
   using TNotify = std::function<void(const T* APointer, TListNotification Action)>;
+  // Told when a bracket of changes begins (true) and ends (false), so that an observer reacts
+  // once per bracket instead of once per record.
+  using TUpdateNotify = std::function<void(bool ABegin)>;
 
   TObjectList() = default;
   TObjectList(const TObjectList&) = delete;
@@ -39,6 +42,8 @@ class TObjectList {
     Notify(item, TListNotification::Deleted);
   }
   void Clear() {
+    if (FItems.empty()) return;
+    TUpdate bracket(*this);
     std::vector<std::unique_ptr<T>> items;
     items.swap(FItems);
     for (const auto& item : items) Notify(item.get(), TListNotification::Deleted);
@@ -52,6 +57,25 @@ class TObjectList {
 
   const TNotify& OnNotify() const { return FOnNotify; }
   void SetOnNotify(TNotify AHandler) { FOnNotify = std::move(AHandler); }
+  void SetOnUpdate(TUpdateNotify AHandler) { FOnUpdate = std::move(AHandler); }
+
+  // A bracket of changes (brackets nest): the observer hears of the outermost one only.
+  void BeginUpdate() {
+    if (FUpdateCount++ == 0 && FOnUpdate) FOnUpdate(true);
+  }
+  void EndUpdate() {
+    if (--FUpdateCount == 0 && FOnUpdate) FOnUpdate(false);
+  }
+  class TUpdate {
+   public:
+    explicit TUpdate(TObjectList& AList) : FList(AList) { FList.BeginUpdate(); }
+    ~TUpdate() { FList.EndUpdate(); }
+    TUpdate(const TUpdate&) = delete;
+    TUpdate& operator=(const TUpdate&) = delete;
+
+   private:
+    TObjectList& FList;
+  };
 
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
@@ -70,4 +94,6 @@ class TObjectList {
 
   std::vector<std::unique_ptr<T>> FItems;
   TNotify FOnNotify;
+  TUpdateNotify FOnUpdate;
+  int FUpdateCount = 0;
 };

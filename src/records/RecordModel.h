@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ObjectList.h"
+#include "records/ObjectList.h"
 
 // One grid column: its component name, its built-in caption and how a record gives its value.
 template <class T>
@@ -15,8 +15,13 @@ struct TColumn {
   bool CheckBox = false;  // an integer shown as a check box, checked for 1
 };
 
+// The role that gives a cell's typed value (a date, a number, a text) whatever the view shows of
+// it: what sorting and export compare.
+inline constexpr int RawValueRole = Qt::UserRole + 1;
+
 // Read-only table model over an owning list it does not own. The column identifier is the
-// column's position; list changes outside BeginUpdate/EndUpdate reset the model at once.
+// column's position. A bracket of list changes (the list's own, or BeginUpdate/EndUpdate here)
+// resets the model once; a single change outside any bracket resets it at once.
 template <class T>
 class TRecordModel : public QAbstractTableModel {
  public:
@@ -24,8 +29,12 @@ class TRecordModel : public QAbstractTableModel {
                QObject* AParent = nullptr)
       : QAbstractTableModel(AParent), FRecords(ARecords), FColumns(std::move(AColumns)) {
     FRecords->SetOnNotify([this](const T*, TListNotification) { DataChanged(); });
+    FRecords->SetOnUpdate([this](bool ABegin) { ABegin ? BeginUpdate() : EndUpdate(); });
   }
-  ~TRecordModel() override { FRecords->SetOnNotify(nullptr); }
+  ~TRecordModel() override {
+    FRecords->SetOnNotify(nullptr);
+    FRecords->SetOnUpdate(nullptr);
+  }
 
   int rowCount(const QModelIndex& AParent = {}) const override {
     return AParent.isValid() ? 0 : FRecords->Count();
@@ -38,11 +47,12 @@ class TRecordModel : public QAbstractTableModel {
       return {};
     const TColumn<T>& column = FColumns[static_cast<size_t>(AIndex.column())];
     const T& record = *FRecords->Items(AIndex.row());
+    if (ARole == RawValueRole) return column.Value(record);
     if (column.CheckBox) {
       if (ARole != Qt::CheckStateRole) return {};
       return column.Value(record).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
     }
-    if (ARole == Qt::DisplayRole) return column.Value(record);
+    if (ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole) return column.Value(record);
     return {};
   }
   QVariant headerData(int ASection, Qt::Orientation AOrientation,
@@ -51,6 +61,16 @@ class TRecordModel : public QAbstractTableModel {
         ASection >= columnCount())
       return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
     return FColumns[static_cast<size_t>(ASection)].Caption;
+  }
+
+  // A caption for a column (the screens translate the built-in ones).
+  bool setHeaderData(int ASection, Qt::Orientation AOrientation, const QVariant& AValue,
+                     int ARole = Qt::EditRole) override {
+    if (AOrientation != Qt::Horizontal || (ARole != Qt::EditRole && ARole != Qt::DisplayRole) ||
+        ASection < 0 || ASection >= columnCount())
+      return false;
+    SetColumnCaption(ASection, AValue.toString());
+    return true;
   }
 
   const std::vector<TColumn<T>>& Columns() const { return FColumns; }
@@ -63,6 +83,12 @@ class TRecordModel : public QAbstractTableModel {
   void SetColumnCaption(int AColumn, const QString& ACaption) {
     FColumns[static_cast<size_t>(AColumn)].Caption = ACaption;
     emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);
+  }
+
+  // The records changed in place (an edit copied back): the view re-reads every cell.
+  void RecordsChanged() {
+    if (rowCount() > 0 && columnCount() > 0)
+      emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
 
   // Bulk changes between these calls make the view re-read once.

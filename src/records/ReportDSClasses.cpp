@@ -1,4 +1,4 @@
-#include "ReportDSClasses.h"
+#include "records/ReportDSClasses.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "ObjectList.h"
-#include "RecordModel.h"
+#include "records/ObjectList.h"
+#include "records/RecordModel.h"
 
 // One line of the daily accommodation report: room, lodger, company, then "X" or "" per day.
 class TReport {

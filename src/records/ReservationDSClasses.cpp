@@ -1,6 +1,6 @@
-#include "ReservationDSClasses.h"
+#include "records/ReservationDSClasses.h"
 
-#include "GuestDSClasses.h"
+#include "records/GuestDSClasses.h"
 
 QString ReservationStatusText(int AStatus) {
   static const char* const texts[] = {"New", "Confirmed", "CheckIn", "CheckOut", "Cancel"};

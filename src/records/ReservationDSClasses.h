@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSet.h"
-#include "ObjectList.h"
-#include "RecordModel.h"
+#include "common/DataSet.h"
+#include "records/ObjectList.h"
+#include "records/RecordModel.h"
 
 enum TReservationStatus { rsNew = 0, rsConfirmed = 1, rsCheckIn = 2, rsCheckOut = 3, rsCancel = 4 };
 

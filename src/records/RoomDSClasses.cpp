@@ -1,4 +1,4 @@
-#include "RoomDSClasses.h"
+#include "records/RoomDSClasses.h"
 
 void TRoom::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSet.h"
-#include "ObjectList.h"
-#include "RecordModel.h"
+#include "common/DataSet.h"
+#include "records/ObjectList.h"
+#include "records/RecordModel.h"
 
 // One row of table Room.
 class TRoom {

@@ -1,6 +1,6 @@
-#include "RoomSearchDSClasses.h"
+#include "records/RoomSearchDSClasses.h"
 
-#include "ReservationDSClasses.h"
+#include "records/ReservationDSClasses.h"
 
 namespace {
 

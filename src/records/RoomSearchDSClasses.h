@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjectList.h"
-#include "RecordModel.h"
+#include "records/ObjectList.h"
+#include "records/RecordModel.h"
 
 // One day of one bed; all fields at their initial values means the bed is free that day.
 class TSearchCell {

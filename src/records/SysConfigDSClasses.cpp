@@ -1,4 +1,4 @@
-#include "SysConfigDSClasses.h"
+#include "records/SysConfigDSClasses.h"
 
 void TSysConfig::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();

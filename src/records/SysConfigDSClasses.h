@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSet.h"
-#include "ObjectList.h"
+#include "common/DataSet.h"
+#include "records/ObjectList.h"
 
 // One row of table SysConfig; numbers and truth values are stored as text.
 class TSysConfig {
@@ -14,6 +14,15 @@ class TSysConfig {
   void Clone(const TSysConfig& ASysConfig) { *this = ASysConfig; }
   void LoadData(const TDataSet& AQuery);
 };
+
+// A stored setting: where it lives in SysConfig and its value when none is stored.
+struct TConfigKey {
+  const char16_t* Section;
+  const char16_t* Ident;
+  const char16_t* Default;
+};
+// The currency symbol of amounts.
+inline constexpr TConfigKey CurrencyMaskKey{u"Config", u"CurrencyMask", u"$"};
 
 class TSysConfigList : public TObjectList<TSysConfig> {
  public:

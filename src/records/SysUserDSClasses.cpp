@@ -1,4 +1,4 @@
-#include "SysUserDSClasses.h"
+#include "records/SysUserDSClasses.h"
 
 void TSysUser::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();

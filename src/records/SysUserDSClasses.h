@@ -1,8 +1,11 @@
 #pragma once
 
-#include "DataSet.h"
-#include "ObjectList.h"
-#include "RecordModel.h"
+#include "common/DataSet.h"
+#include "records/ObjectList.h"
+#include "records/RecordModel.h"
+
+// The account every database starts with; it can never be deleted.
+inline constexpr const char* SystemUserID = "{0CB966CE-97FC-4E06-8E42-BC7946880687}";
 
 // One row of table SysUser; Password holds the digest, never the clear password.
 class TSysUser {

@@ -1,5 +1,5 @@
-#include "PeriodPresets.h"
 #include "TestSupport.h"
+#include "common/PeriodPresets.h"
 
 class CampSearch : public TCampFixture {
  protected:

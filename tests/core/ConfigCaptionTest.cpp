@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LookupDSClasses.h"
 #include "TestSupport.h"
+#include "records/LookupDSClasses.h"
 
 class ConfigCaption : public TCampFixture {
  protected:
@@ -80,9 +80,9 @@ TEST_F(ConfigCaption, CaptionsOfTheConfiguredLanguage) {
             QString());
   EXPECT_EQ(FManager->GetCaption(QStringLiteral("LoginForm"), QStringLiteral("Dup"), {}),
             QStringLiteral("second"));
-  EXPECT_EQ(LookupTypeCaptions[ltNationality - 1], QStringLiteral("Citizenship"));
-  EXPECT_EQ(LookupTypeNames[ltNationality - 1], QStringLiteral("Citizenship"));
-  EXPECT_EQ(LookupTypeCaptions[ltLodgerType - 1], QStringLiteral("Lodger Type"));
+  EXPECT_EQ(FManager->GetLookupTypeCaption(ltNationality).Caption, QStringLiteral("Citizenship"));
+  EXPECT_EQ(FManager->GetLookupTypeCaption(ltNationality).Name, QStringLiteral("Citizenship"));
+  EXPECT_EQ(FManager->GetLookupTypeCaption(ltLodgerType).Caption, QStringLiteral("Lodger Type"));
 
   // A language value that is not a number asks for language 0.
   Exec(

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "JetDialect.h"
 #include "TestSupport.h"
+#include "data/JetDialect.h"
 
 TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
   const struct {

@@ -87,5 +87,10 @@ TEST_F(LookupOperations, SaveListAndDelete) {
   Exec(QStringLiteral("Drop Table Lookup"));
   FManager->RefreshLookupListByTypeID(list, ltBedType);  // swallowed
   EXPECT_EQ(list.Count(), 0);
-  FManager->InsertOrUpdateLookup(bunk);  // swallowed
+  // A failed save is reported and leaves a new value without the identifier it never got.
+  TLookup fresh;
+  fresh.LookupName = QStringLiteral("Cot");
+  fresh.LookupTypeID = ltBedType;
+  EXPECT_THROW(FManager->InsertOrUpdateLookup(fresh), EDatabaseError);
+  EXPECT_TRUE(fresh.ID.isEmpty());
 }

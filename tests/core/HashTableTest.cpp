@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "HashClasses.h"
-#include "HashStrDSClasses.h"
+#include "common/HashClasses.h"
+#include "records/HashStrDSClasses.h"
 
 namespace {
 

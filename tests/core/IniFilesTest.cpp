@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "IniFiles.h"
+#include "common/IniFiles.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ TEST_F(IniFiles, DefaultsWithoutAnyFile) {
   EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
   EXPECT_EQ(GetDBName(), QStringLiteral("KDB.mdb"));
   EXPECT_EQ(GetDigestSalt(), QStringLiteral("QuTrV"));
-  EXPECT_EQ(LoadGridColumnWidths(QStringLiteral("RoomSectionForm"),
-                                 {QStringLiteral("colBlockNo"), QStringLiteral("colRoomNo")}),
+  EXPECT_EQ(ReadColumnWidths(QStringLiteral("RoomSectionForm"),
+                             {QStringLiteral("colBlockNo"), QStringLiteral("colRoomNo")}),
             (QList<int>{64, 64}));
 }
 
@@ -55,9 +55,8 @@ TEST_F(IniFiles, ConfigValuesRoundTripAndEmptyDBNameReadsDefault) {
   SetDBName(QStringLiteral("KDB20260101120000.mdb"));
   EXPECT_EQ(GetDBName(), QStringLiteral("KDB20260101120000.mdb"));
   const QStringList columns{QStringLiteral("colName"), QStringLiteral("colCode")};
-  SaveGridColumnWidths(QStringLiteral("AdminSectionForm"), columns, {120, 33});
-  EXPECT_EQ(LoadGridColumnWidths(QStringLiteral("AdminSectionForm"), columns),
-            (QList<int>{120, 33}));
+  WriteColumnWidths(QStringLiteral("AdminSectionForm"), columns, {120, 33});
+  EXPECT_EQ(ReadColumnWidths(QStringLiteral("AdminSectionForm"), columns), (QList<int>{120, 33}));
   WriteConfigString(QStringLiteral("AdminSectionForm"), QStringLiteral("colPhone"),
                     QStringLiteral("wide"));
   EXPECT_EQ(ReadConfigInteger(QStringLiteral("AdminSectionForm"), QStringLiteral("colPhone"), 64),

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemModelTester>
 
-#include "SysUserDSClasses.h"
 #include "TestSupport.h"
+#include "records/SysUserDSClasses.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ TEST(RecordList, ModelShowsColumnsAndFollowsTheList) {
     });
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(model.rowCount(), 50);
+    // A clear without the caller's bracket still resets the view once, not once per record.
     list.Clear();
+    EXPECT_EQ(resets, 2);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
   }
@@ -71,6 +73,26 @@ TEST(RecordList, ModelShowsColumnsAndFollowsTheList) {
 }
 
 class RecordLoad : public TCampFixture {};
+
+// A refresh by the manager is one reset of the grid, whatever it held and however many rows
+// arrive; sorting sees typed values.
+TEST_F(RecordLoad, RefreshResetsTheGridOnceAndSortsByValue) {
+  StartCamp();
+  for (const int beds : {12, 9, 100}) SaveRoom(QStringLiteral("A"), QString::number(beds), beds);
+  TRoomList rooms;
+  TRoomDataSource model(&rooms);
+  FManager->RefreshRoomList(rooms, {});
+  int resets = 0;
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+  FManager->RefreshRoomList(rooms, {});
+  EXPECT_EQ(resets, 1);
+  ASSERT_EQ(model.rowCount(), 3);
+  QList<int> beds;
+  for (int row = 0; row < 3; ++row) beds += model.data(model.index(row, 3), RawValueRole).toInt();
+  std::sort(beds.begin(), beds.end());
+  EXPECT_EQ(beds, (QList<int>{9, 12, 100}));
+  EXPECT_EQ(model.data(model.index(0, 3), RawValueRole).typeId(), QMetaType::Int);
+}
 
 TEST_F(RecordLoad, LoadDataReadsEveryColumnByName) {
   CreateDb();

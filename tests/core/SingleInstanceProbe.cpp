@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "SingleInstance.h"
+#include "common/SingleInstance.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

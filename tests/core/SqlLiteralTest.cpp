@@ -2,9 +2,9 @@
 
 #include <QSet>
 
-#include "DateUtils.h"
-#include "Identifiers.h"
-#include "SqlLiteral.h"
+#include "common/DateUtils.h"
+#include "common/Identifiers.h"
+#include "common/SqlLiteral.h"
 
 TEST(SqlLiteral, QuotingAndPatterns) {
   const struct {
@@ -40,11 +40,11 @@ TEST(SqlLiteral, StrToIntOrZero) {
 
 TEST(SqlLiteral, FormatFillsPlaceholdersInOrderOnly) {
   const QString sql = TSqlFormat(QStringLiteral("Select %s Where A = %d And B = %s "))
-                          .s(QuotedStr(QStringLiteral("%d 100%")))
-                          .d(-12)
-                          .s(QStringLiteral("NULL"));
+                          .Literal(QuotedStr(QStringLiteral("%d 100%")))
+                          .Int(-12)
+                          .Literal(QStringLiteral("NULL"));
   EXPECT_EQ(sql, QStringLiteral("Select '%d 100%' Where A = -12 And B = NULL "));
-  EXPECT_THROW(QString(TSqlFormat(QStringLiteral("A = %d")).s(QStringLiteral("x"))),
+  EXPECT_THROW(QString(TSqlFormat(QStringLiteral("A = %d")).Literal(QStringLiteral("x"))),
                std::logic_error);
 }
 

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "IniFiles.h"
-#include "Logging.h"
-#include "Schema.h"
 #include "TestSupport.h"
+#include "common/IniFiles.h"
+#include "common/Logging.h"
+#include "data/Schema.h"
 
 namespace {
 

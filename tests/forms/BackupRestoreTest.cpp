@@ -2,13 +2,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "BackupRestore.h"
-#include "DatabaseCheck.h"
 #include "FormsTestSupport.h"
-#include "Identifiers.h"
-#include "IniFiles.h"
-#include "Schema.h"
-#include "SqliteEngine.h"
+#include "common/Identifiers.h"
+#include "common/IniFiles.h"
+#include "data/DatabaseCheck.h"
+#include "data/Schema.h"
+#include "data/SqliteEngine.h"
+#include "forms/main/BackupRestore.h"
 
 namespace {
 

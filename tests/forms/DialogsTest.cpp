@@ -8,11 +8,12 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "AboutFrm.h"
-#include "FormUtils.h"
 #include "FormsTestSupport.h"
-#include "MessageDialogFrm.h"
-#include "SysUserDSClasses.h"
+#include "common/AppError.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/MessageDialogFrm.h"
+#include "forms/main/AboutFrm.h"
+#include "records/SysUserDSClasses.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ class TDialogsTest : public QObject {
       text = MessageText(ADialog);
     });
     bool later = false;
-    QTimer::singleShot(0, [] { throw std::runtime_error("The disk is full."); });
+    QTimer::singleShot(0, [] { throw EFileError(QStringLiteral("The disk is full.")); });
     QTimer::singleShot(10, [&] { later = true; });
     QTRY_VERIFY(later);
     QCOMPARE(title, ApplicationTitle());

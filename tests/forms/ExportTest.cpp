@@ -8,11 +8,11 @@
 #include <QTableView>
 #include <QXmlStreamReader>
 
-#include "ExportFrm.h"
-#include "ExportWriters.h"
 #include "FormsTestSupport.h"
-#include "GridExport.h"
 #include "ZipReader.h"
+#include "common/ExportWriters.h"
+#include "forms/export/ExportFrm.h"
+#include "forms/export/GridExport.h"
 
 namespace {
 

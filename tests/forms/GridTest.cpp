@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "FormsTestSupport.h"
-#include "GridColumnWidths.h"
-#include "GridStyle.h"
-#include "IniFiles.h"
-#include "RecordCountFooter.h"
-#include "SysUserDSClasses.h"
+#include "common/IniFiles.h"
+#include "forms/common/GridColumnWidths.h"
+#include "forms/common/GridStyle.h"
+#include "forms/common/RecordCountFooter.h"
+#include "records/SysUserDSClasses.h"
 
 class TGridTest : public QObject {
   Q_OBJECT

@@ -12,14 +12,14 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "AboutFrm.h"
-#include "ExportFrm.h"
-#include "FormUtils.h"
 #include "FormsTestSupport.h"
-#include "LoginFrm.h"
-#include "MainFrm.h"
-#include "MessageDialogFrm.h"
-#include "OptionFrm.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/MessageDialogFrm.h"
+#include "forms/export/ExportFrm.h"
+#include "forms/main/AboutFrm.h"
+#include "forms/main/LoginFrm.h"
+#include "forms/main/MainFrm.h"
+#include "forms/options/OptionFrm.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "FormsTestSupport.h"
-#include "Identifiers.h"
-#include "IniFiles.h"
-#include "LoginFrm.h"
-#include "Schema.h"
+#include "common/Identifiers.h"
+#include "common/IniFiles.h"
+#include "data/Schema.h"
+#include "forms/main/LoginFrm.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "FormsTestSupport.h"
-#include "MainFrm.h"
-#include "OptionBaseFrm.h"
-#include "OptionFrm.h"
+#include "forms/main/MainFrm.h"
+#include "forms/options/OptionBaseFrm.h"
+#include "forms/options/OptionFrm.h"
 
 namespace {
 
@@ -24,10 +25,18 @@ class TProbeSection : public TSectionBaseForm {
   ~TProbeSection() override { FLog += QStringLiteral("free ") + objectName(); }
   void RefreshSection() override {
     ++Refreshes;
-    if (std::exchange(FailNextRefresh, false)) throw std::runtime_error("The page failed.");
+    switch (std::exchange(FailNextRefresh, TFailure::None)) {
+      case TFailure::None:
+        break;
+      case TFailure::AppError:
+        throw EDatabaseError(QStringLiteral("The page failed."));
+      case TFailure::Fault:
+        throw std::out_of_range("vector index 7");
+    }
   }
+  enum class TFailure { None, AppError, Fault };
   int Refreshes = 0;
-  bool FailNextRefresh = false;
+  TFailure FailNextRefresh = TFailure::None;
 
  private:
   QStringList& FLog;
@@ -148,13 +157,24 @@ class TMainFormTest : public QObject {
     QCOMPARE(Probe(*FForm, TSection::Home)->Refreshes, 1);
   }
 
+  // The user sees the message of the program's own errors; a fault of the program shows a
+  // general text and never the internal detail.
+  void failedRefreshIsReportedAndThePageStays_data() {
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("application error")
+        << int(TProbeSection::TFailure::AppError) << QStringLiteral("The page failed.");
+    QTest::newRow("fault") << int(TProbeSection::TFailure::Fault) << UnexpectedErrorText();
+  }
   void failedRefreshIsReportedAndThePageStays() {
+    QFETCH(int, failure);
+    QFETCH(QString, message);
     Show();
-    Probe(*FForm, TSection::Guest)->FailNextRefresh = true;
+    Probe(*FForm, TSection::Guest)->FailNextRefresh = TProbeSection::TFailure(failure);
     QString error;
     QueueMessageAnswer(QDialog::Accepted, &error);
     QTest::keyClick(FForm.get(), Qt::Key_4, Qt::ControlModifier);
-    QCOMPARE(error, QStringLiteral("The page failed."));
+    QCOMPARE(error, message);
     QCOMPARE(FForm->ActiveFrame(), FForm->SectionPage(TSection::Guest));
     QCOMPARE(PressedButtons(), QStringList{"barGuest"});
   }
@@ -234,7 +254,10 @@ class TMainFormTest : public QObject {
                                 "Users"};
     for (size_t i = 0; i < AllSections.size(); ++i) {
       form.ShowSection(form.SectionPage(AllSections[i]));
-      QCOMPARE(form.ActiveFrame()->findChild<QLabel*>(QStringLiteral("grpGroups"))->text(),
+      // A list page heads its filter panel with the title; a placeholder page shows only it.
+      const QObject* group = form.ActiveFrame()->findChild<QObject*>(QStringLiteral("grpGroups"));
+      const auto* box = qobject_cast<const QGroupBox*>(group);
+      QCOMPARE(box ? box->title() : qobject_cast<const QLabel*>(group)->text(),
                titles[qsizetype(i)]);
     }
     QCOMPARE(form.SectionPage(TSection::Guest)->objectName(), QStringLiteral("GuestSectionForm"));

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "FormsTestSupport.h"
-#include "OptionFrm.h"
+#include "forms/options/OptionFrm.h"
 
 namespace {
 

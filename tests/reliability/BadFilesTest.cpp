@@ -12,11 +12,11 @@
 #include <functional>
 #include <random>
 
-#include "FrameManagerClasses.h"
-#include "IniFiles.h"
-#include "MainDM.h"
-#include "Schema.h"
-#include "SqliteEngine.h"
+#include "common/IniFiles.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
+#include "data/SqliteEngine.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& AText, std::ostream* AStream) {
@@ -259,9 +259,8 @@ TEST_F(BadFiles, BadIniFilesGiveDefaultsOrDatabaseErrorAndStayUntouched) {
       EXPECT_EQ(error, QString()) << "log: " << StartupLog.join(u'\n').toStdString();
       EXPECT_EQ(GetDBFolder(), Folder());
       EXPECT_EQ(GetDBName(), QStringLiteral("KDB.mdb"));
-      EXPECT_EQ(
-          LoadGridColumnWidths(QStringLiteral("RoomSectionForm"), {QStringLiteral("colBlockNo")}),
-          QList<int>{64});
+      EXPECT_EQ(ReadColumnWidths(QStringLiteral("RoomSectionForm"), {QStringLiteral("colBlockNo")}),
+                QList<int>{64});
     } else {
       EXPECT_EQ(error, QStringLiteral("database error"));
       EXPECT_TRUE(StartupLog.join(u'\n').contains(QString::fromLatin1(c.Reason)))

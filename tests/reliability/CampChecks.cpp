@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "DateUtils.h"
-#include "SqlLiteral.h"
+#include "common/DateUtils.h"
+#include "common/SqlLiteral.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <set>
 
-#include "Identifiers.h"
-#include "SqlLiteral.h"
-#include "SqliteText.h"
+#include "common/Identifiers.h"
+#include "common/SqlLiteral.h"
+#include "data/SqliteText.h"
 
 namespace {
 

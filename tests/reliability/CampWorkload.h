@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "FrameManagerClasses.h"
-#include "SqliteEngine.h"
+#include "data/FrameManagerClasses.h"
+#include "data/SqliteEngine.h"
 
 // One step of a random camp workload: an operation and the random numbers that pick its target
 // and values relative to the state it meets, so that any subsequence of steps is again a valid

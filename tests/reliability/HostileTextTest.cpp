@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "SqlLiteral.h"
 #include "TextFuzz.h"
+#include "common/SqlLiteral.h"
 
 namespace {
 

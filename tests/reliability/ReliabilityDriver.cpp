@@ -19,10 +19,10 @@
 #include <cstdlib>
 
 #include "CampWorkload.h"
-#include "FrameManagerClasses.h"
-#include "IniFiles.h"
-#include "MainDM.h"
-#include "Schema.h"
+#include "common/IniFiles.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
 
 namespace {
 

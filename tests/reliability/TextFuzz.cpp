@@ -10,15 +10,15 @@
 #include <map>
 #include <memory>
 
-#include "FrameManagerClasses.h"
-#include "Identifiers.h"
-#include "IniFiles.h"
-#include "JetDialect.h"
-#include "MainDM.h"
-#include "Schema.h"
-#include "SqlLiteral.h"
-#include "SqliteEngine.h"
-#include "SqliteText.h"
+#include "common/Identifiers.h"
+#include "common/IniFiles.h"
+#include "common/SqlLiteral.h"
+#include "data/FrameManagerClasses.h"
+#include "data/JetDialect.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
+#include "data/SqliteEngine.h"
+#include "data/SqliteText.h"
 
 namespace {
 
@@ -183,7 +183,7 @@ void Expect(QStringList& AFaults, bool ACondition, const QString& AFault) {
 // Runs a save; a text holding NUL cannot be written into a statement, so such a save must raise
 // a database error and change nothing. Returns whether it saved.
 bool Save(QStringList& AFaults, const QString& AWhat, bool AHasNul,
-          const std::function<void()>& ASave, bool ASwallows = false) {
+          const std::function<void()>& ASave) {
   try {
     ASave();
   } catch (const EDatabaseError& e) {
@@ -194,7 +194,7 @@ bool Save(QStringList& AFaults, const QString& AWhat, bool AHasNul,
         AWhat + QStringLiteral(" raised an unexpected error: ") + QString::fromUtf8(e.what());
     return false;
   }
-  if (AHasNul && !ASwallows) AFaults += AWhat + QStringLiteral(" saved a text holding NUL");
+  if (AHasNul) AFaults += AWhat + QStringLiteral(" saved a text holding NUL");
   return !AHasNul;
 }
 
@@ -287,16 +287,15 @@ QStringList SaveFaults(const QString& T0, const QString& T1, const QString& T2) 
     Expect(faults, found, QStringLiteral("the room's bed is not listed"));
   }
 
-  // A lookup value (its save swallows errors by design).
+  // A lookup value.
   TLookup lookup;
   lookup.LookupName = T1;
   lookup.LookupCode = T2;
   lookup.Description = T0;
   lookup.LookupTypeID = ltNationality;
   before = h.Snapshot();
-  const bool lookupSaved = Save(
-      faults, QStringLiteral("saving a lookup value"), nul, [&] { m.InsertOrUpdateLookup(lookup); },
-      true);
+  const bool lookupSaved = Save(faults, QStringLiteral("saving a lookup value"), nul,
+                                [&] { m.InsertOrUpdateLookup(lookup); });
   changes = THarness::Changes(before, h.Snapshot());
   faults += Unexpected(changes, [&](const TChange& c) {
     return lookupSaved && c.Table == u"Lookup" && c.Key == lookup.ID && c.Before.isEmpty();
@@ -475,10 +474,11 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
   Expect(faults, number == (ok && AText.trimmed().size() == AText.size() ? parsed : 0),
          QStringLiteral("StrToIntOrZero"));
   // Placeholders inside a value are never filled.
-  Expect(faults,
-         QString(TSqlFormat(QStringLiteral("A %s B %d C %s")).s(AText).d(7).s(AText)) ==
-             QStringLiteral("A ") + AText + QStringLiteral(" B 7 C ") + AText,
-         QStringLiteral("TSqlFormat filled a placeholder inside a value"));
+  Expect(
+      faults,
+      QString(TSqlFormat(QStringLiteral("A %s B %d C %s")).Literal(AText).Int(7).Literal(AText)) ==
+          QStringLiteral("A ") + AText + QStringLiteral(" B 7 C ") + AText,
+      QStringLiteral("TSqlFormat filled a placeholder inside a value"));
 
   // The dialect copies a quoted value untouched: translating a statement and putting the value
   // in afterwards gives the same text as translating the statement with the value in it.
@@ -497,8 +497,8 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
     TSqlFormat withText(statement), withMarkers(statement);
     const int slotCount = static_cast<int>(statement.count(QStringLiteral("%s")));
     for (int k = 0; k < slotCount; ++k) {
-      withText.s(quoted);
-      withMarkers.s(QStringLiteral("'\x01\x02%1'").arg(k));
+      withText.Literal(quoted);
+      withMarkers.Literal(QStringLiteral("'\x01\x02%1'").arg(k));
     }
     try {
       QString expected = JetToSqlite(withMarkers);

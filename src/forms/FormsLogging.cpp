@@ -1,3 +1,0 @@
-#include "FormsLogging.h"
-
-Q_LOGGING_CATEGORY(lcForms, "halvern.forms", QtInfoMsg)

@@ -1,5 +1,0 @@
-#include "SectionBaseFrm.h"
-
-TSectionBaseForm::TSectionBaseForm(QWidget* AParent) : QWidget(AParent) {
-  setAttribute(Qt::WA_AlwaysShowToolTips);
-}

@@ -1,0 +1,88 @@
+#include "forms/admin/AdminSectionFrm.h"
+
+#include <QAction>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "data/FrameManagerClasses.h"
+#include "forms/admin/SysUserEditFrm.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridColumnWidths.h"
+#include "forms/common/GridRecords.h"
+#include "forms/common/GridView.h"
+#include "forms/common/MessageDialogFrm.h"
+#include "forms/common/ModalDialogs.h"
+
+TAdminSectionForm::TAdminSectionForm(QWidget* AParent)
+    : TListSectionForm(QStringLiteral("AdminSectionForm"), QStringLiteral("Users"),
+                       QStringLiteral("StaffTable"), AParent) {
+  // The users page has no page control: the grid stands alone.
+  MainPages->tabBar()->hide();
+}
+
+TAdminSectionForm::~TAdminSectionForm() {
+  MainGrid->SetSourceModel(nullptr);
+}
+
+void TAdminSectionForm::InitialInstance() {
+  FSysUserList = std::make_unique<TSysUserList>();
+  FSysUserDS = std::make_unique<TSysUserDataSource>(FSysUserList.get());
+  SetUpGrid(FSysUserDS.get(), ColumnNames(*FSysUserDS), QStringLiteral(",0 User(s)"), 0);
+  SetCaptions();
+  LoadColumnWidths();
+  UpdateActions();
+}
+
+void TAdminSectionForm::SetCaptions() {
+  TListSectionForm::SetCaptions();
+  DeleteAction->setText(GetComponentCaption(*this, *DeleteAction, QStringLiteral("Delete")));
+}
+
+void TAdminSectionForm::RefreshSection() {
+  FrameManager->RefreshSysUserList(*FSysUserList, FilterText());
+  MainGrid->FocusFirstRow();
+  UpdateActions();
+}
+
+void TAdminSectionForm::UpdateActions() {
+  const bool admin = IsAdministrator();
+  const bool selected = SelectedRecord(*MainGrid, *FSysUserList) != nullptr;
+  AddAction->setEnabled(admin);
+  EditAction->setEnabled(admin && selected);
+  DeleteAction->setEnabled(admin && selected);
+}
+
+void TAdminSectionForm::AddActionExecute() {
+  auto user = std::make_unique<TSysUser>();
+  TSysUserEditForm form(this);
+  form.InitialInstance(*user);
+  if (ExecModal(form) != QDialog::Accepted) return;
+  AppendAndFocus(*MainGrid, *FSysUserList, std::move(user));
+  UpdateActions();
+}
+
+void TAdminSectionForm::EditActionExecute() {
+  TSysUser* selected = SelectedRecord(*MainGrid, *FSysUserList);
+  if (!selected) return;
+  TSysUser user;
+  user.Clone(*selected);
+  TSysUserEditForm form(this);
+  form.InitialInstance(user);
+  if (ExecModal(form) == QDialog::Accepted) CopyBack(*FSysUserDS, *selected, user);
+}
+
+void TAdminSectionForm::DeleteActionExecute() {
+  const TSysUser* selected = SelectedRecord(*MainGrid, *FSysUserList);
+  if (!selected) return;
+  if (selected->ID == QLatin1String(SystemUserID)) {
+    ShowInfoDialog(Caption(objectName(), QStringLiteral("SystemUser"),
+                           QStringLiteral("The system user can not be deleted!")));
+    return;
+  }
+  if (!ShowConfirmDialog(Caption(objectName(), QStringLiteral("UserDelete"),
+                                 QStringLiteral("Are you sure you want to delete this user?"))))
+    return;
+  FrameManager->DeleteSysUserByID(selected->ID);
+  RemoveSelectedAndFocusPrevious(*MainGrid, *FSysUserList);
+  UpdateActions();
+}

@@ -1,0 +1,83 @@
+#include "forms/admin/SysUserEditFrm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/Identifiers.h"
+#include "data/FrameManagerClasses.h"
+#include "forms/common/DialogRows.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridRecords.h"
+#include "forms/common/MessageDialogFrm.h"
+#include "forms/main/Application.h"
+
+TSysUserEditForm::TSysUserEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
+  setObjectName(QStringLiteral("SysUserEditForm"));
+  MainPanel = new QWidget(this);
+  MainPanel->setObjectName(QStringLiteral("MainPanel"));
+  TFormRows rows(*MainPanel);
+  edtName = rows.Add<QLineEdit>(QStringLiteral("lblName"), QStringLiteral("edtName"));
+  edtCode = rows.Add<QLineEdit>(QStringLiteral("lblCode"), QStringLiteral("edtCode"));
+  edtPhone = rows.Add<QLineEdit>(QStringLiteral("lblPhone"), QStringLiteral("edtPhone"));
+  edtStatus = new QCheckBox(MainPanel);
+  edtStatus->setObjectName(QStringLiteral("edtStatus"));
+  rows.Layout().addWidget(edtStatus, 3, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MainPanel);
+  const TOkCancelButtons buttons = AddOkCancelButtons(*this, *layout);
+  btnOK = buttons.btnOK;
+  btnCancel = buttons.btnCancel;
+  connect(edtName, &QLineEdit::textChanged, this,
+          [this] { btnOK->setEnabled(!edtName->text().isEmpty()); });
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+}
+
+void TSysUserEditForm::InitialInstance(TSysUser& ASysUser) {
+  SetDefaultFont(*MainPanel);
+  const char* const labels[][2] = {
+      {"lblName", "&Name"}, {"lblCode", "Co&de"}, {"lblPhone", "P&hone"}};
+  for (const auto& [name, text] : labels) {
+    auto* label = MainPanel->findChild<QLabel*>(QLatin1String(name));
+    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
+  }
+  edtStatus->setText(GetComponentCaption(*this, *edtStatus, QStringLiteral("&Available")));
+  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
+  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  FSysUser = &ASysUser;
+  if (!ASysUser.ID.isEmpty()) {
+    setWindowTitle(
+        Caption(objectName(), QStringLiteral("EditCaption"), QStringLiteral("Edit User")));
+    edtName->setText(ASysUser.Name);
+    edtCode->setText(ASysUser.Code);
+    edtPhone->setText(ASysUser.Phone);
+    edtStatus->setChecked(ASysUser.Status == 1);
+  } else {
+    setWindowTitle(Caption(objectName(), QStringLiteral("AddCaption"), QStringLiteral("Add User")));
+    ASysUser.Password = PasswordDigest({});
+    ASysUser.RoleID = 2;
+  }
+  btnOK->setEnabled(!edtName->text().isEmpty());
+  FixDialogSize(*this, 320, 0);
+}
+
+void TSysUserEditForm::btnOKClick() {
+  if (FrameManager->ExistSysUser(FSysUser->ID, edtName->text())) {
+    ShowInfoDialog(
+        Caption(objectName(), QStringLiteral("UserExist"), QStringLiteral("This user exists")));
+    edtName->setFocus();
+    return;
+  }
+  SaveOrRestore(*FSysUser, [&] {
+    FSysUser->Name = edtName->text();
+    FSysUser->Code = edtCode->text();
+    FSysUser->Phone = edtPhone->text();
+    FSysUser->Status = edtStatus->isChecked() ? 1 : 0;
+    FrameManager->InsertOrUpdateSysUser(*FSysUser);
+  });
+  accept();
+}

@@ -1,0 +1,3 @@
+#include "forms/common/FormsLogging.h"
+
+Q_LOGGING_CATEGORY(lcForms, "halvern.forms", QtInfoMsg)

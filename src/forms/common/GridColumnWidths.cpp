@@ -1,0 +1,24 @@
+#include "forms/common/GridColumnWidths.h"
+
+#include <QTableView>
+
+#include "common/IniFiles.h"
+
+void LoadGridColumnWidths(const QString& ASection, QTableView& AView,
+                          const QStringList& AColumnNames) {
+  const QList<int> widths = ReadColumnWidths(ASection, AColumnNames);
+  for (int column = 0; column < widths.size(); ++column)
+    AView.setColumnWidth(column, widths[column]);
+}
+
+void SaveGridColumnWidths(const QString& ASection, const QTableView& AView,
+                          const QStringList& AColumnNames) {
+  QStringList names;
+  QList<int> widths;
+  for (int column = 0; column < AColumnNames.size(); ++column) {
+    if (AView.isColumnHidden(column)) continue;
+    names += AColumnNames[column];
+    widths += AView.columnWidth(column);
+  }
+  WriteColumnWidths(ASection, names, widths);
+}

@@ -1,0 +1,97 @@
+#include "forms/common/GridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSortFilterProxyModel>
+
+#include "forms/common/GridStyle.h"
+#include "records/RecordModel.h"
+
+TGridView::TGridView(const QString& AName, QWidget* AParent)
+    : QTableView(AParent), FProxy(new QSortFilterProxyModel(this)) {
+  setObjectName(AName);
+  ApplyGridStyle(*this);
+  FProxy->setSortRole(RawValueRole);
+  FProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+  FProxy->setSortLocaleAware(true);
+  setModel(FProxy);
+  horizontalHeader()->setStretchLastSection(true);
+  horizontalHeader()->setSortIndicatorShown(false);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+    if (AIndex.isValid()) emit ActivateRequested();
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TGridView::SelectedRecordChanged);
+  connect(FProxy, &QAbstractItemModel::modelReset, this, &TGridView::SelectedRecordChanged);
+}
+
+void TGridView::SetSourceModel(QAbstractItemModel* AModel) {
+  FProxy->setSourceModel(AModel);
+}
+
+QAbstractItemModel* TGridView::SourceModel() const {
+  return FProxy->sourceModel();
+}
+
+void TGridView::SetSortable(bool ASortable) {
+  setSortingEnabled(ASortable);
+  horizontalHeader()->setSortIndicatorShown(ASortable);
+  // Until the user picks a column the list keeps the order it was loaded in.
+  if (ASortable) sortByColumn(-1, Qt::AscendingOrder);
+}
+
+int TGridView::SelectedIndex() const {
+  const int viewRow = SelectedViewRow();
+  if (viewRow < 0) return -1;
+  const QModelIndex source = FProxy->mapToSource(FProxy->index(viewRow, 0));
+  if (!source.isValid() || !FProxy->sourceModel() ||
+      source.row() >= FProxy->sourceModel()->rowCount())
+    return -1;
+  return source.row();
+}
+
+int TGridView::SelectedViewRow() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  if (rows.isEmpty()) return -1;
+  int first = rows.first().row();
+  for (const QModelIndex& row : rows) first = std::min(first, row.row());
+  return first;
+}
+
+void TGridView::FocusViewRow(int ARow) {
+  const int count = FProxy->rowCount();
+  if (count == 0) {
+    clearSelection();
+    return;
+  }
+  const QModelIndex index = FProxy->index(std::clamp(ARow, 0, count - 1), 0);
+  selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(index);
+}
+
+void TGridView::FocusSourceRow(int ARow) {
+  if (!FProxy->sourceModel() || ARow < 0 || ARow >= FProxy->sourceModel()->rowCount()) return;
+  FocusViewRow(FProxy->mapFromSource(FProxy->sourceModel()->index(ARow, 0)).row());
+}
+
+void TGridView::FocusFirstRow() {
+  FocusViewRow(0);
+}
+
+void TGridView::keyPressEvent(QKeyEvent* AEvent) {
+  switch (AEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (SelectedViewRow() >= 0) emit ActivateRequested();
+      return;
+    case Qt::Key_Delete:
+      emit DeleteRequested();
+      return;
+    case Qt::Key_Insert:
+      emit InsertRequested();
+      return;
+    default:
+      QTableView::keyPressEvent(AEvent);
+  }
+}

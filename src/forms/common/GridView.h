@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTableView>
+
+class QSortFilterProxyModel;
+
+// A read-only grid in the common style over a record model, seen through a sorting proxy. "The
+// selected record" is the source row of the first selected row, so sorting by a column header
+// never changes what Edit or Delete act on. Enter, Delete and Insert on the grid, and a double
+// click on a row, are reported as signals; the page decides whether the action is enabled.
+class TGridView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TGridView(const QString& AName, QWidget* AParent = nullptr);
+
+  void SetSourceModel(QAbstractItemModel* AModel);
+  QAbstractItemModel* SourceModel() const;
+  // Sorting by a click on a column header (list pages sort; dialogs keep the list's order).
+  void SetSortable(bool ASortable);
+
+  // The source row of the first selected row; -1 without one.
+  int SelectedIndex() const;
+  // Selects the row showing source row ARow and makes it current (nothing for -1).
+  void FocusSourceRow(int ARow);
+  void FocusFirstRow();
+  // Selects the row at view position ARow, clamped to the rows there are.
+  void FocusViewRow(int ARow);
+  // The view position of the selected row; -1 without one.
+  int SelectedViewRow() const;
+
+ signals:
+  void ActivateRequested();  // Enter or a double click on a row
+  void DeleteRequested();
+  void InsertRequested();
+  void SelectedRecordChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* AEvent) override;
+
+ private:
+  QSortFilterProxyModel* FProxy;
+};

@@ -1,0 +1,181 @@
+#include "forms/common/ListSectionFrm.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "forms/common/DialogRows.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridColumnWidths.h"
+#include "forms/common/GridView.h"
+#include "forms/common/RecordCountFooter.h"
+#include "forms/export/ExportFrm.h"
+#include "forms/main/Application.h"
+#include "forms/main/Resources.h"
+
+namespace {
+
+constexpr int LeftPanelMinWidth = 172;
+
+}  // namespace
+
+TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefaultTitle,
+                                   const QString& AGridName, QWidget* AParent)
+    : TSectionBaseForm(AParent), FDefaultTitle(ADefaultTitle) {
+  setObjectName(AName);
+  SetDefaultFont(*this);
+
+  SearchAction = NewAction(*this, QStringLiteral("SearchAction"));
+  AddAction = NewAction(*this, QStringLiteral("AddAction"));
+  EditAction = NewAction(*this, QStringLiteral("EditAction"));
+  DeleteAction = NewAction(*this, QStringLiteral("DeleteAction"));
+
+  auto* leftPanel = new QWidget(this);
+  leftPanel->setObjectName(QStringLiteral("LeftPanel"));
+  leftPanel->setMinimumWidth(LeftPanelMinWidth);
+  grpGroups = new QGroupBox(leftPanel);
+  grpGroups->setObjectName(QStringLiteral("grpGroups"));
+  lblFilter = new QLabel(grpGroups);
+  lblFilter->setObjectName(QStringLiteral("lblFilter"));
+  edtFilter = new QLineEdit(grpGroups);
+  edtFilter->setObjectName(QStringLiteral("edtFilter"));
+  edtFilter->setClearButtonEnabled(true);
+  lblFilter->setBuddy(edtFilter);
+  btnSearch = NewActionButton(*grpGroups, QStringLiteral("btnSearch"), *SearchAction);
+  auto* groupLayout = new QVBoxLayout(grpGroups);
+  groupLayout->addWidget(lblFilter);
+  groupLayout->addWidget(edtFilter);
+  groupLayout->addWidget(btnSearch);
+  auto* leftLayout = new QVBoxLayout(leftPanel);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(grpGroups);
+  leftLayout->addStretch();
+
+  auto* dataPart = new QWidget(this);
+  dataPart->setObjectName(QStringLiteral("DataPart"));
+  MainPages = new QTabWidget(dataPart);
+  MainPages->setObjectName(QStringLiteral("MainPages"));
+  DataPage = new QWidget(MainPages);
+  DataPage->setObjectName(QStringLiteral("DataPage"));
+  MainGrid = new TGridView(AGridName, DataPage);
+  MainGrid->SetSortable(true);
+  auto* pageLayout = new QVBoxLayout(DataPage);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(0);
+  pageLayout->addWidget(MainGrid);
+  MainPages->addTab(DataPage, QString());
+
+  btnAdd = NewActionButton(*dataPart, QStringLiteral("btnAdd"), *AddAction);
+  btnEdit = NewActionButton(*dataPart, QStringLiteral("btnEdit"), *EditAction);
+  btnDelete = NewActionButton(*dataPart, QStringLiteral("btnDelete"), *DeleteAction);
+  ExportImage = new QToolButton(dataPart);
+  ExportImage->setObjectName(QStringLiteral("ExportImage"));
+  ExportImage->setIcon(ResourceIcon(QStringLiteral("export")));
+  ExportImage->setIconSize({24, 24});
+  ExportImage->setAutoRaise(true);
+  ExportImage->setCursor(Qt::PointingHandCursor);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(btnAdd);
+  bar->addWidget(btnEdit);
+  bar->addWidget(btnDelete);
+  bar->addStretch();
+  bar->addWidget(ExportImage);
+  auto* dataLayout = new QVBoxLayout(dataPart);
+  dataLayout->setContentsMargins(0, 0, 0, 0);
+  dataLayout->addWidget(MainPages, 1);
+  dataLayout->addLayout(bar);
+
+  DataSplitter = new QSplitter(Qt::Vertical, this);
+  DataSplitter->setObjectName(QStringLiteral("DataSplitter"));
+  DataSplitter->addWidget(dataPart);
+  DataSplitter->setCollapsible(0, false);
+
+  CaptionSplitter = new QSplitter(Qt::Horizontal, this);
+  CaptionSplitter->setObjectName(QStringLiteral("CaptionSplitter"));
+  CaptionSplitter->addWidget(leftPanel);
+  CaptionSplitter->addWidget(DataSplitter);
+  CaptionSplitter->setCollapsible(0, false);
+  CaptionSplitter->setStretchFactor(1, 1);
+  CaptionSplitter->setSizes({LeftPanelMinWidth + 20, 800});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(CaptionSplitter);
+
+  connect(SearchAction, &QAction::triggered, this, Guarded([this] { RefreshSection(); }));
+  connect(edtFilter, &QLineEdit::returnPressed, this, Guarded([this] { RefreshSection(); }));
+  connect(AddAction, &QAction::triggered, this, Guarded([this] { AddActionExecute(); }));
+  connect(EditAction, &QAction::triggered, this, Guarded([this] { EditActionExecute(); }));
+  connect(DeleteAction, &QAction::triggered, this, Guarded([this] { DeleteActionExecute(); }));
+  connect(ExportImage, &QToolButton::clicked, this, Guarded([this] { ExportImageClick(); }));
+  const auto triggerIfEnabled = [](QAction* AAction) {
+    return [AAction] {
+      if (AAction->isEnabled()) AAction->trigger();
+    };
+  };
+  connect(MainGrid, &TGridView::ActivateRequested, this, triggerIfEnabled(EditAction));
+  connect(MainGrid, &TGridView::DeleteRequested, this, triggerIfEnabled(DeleteAction));
+  connect(MainGrid, &TGridView::InsertRequested, this, triggerIfEnabled(AddAction));
+  connect(MainGrid, &TGridView::SelectedRecordChanged, this, Guarded([this] { UpdateActions(); }));
+
+  setTabOrder(edtFilter, btnSearch);
+  setTabOrder(btnSearch, MainGrid);
+  setTabOrder(MainGrid, btnAdd);
+  setTabOrder(btnAdd, btnEdit);
+  setTabOrder(btnEdit, btnDelete);
+  setTabOrder(btnDelete, ExportImage);
+}
+
+TListSectionForm::~TListSectionForm() {
+  if (FWidthsLoaded) SaveGridColumnWidths(objectName(), *MainGrid, FColumnNames);
+}
+
+void TListSectionForm::SetUpGrid(QAbstractItemModel* AModel, const QStringList& AColumnNames,
+                                 const QString& AFooterFormat, int AFooterColumn) {
+  MainGrid->SetSourceModel(AModel);
+  FColumnNames = AColumnNames;
+  FColumnDefaults.clear();
+  for (int column = 0; column < AColumnNames.size(); ++column)
+    FColumnDefaults += AModel->headerData(column, Qt::Horizontal).toString();
+  AddRecordCountFooter(*MainGrid, AFooterFormat, AFooterColumn);
+}
+
+void TListSectionForm::LoadColumnWidths() {
+  LoadGridColumnWidths(objectName(), *MainGrid, FColumnNames);
+  FWidthsLoaded = true;
+}
+
+void TListSectionForm::AddLowerPart(QWidget* AWidget) {
+  DataSplitter->addWidget(AWidget);
+  DataSplitter->setCollapsible(DataSplitter->indexOf(AWidget), true);
+}
+
+void TListSectionForm::SetCaptions() {
+  grpGroups->setTitle(GetComponentCaption(*this, *grpGroups, FDefaultTitle));
+  lblFilter->setText(GetComponentCaption(*this, *lblFilter, QStringLiteral("&Filter")));
+  SearchAction->setText(GetComponentCaption(
+      *this, *SearchAction, GetComponentCaption(*this, *btnSearch, QStringLiteral("Search(F5)"))));
+  MainPages->setTabText(0, GetComponentCaption(*this, *DataPage, QStringLiteral("Data")));
+  AddAction->setText(GetComponentCaption(*this, *AddAction, QStringLiteral("&Add...")));
+  EditAction->setText(GetComponentCaption(*this, *EditAction, QStringLiteral("&Edit...")));
+  DeleteAction->setText(GetComponentCaption(*this, *DeleteAction, QStringLiteral("&Delete")));
+  ExportImage->setToolTip(GetComponentCaption(*this, *ExportImage, QStringLiteral("Export")));
+  QAbstractItemModel* model = MainGrid->SourceModel();
+  for (int column = 0; model && column < FColumnNames.size(); ++column)
+    model->setHeaderData(column, Qt::Horizontal,
+                         GetComponentCaption(*this, FColumnNames[column], FColumnDefaults[column]));
+}
+
+QString TListSectionForm::FilterText() const {
+  return edtFilter->text();
+}
+
+void TListSectionForm::ExportImageClick() {
+  ShowExportDialog(*MainGrid, ExportFileName());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "forms/common/SectionBaseFrm.h"
+
+class QAbstractItemModel;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class TGridView;
+
+// A section page that lists records: a left panel with the page's title and a text filter, a
+// splitter, a "Data" tab with the grid and its count footer, and a bar with Add, Edit, Delete
+// and the export picture. Enter or a double click on a row runs Edit, Delete runs Delete, Insert
+// runs Add, each only while its action is enabled; Enter in the filter box searches.
+class TListSectionForm : public TSectionBaseForm {
+  Q_OBJECT
+ public:
+  ~TListSectionForm() override;
+  void SetCaptions() override;
+
+ protected:
+  TListSectionForm(const QString& AName, const QString& ADefaultTitle, const QString& AGridName,
+                   QWidget* AParent);
+
+  // Shows AModel in the grid: AColumnNames are its columns' component names (for captions and
+  // stored widths), the footer counts the rows under column AFooterColumn.
+  void SetUpGrid(QAbstractItemModel* AModel, const QStringList& AColumnNames,
+                 const QString& AFooterFormat, int AFooterColumn);
+  virtual void AddActionExecute() = 0;
+  virtual void EditActionExecute() = 0;
+  virtual void DeleteActionExecute() = 0;
+  virtual void UpdateActions() = 0;
+  virtual QString ExportFileName() const = 0;
+
+  QString FilterText() const;
+  // Restores the column widths kept under the page's name; the destructor keeps them.
+  void LoadColumnWidths();
+  // Puts AWidget under the data part, behind a splitter that can collapse it.
+  void AddLowerPart(QWidget* AWidget);
+
+  QGroupBox* grpGroups;
+  QLabel* lblFilter;
+  QLineEdit* edtFilter;
+  QPushButton* btnSearch;
+  QSplitter* CaptionSplitter;
+  QSplitter* DataSplitter;
+  QTabWidget* MainPages;
+  QWidget* DataPage;
+  TGridView* MainGrid;
+  QPushButton* btnAdd;
+  QPushButton* btnEdit;
+  QPushButton* btnDelete;
+  QToolButton* ExportImage;
+  QAction* SearchAction;
+  QAction* AddAction;
+  QAction* EditAction;
+  QAction* DeleteAction;
+
+ private:
+  void ExportImageClick();
+  QString FDefaultTitle;
+  QStringList FColumnNames;
+  QStringList FColumnDefaults;
+  bool FWidthsLoaded = false;
+};

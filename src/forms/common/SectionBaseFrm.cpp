@@ -1,0 +1,5 @@
+#include "forms/common/SectionBaseFrm.h"
+
+TSectionBaseForm::TSectionBaseForm(QWidget* AParent) : QWidget(AParent) {
+  setAttribute(Qt::WA_AlwaysShowToolTips);
+}

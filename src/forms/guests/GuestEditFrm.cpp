@@ -1,0 +1,125 @@
+#include "forms/guests/GuestEditFrm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/FrameManagerClasses.h"
+#include "forms/common/DialogRows.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridRecords.h"
+#include "forms/lookups/LookupComboBox.h"
+#include "forms/main/Application.h"
+
+TGuestEditForm::TGuestEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
+  setObjectName(QStringLiteral("GuestEditForm"));
+  MainPanel = new QWidget(this);
+  MainPanel->setObjectName(QStringLiteral("MainPanel"));
+  btnNationality = NewEllipsisButton(*MainPanel, QStringLiteral("btnNationality"));
+  btnPosition = NewEllipsisButton(*MainPanel, QStringLiteral("btnPosition"));
+  btnGuestType = NewEllipsisButton(*MainPanel, QStringLiteral("btnGuestType"));
+  TFormRows rows(*MainPanel, 2);
+  edtName = rows.Add<QLineEdit>(QStringLiteral("lblName"), QStringLiteral("edtName"));
+  cbbGender = rows.Add<QComboBox>(QStringLiteral("lblGender"), QStringLiteral("cbbGender"));
+  edtIDCard = rows.Add<QLineEdit>(QStringLiteral("lblIDCard"), QStringLiteral("edtIDCard"));
+  edtPassport = rows.Add<QLineEdit>(QStringLiteral("lblPassport"), QStringLiteral("edtPassport"));
+  cbbNationality = rows.Add<QComboBox>(QStringLiteral("lblNationality"),
+                                       QStringLiteral("cbbNationality"), btnNationality);
+  edtCompany = rows.Add<QLineEdit>(QStringLiteral("lblCompany"), QStringLiteral("edtCompany"));
+  cbbPosition = rows.Add<QComboBox>(QStringLiteral("lblPosition"), QStringLiteral("cbbPosition"),
+                                    btnPosition);
+  cbbGuestType = rows.Add<QComboBox>(QStringLiteral("lblGuestType"), QStringLiteral("cbbGuestType"),
+                                     btnGuestType);
+  edtPhone = rows.Add<QLineEdit>(QStringLiteral("lblPhone"), QStringLiteral("edtPhone"));
+  edtEmail = rows.Add<QLineEdit>(QStringLiteral("lblEmail"), QStringLiteral("edtEmail"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MainPanel);
+  const TOkCancelButtons buttons = AddOkCancelButtons(*this, *layout);
+  btnOK = buttons.btnOK;
+  btnCancel = buttons.btnCancel;
+  // Row by row, left to right, as the fields are laid out.
+  QWidget* order[] = {edtName,        cbbGender,  edtIDCard,   edtPassport, cbbNationality,
+                      btnNationality, edtCompany, cbbPosition, btnPosition, cbbGuestType,
+                      btnGuestType,   edtPhone,   edtEmail,    btnOK,       btnCancel};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  FNationalities = new TLookupPicker(ltNationality, *cbbNationality, *btnNationality);
+  FPositions = new TLookupPicker(ltPosition, *cbbPosition, *btnPosition);
+  FGuestTypes = new TLookupPicker(ltLodgerType, *cbbGuestType, *btnGuestType);
+  connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+}
+
+void TGuestEditForm::SetCaptions() {
+  const char* const labels[][2] = {
+      {"lblName", "&Name *"},       {"lblGender", "&Gender"},           {"lblIDCard", "&ID Card"},
+      {"lblPassport", "&Passport"}, {"lblNationality", "N&ationality"}, {"lblCompany", "Com&pany"},
+      {"lblPosition", "Po&sition"}, {"lblGuestType", "&Type"},          {"lblPhone", "P&hone"},
+      {"lblEmail", "&Email"},
+  };
+  for (const auto& [name, text] : labels) {
+    auto* label = MainPanel->findChild<QLabel*>(QLatin1String(name));
+    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
+  }
+  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
+  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+}
+
+void TGuestEditForm::InitialInstance(TGuest& AGuest) {
+  SetDefaultFont(*MainPanel);
+  SetCaptions();
+  cbbGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+  FGuest = &AGuest;
+  FNationalities->Reload();
+  FGuestTypes->Reload();
+  FPositions->Reload();
+  LimitTextEditLength(*MainPanel);
+  MarkRequiredLabels(*MainPanel);
+  if (!AGuest.ID.isEmpty()) {
+    setWindowTitle(
+        Caption(objectName(), QStringLiteral("EditCaption"), QStringLiteral("Edit Lodger")));
+    edtName->setText(AGuest.Name);
+    cbbGender->setCurrentIndex(AGuest.Gender == 0 ? 0 : 1);
+    edtIDCard->setText(AGuest.IDCard);
+    edtPassport->setText(AGuest.Passport);
+    FNationalities->SetID(AGuest.NationalityID);
+    edtCompany->setText(AGuest.Company);
+    FPositions->SetID(AGuest.PositionID);
+    FGuestTypes->SetID(AGuest.GuestTypeID);
+    edtPhone->setText(AGuest.Phone);
+    edtEmail->setText(AGuest.Email);
+  } else {
+    setWindowTitle(
+        Caption(objectName(), QStringLiteral("AddCaption"), QStringLiteral("Add Lodger")));
+    cbbGender->setCurrentIndex(0);
+  }
+  UpdateOK();
+  FixDialogSize(*this, 544, 0);
+}
+
+void TGuestEditForm::UpdateOK() {
+  btnOK->setEnabled(!edtName->text().trimmed().isEmpty());
+}
+
+void TGuestEditForm::btnOKClick() {
+  SaveOrRestore(*FGuest, [&] {
+    FGuest->Name = edtName->text();
+    FGuest->Gender = cbbGender->currentIndex();
+    FGuest->IDCard = edtIDCard->text();
+    FGuest->Passport = edtPassport->text();
+    FGuest->NationalityID = FNationalities->ID();
+    FGuest->Nationality = FNationalities->Name();
+    FGuest->Company = edtCompany->text();
+    FGuest->PositionID = FPositions->ID();
+    FGuest->Position = FPositions->Name();
+    FGuest->GuestTypeID = FGuestTypes->ID();
+    FGuest->GuestType = FGuestTypes->Name();
+    FGuest->Phone = edtPhone->text();
+    FGuest->Email = edtEmail->text();
+    FrameManager->InsertOrUpdateGuest(*FGuest);
+  });
+  accept();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "forms/common/DialogBaseFrm.h"
+#include "records/GuestDSClasses.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TLookupPicker;
+
+// Adds or changes one lodger, which it saves itself; OK when saved. The caller owns the lodger.
+class TGuestEditForm : public TDialogBaseForm {
+  Q_OBJECT
+ public:
+  explicit TGuestEditForm(QWidget* AParent = nullptr);
+  void InitialInstance(TGuest& AGuest);
+
+ private:
+  void SetCaptions();
+  void UpdateOK();
+  void btnOKClick();
+
+  TGuest* FGuest = nullptr;
+  QWidget* MainPanel;
+  QLineEdit* edtName;
+  QComboBox* cbbGender;
+  QLineEdit* edtIDCard;
+  QLineEdit* edtPassport;
+  QComboBox* cbbNationality;
+  QLineEdit* edtCompany;
+  QComboBox* cbbPosition;
+  QComboBox* cbbGuestType;
+  QLineEdit* edtPhone;
+  QLineEdit* edtEmail;
+  QPushButton* btnNationality;
+  QPushButton* btnPosition;
+  QPushButton* btnGuestType;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+  TLookupPicker* FNationalities;
+  TLookupPicker* FPositions;
+  TLookupPicker* FGuestTypes;
+};

@@ -1,0 +1,143 @@
+#include "forms/guests/GuestSectionFrm.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "data/FrameManagerClasses.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridColumnWidths.h"
+#include "forms/common/GridRecords.h"
+#include "forms/common/GridView.h"
+#include "forms/common/RecordCountFooter.h"
+#include "forms/guests/GuestActions.h"
+#include "forms/main/Application.h"
+
+namespace {
+
+// The reservation grid's columns as this page names them, in the grid source's order, with
+// whether the page shows them (the lodger's own fields are the row above).
+struct TReservationColumn {
+  const char* Name;
+  bool Shown;
+};
+constexpr TReservationColumn ReservationColumns[] = {
+    {"colReservationCode", true},         {"colReservationStatus", true},
+    {"colReservationArrivalDate", true},  {"colReservationDepartureDate", true},
+    {"colReservationGuestName", false},   {"colReservationGuestGender", false},
+    {"colReservationGuestIDCard", false}, {"colReservationPassport", false},
+    {"colReservationNationality", false}, {"colReservationCompany", false},
+    {"colReservationPosition", false},    {"colReservationPhone", false},
+    {"colReservationEmail", false},       {"colReservationCamp", true},
+    {"colReservationBed", true},          {"colReservationBedType", true},
+};
+
+QStringList ReservationColumnNames() {
+  QStringList names;
+  for (const auto& column : ReservationColumns) names += QLatin1String(column.Name);
+  return names;
+}
+
+}  // namespace
+
+TGuestSectionForm::TGuestSectionForm(QWidget* AParent)
+    : TListSectionForm(QStringLiteral("GuestSectionForm"), QStringLiteral("Lodgers"),
+                       QStringLiteral("MainGrid"), AParent) {
+  ReservationPages = new QTabWidget(this);
+  ReservationPages->setObjectName(QStringLiteral("ReservationPages"));
+  ReservationTab = new QWidget(ReservationPages);
+  ReservationTab->setObjectName(QStringLiteral("ReservationTab"));
+  ReservationGrid = new TGridView(QStringLiteral("ReservationGrid"), ReservationTab);
+  ReservationGrid->SetSortable(true);
+  // A cell shows at most two lines of text.
+  ReservationGrid->setWordWrap(true);
+  ReservationGrid->verticalHeader()->setDefaultSectionSize(
+      2 * ReservationGrid->fontMetrics().lineSpacing() + 6);
+  auto* tabLayout = new QVBoxLayout(ReservationTab);
+  tabLayout->setContentsMargins(0, 0, 0, 0);
+  tabLayout->setSpacing(0);
+  tabLayout->addWidget(ReservationGrid);
+  ReservationPages->addTab(ReservationTab, QString());
+  AddLowerPart(ReservationPages);
+  DataSplitter->setSizes({400, 200});
+  setTabOrder(ExportImage, ReservationGrid);
+  connect(MainGrid, &TGridView::SelectedRecordChanged, this,
+          Guarded([this] { FocusedGuestChanged(); }));
+}
+
+TGuestSectionForm::~TGuestSectionForm() {
+  SaveGridColumnWidths(objectName(), *ReservationGrid, ReservationColumnNames());
+  ReservationGrid->SetSourceModel(nullptr);
+  MainGrid->SetSourceModel(nullptr);
+}
+
+void TGuestSectionForm::InitialInstance() {
+  FGuestList = std::make_unique<TGuestList>();
+  FGuestDS = std::make_unique<TGuestDataSource>(FGuestList.get());
+  FReservationList = std::make_unique<TReservationList>();
+  FReservationDS = std::make_unique<TReservationDataSource>(FReservationList.get());
+  SetUpGrid(FGuestDS.get(), ColumnNames(*FGuestDS), QStringLiteral(",0 Lodger(s)"), 0);
+  ReservationGrid->SetSourceModel(FReservationDS.get());
+  for (int column = 0; column < int(std::size(ReservationColumns)); ++column)
+    ReservationGrid->setColumnHidden(column, !ReservationColumns[column].Shown);
+  AddRecordCountFooter(*ReservationGrid, QStringLiteral(",0 Reservation(s)"), 0);
+  SetCaptions();
+  LoadColumnWidths();
+  LoadGridColumnWidths(objectName(), *ReservationGrid, ReservationColumnNames());
+  FocusedGuestChanged();
+  UpdateActions();
+}
+
+void TGuestSectionForm::SetCaptions() {
+  TListSectionForm::SetCaptions();
+  ReservationPages->setTabText(
+      0, GetComponentCaption(*this, *ReservationTab, QStringLiteral("Reservations")));
+  const QStringList names = ReservationColumnNames();
+  const char* const defaults[] = {"Code", "Status", "Arrival Date", "Departure Date"};
+  for (int column = 0; column < names.size(); ++column) {
+    const QString fallback = column < 4 ? QLatin1String(defaults[column])
+                                        : FReservationDS->Columns()[size_t(column)].Caption;
+    FReservationDS->SetColumnCaption(column, GetComponentCaption(*this, names[column], fallback));
+  }
+}
+
+void TGuestSectionForm::RefreshSection() {
+  FrameManager->RefreshGuestList(*FGuestList, FilterText());
+  MainGrid->FocusFirstRow();
+  UpdateActions();
+}
+
+void TGuestSectionForm::FocusedGuestChanged() {
+  const TGuest* guest = FGuestList ? SelectedRecord(*MainGrid, *FGuestList) : nullptr;
+  const QString id = guest ? guest->ID : QString();
+  // Selection changes that keep the lodger (a repaint, a re-sort) need no new read.
+  if (id == FShownGuestID && (!id.isEmpty() || FReservationList->Count() == 0)) return;
+  FShownGuestID = id;
+  if (id.isEmpty())
+    FReservationList->Clear();
+  else
+    FrameManager->RefreshReservationListByGuestID(*FReservationList, id);
+  ReservationGrid->FocusFirstRow();
+}
+
+void TGuestSectionForm::UpdateActions() {
+  const bool selected = FGuestList && SelectedRecord(*MainGrid, *FGuestList);
+  AddAction->setEnabled(true);
+  EditAction->setEnabled(selected);
+  DeleteAction->setEnabled(selected && IsAdministrator());
+}
+
+void TGuestSectionForm::AddActionExecute() {
+  if (AddGuest(*this, *MainGrid, *FGuestList)) UpdateActions();
+}
+
+void TGuestSectionForm::EditActionExecute() {
+  EditSelectedGuest(*this, *MainGrid, *FGuestList, *FGuestDS);
+}
+
+void TGuestSectionForm::DeleteActionExecute() {
+  if (DeleteSelectedGuest(*this, *MainGrid, *FGuestList)) UpdateActions();
+}

@@ -1,0 +1,53 @@
+#include "forms/lookups/LookupComboBox.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "data/FrameManagerClasses.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/lookups/LookupEditFrm.h"
+#include "forms/main/Application.h"
+
+void FillLookupComboBox(const TLookupList& ALookupList, QComboBox& ACombo) {
+  const QString id = ALookupList.GetIDByName(ACombo.currentText());
+  ACombo.clear();
+  ACombo.addItem(QString());
+  for (const auto& item : ALookupList) ACombo.addItem(item->LookupName);
+  ACombo.setCurrentIndex(std::max(0, ACombo.findText(ALookupList.GetNameByID(id))));
+}
+
+void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption,
+                      const QString& ALookupName) {
+  TLookupEditForm form;
+  form.InitialInstance(ALookupTypeID, ALookupCaption, ALookupName);
+  ExecModal(form);
+}
+
+TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QPushButton& AButton)
+    : QObject(&ACombo), FLookupTypeID(ALookupTypeID), FCombo(ACombo) {
+  connect(&AButton, &QPushButton::clicked, this, Guarded([this] { ButtonClick(); }));
+}
+
+void TLookupPicker::Reload() {
+  FrameManager->RefreshLookupListByTypeID(FList, FLookupTypeID);
+  FillLookupComboBox(FList, FCombo);
+}
+
+void TLookupPicker::SetID(const QString& AID) {
+  FCombo.setCurrentIndex(std::max(0, FCombo.findText(FList.GetNameByID(AID))));
+}
+
+QString TLookupPicker::ID() const {
+  return FList.GetIDByName(FCombo.currentText());
+}
+
+QString TLookupPicker::Name() const {
+  return FList.GetNameByID(ID());
+}
+
+void TLookupPicker::ButtonClick() {
+  const TLookupTypeCaption texts = FrameManager->GetLookupTypeCaption(FLookupTypeID);
+  ShowLookupEditor(FLookupTypeID, texts.Caption, texts.Name);
+  Reload();
+  FCombo.setFocus();
+}

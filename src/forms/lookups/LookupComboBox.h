@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "records/LookupDSClasses.h"
+
+class QComboBox;
+class QPushButton;
+class QWidget;
+
+// Fills a drop-down list from ALookupList: an empty item first, then every name in list order.
+// The box keeps its text when a value of that name is still listed, else it becomes empty.
+void FillLookupComboBox(const TLookupList& ALookupList, QComboBox& ACombo);
+// The editor of one lookup type (its caption and name-column texts given), shown modally.
+void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption, const QString& ALookupName);
+
+// A lookup box of a dialog with its "..." button: the live values of one type, reloaded after
+// the editor the button opens has closed.
+class TLookupPicker : public QObject {
+  Q_OBJECT
+ public:
+  TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QPushButton& AButton);
+
+  // Reads the live values and fills the box.
+  void Reload();
+  // Shows the value whose ID is AID (empty when it is no longer live).
+  void SetID(const QString& AID);
+  // The chosen value's ID and name (both empty for the empty entry).
+  QString ID() const;
+  QString Name() const;
+
+ private:
+  void ButtonClick();
+  int FLookupTypeID;
+  QComboBox& FCombo;
+  TLookupList FList;
+};

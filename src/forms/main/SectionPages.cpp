@@ -1,0 +1,29 @@
+#include "forms/main/SectionPages.h"
+
+#include "forms/admin/AdminSectionFrm.h"
+#include "forms/guests/GuestSectionFrm.h"
+#include "forms/home/HomeSectionFrm.h"
+#include "forms/report/DailyAccommodationReportSectionFrm.h"
+#include "forms/reservations/ReservationSectionFrm.h"
+#include "forms/rooms/RoomSectionFrm.h"
+#include "forms/roomsearch/RoomSearchSectionFrm.h"
+
+std::unique_ptr<TSectionBaseForm> CreateSectionPage(TSection ASection) {
+  switch (ASection) {
+    case TSection::Home:
+      return CreateSectionForm<THomeSectionForm>();
+    case TSection::Reservation:
+      return CreateSectionForm<TReservationSectionForm>();
+    case TSection::RoomSearch:
+      return CreateSectionForm<TRoomSearchSectionForm>();
+    case TSection::Room:
+      return CreateSectionForm<TRoomSectionForm>();
+    case TSection::Guest:
+      return CreateSectionForm<TGuestSectionForm>();
+    case TSection::DailyAccommodationReport:
+      return CreateSectionForm<TDailyAccommodationReportSectionForm>();
+    case TSection::Admin:
+      return CreateSectionForm<TAdminSectionForm>();
+  }
+  return nullptr;
+}

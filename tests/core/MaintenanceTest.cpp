@@ -1,0 +1,310 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "TestSupport.h"
+#include "common/FileTimeStamp.h"
+#include "data/DatabaseCheck.h"
+
+namespace {
+
+struct TProgressStep {
+  qint64 Done;
+  qint64 Total;
+};
+
+QByteArray FileHash(const QString& AFileName) {
+  QFile file(AFileName);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// The file and the companions SQLite may leave beside it.
+QStringList FilesOf(const QString& AFileName) {
+  QStringList found;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    if (QFileInfo::exists(AFileName + QLatin1String(suffix)))
+      found += AFileName + QLatin1String(suffix);
+  return found;
+}
+
+// A (Done, Total) pair of every report, for checking how the work advanced.
+TProgressFunc Recorder(std::vector<TProgressStep>& ASteps) {
+  return [&ASteps](qint64 ADone, qint64 ATotal) { ASteps.push_back({ADone, ATotal}); };
+}
+
+}  // namespace
+
+// Backup and restore as manager operations, without a screen: what they copy, what they refuse,
+// and that a cancel leaves nothing behind.
+class Maintenance : public TCampFixture {
+ protected:
+  void SetUp() override {
+    StartCamp();
+    FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
+    ASSERT_TRUE(FBackups.isValid());
+  }
+  // Makes the open database span several backup steps and copy chunks (about 12 MB).
+  void AddBulk() {
+    Exec(QStringLiteral("Create Table Bulk(Data Blob)"));
+    for (int i = 0; i < 12; ++i)
+      Exec(QStringLiteral("Insert Into Bulk(Data) Values(zeroblob(1000000))"));
+  }
+  QString BackupPath(const QString& AName) const { return FBackups.filePath(AName); }
+  QString MakeBackup(const QString& AName) {
+    const QString fileName = BackupPath(AName);
+    FManager->BackupDatabase(fileName);
+    return fileName;
+  }
+  QStringList DatabaseFiles() const {
+    return QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+  // Every live room of a database holds exactly its beds 1..BedNum.
+  static void ExpectRoomsWhole(const QString& AFileName) {
+    TSqliteEngine engine;
+    engine.Connect(AFileName);
+    TDataSet rooms;
+    engine.Open(QStringLiteral("Select R.ID, R.BedNum, (Select Count(*) From Bed As B Where "
+                               "B.RoomID = R.ID And B.IsDelete = 0) As Beds From Room As R "
+                               "Where R.IsDelete = 0 "),
+                rooms);
+    for (; !rooms.Eof(); rooms.Next())
+      EXPECT_EQ(rooms.Fields(2).AsInteger(), rooms.Fields(1).AsInteger())
+          << rooms.Fields(0).AsString().toStdString();
+  }
+
+  QTemporaryDir FBackups;
+  TRoom FRoom;
+};
+
+TEST_F(Maintenance, BackupIsTheDatabaseAsItWasWhenItBeganWhileWritesGoOn) {
+  AddBulk();
+  const QString fileName = BackupPath(QStringLiteral("busy.bak"));
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool backupUnderway = false;
+  bool writesDone = false;
+  std::vector<TProgressStep> steps;
+  std::exception_ptr error;
+  // The first report comes after the first step: the backup then waits until this thread has
+  // committed its writes, so they land in the middle of the copy.
+  std::thread backup([&] {
+    try {
+      FManager->BackupDatabase(fileName, [&](qint64 ADone, qint64 ATotal) {
+        steps.push_back({ADone, ATotal});
+        std::unique_lock lock(mutex);
+        if (backupUnderway) return;
+        backupUnderway = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return writesDone; });
+      });
+    } catch (...) {
+      error = std::current_exception();
+    }
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return backupUnderway; });
+  }
+  const TRoom added = SaveRoom(QStringLiteral("B"), QStringLiteral("201"), 4);
+  TRoom grown = FRoom;
+  grown.BedNum = 6;
+  FManager->InsertOrUpdateRoom(grown);
+  {
+    std::lock_guard lock(mutex);
+    writesDone = true;
+  }
+  changed.notify_all();
+  backup.join();
+  ASSERT_FALSE(error);
+
+  ASSERT_GT(steps.size(), 2u);
+  for (size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].Total, steps.front().Total);
+    EXPECT_GT(steps[i].Done, steps[i - 1].Done);
+  }
+  EXPECT_EQ(steps.back().Done, steps.back().Total);
+
+  CheckCampDatabase(fileName);
+  ExpectRoomsWhole(fileName);
+  TSqliteEngine copy;
+  copy.Connect(fileName);
+  TDataSet result;
+  copy.Open(QStringLiteral("Select BedNum From Room Where ID = %1 ").arg(QuotedStr(FRoom.ID)),
+            result);
+  EXPECT_EQ(result.Fields(0).AsInteger(), 2);
+  copy.Open(QStringLiteral("Select Count(*) From Room Where ID = %1 ").arg(QuotedStr(added.ID)),
+            result);
+  EXPECT_EQ(result.Fields(0).AsInteger(), 0);
+  // The program's own database has both writes.
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Bed Where IsDelete = 0 And RoomID = %1 ")
+                      .arg(QuotedStr(added.ID))),
+            4);
+  ExpectRoomsWhole(GetDBFileName());
+}
+
+TEST_F(Maintenance, BackupThatCannotFinishLeavesTheTargetAsItWas) {
+  AddBulk();
+  const struct {
+    const char* Name;
+    QString FileName;
+    QByteArray Existing;  // content of a file already there; empty: none
+    bool Cancel;
+  } cases[] = {
+      {"existing file", BackupPath(QStringLiteral("taken.bak")), "keep me", false},
+      {"missing folder", BackupPath(QStringLiteral("no/such/folder.bak")), {}, false},
+      {"cancelled after the first step", BackupPath(QStringLiteral("cancelled.bak")), {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.Existing.isEmpty()) {
+      QFile file(c.FileName);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.Existing);
+    }
+    TCancelFlag cancel{false};
+    int reports = 0;
+    try {
+      FManager->BackupDatabase(
+          c.FileName,
+          [&](qint64, qint64) {
+            ++reports;
+            if (c.Cancel) cancel = true;
+          },
+          &cancel);
+      ADD_FAILURE() << "the backup finished";
+    } catch (const EWorkCancelled&) {
+      EXPECT_TRUE(c.Cancel);
+      EXPECT_EQ(reports, 1);
+    } catch (const EDatabaseError&) {
+      EXPECT_FALSE(c.Cancel);
+    }
+    if (c.Existing.isEmpty()) {
+      EXPECT_EQ(FilesOf(c.FileName), QStringList());
+    } else {
+      QFile file(c.FileName);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), c.Existing);
+      EXPECT_EQ(FilesOf(c.FileName), QStringList{c.FileName});
+    }
+  }
+  // The program goes on with its own database.
+  EXPECT_TRUE(FManager->ExistRoom({}, FRoom.BlockNo, FRoom.RoomNo));
+}
+
+TEST_F(Maintenance, RestoreCopiesAndChecksTheBackupForTheNextStart) {
+  AddBulk();
+  const QString backup = MakeBackup(QStringLiteral("good.bak"));
+  const QByteArray inUse = FileHash(DataFolder() + QStringLiteral("KDB.mdb"));
+  const QByteArray backupHash = FileHash(backup);
+  const QDateTime time(QDate(2031, 7, 4), QTime(9, 8, 7));
+  std::vector<TProgressStep> steps;
+
+  const QString name = FManager->RestoreDatabase(backup, time, Recorder(steps));
+  EXPECT_EQ(name, QStringLiteral("KDB20310704090807.mdb"));
+  EXPECT_EQ(GetDBName(), name);
+  const QString restored = DataFolder() + name;
+  EXPECT_EQ(FileHash(restored), backupHash);
+  EXPECT_EQ(QFile::permissions(restored) &
+                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  EXPECT_EQ(FileHash(backup), backupHash);
+  EXPECT_EQ(FileHash(DataFolder() + QStringLiteral("KDB.mdb")), inUse);
+
+  // Bytes up to the whole file, then the check without a measure.
+  const qint64 size = QFileInfo(backup).size();
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps.back().Total, 0);
+  const TProgressStep copied = steps[steps.size() - 2];
+  EXPECT_EQ(copied.Done, size);
+  EXPECT_EQ(copied.Total, size);
+  for (size_t i = 1; i + 1 < steps.size(); ++i) EXPECT_GT(steps[i].Done, steps[i - 1].Done);
+
+  // The same time stamp again would overwrite the restored file: refused, nothing changes.
+  const QByteArray restoredHash = FileHash(restored);
+  EXPECT_THROW(FManager->RestoreDatabase(backup, time), EDatabaseError);
+  EXPECT_EQ(FileHash(restored), restoredHash);
+  EXPECT_EQ(GetDBName(), name);
+
+  StopManager();
+  StartManager();
+  EXPECT_TRUE(FManager->ExistRoom({}, FRoom.BlockNo, FRoom.RoomNo));
+}
+
+TEST_F(Maintenance, RestoreTakesOlderSchemaVersionsAndRefusesNewerOnes) {
+  const struct {
+    int Version;
+    bool Accepted;
+  } cases[] = {{1, true}, {SchemaVersion, true}, {SchemaVersion + 1, false}};
+  int second = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Version);
+    const QString backup = MakeBackup(QStringLiteral("version%1.bak").arg(c.Version));
+    {
+      TSqliteEngine engine;
+      engine.Connect(backup);
+      engine.Execute(QStringLiteral("PRAGMA user_version = %1").arg(c.Version));
+    }
+    const QString before = GetDBName();
+    const QStringList files = DatabaseFiles();
+    const QDateTime time(QDate(2031, 1, 1), QTime(0, 0, ++second));
+    if (c.Accepted) {
+      EXPECT_EQ(FManager->RestoreDatabase(backup, time),
+                QStringLiteral("KDB") + FileTimeStamp(time) + QStringLiteral(".mdb"));
+    } else {
+      EXPECT_THROW(FManager->RestoreDatabase(backup, time), EDatabaseError);
+      EXPECT_EQ(GetDBName(), before);
+      EXPECT_EQ(DatabaseFiles(), files);
+    }
+  }
+}
+
+TEST_F(Maintenance, CancelledRestoreLeavesNothing) {
+  AddBulk();
+  const QString backup = MakeBackup(QStringLiteral("big.bak"));
+  const QStringList files = DatabaseFiles();
+  const struct {
+    const char* Name;
+    bool (*CancelOn)(qint64 ADone, qint64 ATotal);
+  } cases[] = {
+      {"while copying", [](qint64 ADone, qint64 ATotal) { return ATotal > 0 && ADone > 0; }},
+      {"while checking", [](qint64, qint64 ATotal) { return ATotal == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCancelFlag cancel{false};
+    std::vector<TProgressStep> steps;
+    const auto progress = [&](qint64 ADone, qint64 ATotal) {
+      steps.push_back({ADone, ATotal});
+      if (c.CancelOn(ADone, ATotal)) cancel = true;
+    };
+    EXPECT_THROW(FManager->RestoreDatabase(backup, QDateTime::currentDateTime(), progress, &cancel),
+                 EWorkCancelled);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(c.CancelOn(steps.back().Done, steps.back().Total));
+    EXPECT_EQ(DatabaseFiles(), files);
+    EXPECT_EQ(GetDBName(), QStringLiteral("KDB.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(GetConfigFileName()));
+  }
+}
+
+TEST_F(Maintenance, ACancelStopsAStatementThatIsRunning) {
+  AddBulk();
+  TSqliteEngine engine;
+  engine.Connect(GetDBFileName());
+  TCancelFlag cancel{false};
+  engine.SetCancelFlag(&cancel);
+  TDataSet result;
+  engine.Open(QStringLiteral("PRAGMA integrity_check"), result);
+  EXPECT_EQ(result.Fields(0).AsString(), QStringLiteral("ok"));
+  cancel = true;
+  EXPECT_THROW(engine.Open(QStringLiteral("PRAGMA integrity_check"), result), EDatabaseError);
+  EXPECT_THROW(CheckCampDatabase(GetDBFileName(), &cancel), EWorkCancelled);
+  engine.SetCancelFlag(nullptr);
+  engine.Open(QStringLiteral("PRAGMA integrity_check"), result);
+  EXPECT_EQ(result.Fields(0).AsString(), QStringLiteral("ok"));
+}

@@ -1,0 +1,103 @@
+#include "FormsTestSupport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "common/IniFiles.h"
+#include "data/Schema.h"
+#include "data/SqliteEngine.h"
+
+TCampSession::TCampSession() {
+  qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
+  QDir().mkpath(GetDBFolder());
+  CreateDatabase(GetDBFileName());
+}
+
+TCampSession::~TCampSession() {
+  Stop();
+  ClearModalAnswers();
+}
+
+QString TCampSession::DataFolder() const {
+  return GetDBFolder();
+}
+
+void TCampSession::Start() {
+  FDataModule = std::make_unique<TMainDataModule>();
+  MainDataModule = FDataModule.get();
+  FManager = std::make_unique<TFrameManager>(*FDataModule);
+  FrameManager = FManager.get();
+  FManager->InitialInstance();
+}
+
+void TCampSession::Stop() {
+  FManager.reset();
+  MainDataModule = nullptr;
+  FDataModule.reset();
+}
+
+void TCampSession::Exec(const QString& ASQL) const {
+  TSqliteEngine engine;
+  engine.Connect(GetDBFileName());
+  engine.Execute(ASQL);
+}
+
+QString TCampSession::Scalar(const QString& ASQL) const {
+  TSqliteEngine engine;
+  engine.Connect(GetDBFileName());
+  TDataSet result;
+  engine.Open(ASQL, result);
+  return result.RecordCount() ? result.Fields(0).AsString() : QString();
+}
+
+void QueueFileAnswer(const QString& AFileName, std::function<void(QFileDialog&)> AInspect) {
+  QueueAnswer(QDialog::Accepted, [AFileName, AInspect](QDialog& ADialog) {
+    auto& files = dynamic_cast<QFileDialog&>(ADialog);
+    if (AInspect) AInspect(files);
+    files.selectFile(AFileName);
+  });
+}
+
+void QueueMessageAnswer(int AResult, QString* AText) {
+  QueueAnswer(AResult, [AText](QDialog& ADialog) { *AText = MessageText(ADialog); });
+}
+
+QString MessageText(const QDialog& ADialog) {
+  if (const auto* box = qobject_cast<const QMessageBox*>(&ADialog)) return box->text();
+  for (const char* name : {"lblInfo", "lblConfirmInfo", "lblTitle"})
+    if (const auto* label = ADialog.findChild<QLabel*>(QLatin1String(name))) return label->text();
+  return {};
+}
+
+TUrlRecorder::TUrlRecorder() {
+  for (const char* scheme : {"file", "mailto", "http", "https"})
+    QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
+}
+
+TUrlRecorder::~TUrlRecorder() {
+  for (const char* scheme : {"file", "mailto", "http", "https"})
+    QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+QByteArray FileContent(const QString& AFileName) {
+  QFile file(AFileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int RunFormsTest(int argc, char** argv, QObject& ATest) {
+  // Never the desktop session's folders: the single-instance guard, the data and the help page
+  // written for the browser all stay private to the test.
+  QTemporaryDir runtime;
+  QTemporaryDir home;
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+  TApplication application(argc, argv);
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&ATest, argc, argv);
+}

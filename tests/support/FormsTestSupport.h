@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/main/Application.h"
+
+// A private data folder (XDG_DATA_HOME) holding a new camp database, and on request the started
+// manager of a run on it. Queued dialog answers that a test left over are dropped with it.
+class TCampSession {
+ public:
+  TCampSession();
+  ~TCampSession();
+  TCampSession(const TCampSession&) = delete;
+  TCampSession& operator=(const TCampSession&) = delete;
+
+  QString DataFolder() const;
+  void Start();
+  void Stop();
+  void Restart() {
+    Stop();
+    Start();
+  }
+  TFrameManager& Manager() { return *FManager; }
+  // Runs a statement, or reads the first column of the first row, on a second connection.
+  void Exec(const QString& ASQL) const;
+  QString Scalar(const QString& ASQL) const;
+
+ private:
+  QTemporaryDir FHome;
+  std::unique_ptr<TMainDataModule> FDataModule;
+  std::unique_ptr<TFrameManager> FManager;
+};
+
+// Answers the next modal dialog with AResult after handing it to AInspect.
+template <class F>
+void QueueAnswer(int AResult, F AInspect) {
+  QueueModalAnswer([AResult, AInspect](QDialog& ADialog) {
+    AInspect(ADialog);
+    return AResult;
+  });
+}
+inline void QueueAnswer(int AResult) {
+  QueueAnswer(AResult, [](QDialog&) {});
+}
+// Answers the next file dialog with AFileName (Accepted) after handing it to AInspect.
+void QueueFileAnswer(const QString& AFileName,
+                     std::function<void(QFileDialog& ADialog)> AInspect = {});
+// Answers the next message dialog, keeping its message text in *AText.
+void QueueMessageAnswer(int AResult, QString* AText);
+// The bold message of one of the program's message dialogs or of the error box.
+QString MessageText(const QDialog& ADialog);
+
+// Records the URLs the program asks the desktop to open, instead of opening them.
+class TUrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  TUrlRecorder();
+  ~TUrlRecorder() override;
+  QList<QUrl> Urls;
+
+ public slots:
+  void Open(const QUrl& AUrl) { Urls += AUrl; }
+};
+
+QByteArray FileContent(const QString& AFileName);
+
+// Runs a Qt Test class in the program's own application object, with a private runtime folder.
+int RunFormsTest(int argc, char** argv, QObject& ATest);
+#define HALVERN_FORMS_TEST_MAIN(TestClass) \
+  int main(int argc, char** argv) {        \
+    TestClass test;                        \
+    return RunFormsTest(argc, argv, test); \
+  }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "common/Identifiers.h"
+#include "common/IniFiles.h"
+#include "common/SqlLiteral.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
+#include "data/SqliteEngine.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& AText, std::ostream* AStream) {
+  *AStream << AText.toStdString();
+}
+inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
+  *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
+}
+
+// A private data folder (XDG_DATA_HOME) with, on request, a new database and a started manager
+// whose statements are recorded as sent.
+class TCampFixture : public ::testing::Test {
+ protected:
+  TCampFixture();
+  ~TCampFixture() override;
+
+  QString DataFolder() const;
+  void CreateDb();
+  void StartManager();
+  void StopManager();
+  // Runs a statement on a second connection to the same file.
+  void Exec(const QString& ASQL);
+  QString Scalar(const QString& ASQL);
+  int Count(const QString& ASQL) { return Scalar(ASQL).toInt(); }
+
+  // A started, logged-in manager on a new database, and shortcuts to build a camp through it.
+  void StartCamp();
+  TRoom SaveRoom(const QString& ABlockNo, const QString& ARoomNo, int ABedNum);
+  QString BedID(const TRoom& ARoom, int ABedNo);
+  TGuest SaveGuest(const QString& AName);
+  TReservation Reserve(const TGuest& AGuest, const QString& ABedID, const QDate& AArrival,
+                       const QDate& ADeparture, int AStatus = 1);
+  QStringList Statements(const std::function<void()>& AOperation);
+
+  QTemporaryDir FHome;
+  std::unique_ptr<TMainDataModule> FDataModule;
+  std::unique_ptr<TFrameManager> FManager;
+  QStringList FStatements;
+};
