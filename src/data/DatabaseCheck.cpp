@@ -85,6 +85,7 @@ void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
   engine.SetCancelFlag(ACancel);
   try {
     CheckOpenDatabase(engine, expected);
+    CheckCancelled(ACancel);
   } catch (const EDatabaseError&) {
     // A cancel ends the running statement with an error of its own.
     CheckCancelled(ACancel);

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "data/JetDialect.h"
 #include "data/SqliteText.h"
@@ -30,6 +33,7 @@ constexpr int BackupStepPages = 1024;
 // Virtual machine instructions between two looks at a cancel flag: a few milliseconds at most,
 // the integrity check included.
 constexpr int CancelCheckInstructions = 1000;
+constexpr std::chrono::milliseconds CancelWatchInterval{20};
 
 QString ErrorMessage(sqlite3* ADb, int ACode) {
   return QString::fromUtf8(ADb ? sqlite3_errmsg(ADb) : sqlite3_errstr(ACode));
@@ -116,6 +120,7 @@ void TSqliteEngine::PrepareForWrites() {
 }
 
 void TSqliteEngine::Disconnect() {
+  FCancelWatch = {};
   FDb.reset();
   FFileName.clear();
 }
@@ -231,11 +236,27 @@ void TSqliteEngine::BackupTo(const QString& AFileName, const TProgressFunc& APro
 
 void TSqliteEngine::SetCancelFlag(const TCancelFlag* ACancel) {
   if (!FDb) Raise();
-  if (ACancel)
-    sqlite3_progress_handler(FDb.get(), CancelCheckInstructions, StopWhenCancelled,
-                             const_cast<TCancelFlag*>(ACancel));
-  else
+  FCancelWatch = {};
+  if (!ACancel) {
     sqlite3_progress_handler(FDb.get(), 0, nullptr, nullptr);
+    return;
+  }
+  // The progress handler stops a statement between instructions; but some instructions run long
+  // (the integrity check walks every page within one), and only sqlite3_interrupt, which another
+  // thread may call, reaches into those.
+  sqlite3_progress_handler(FDb.get(), CancelCheckInstructions, StopWhenCancelled,
+                           const_cast<TCancelFlag*>(ACancel));
+  sqlite3* const db = FDb.get();
+  FCancelWatch = std::jthread([db, ACancel](std::stop_token AStop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait_for(lock, AStop, CancelWatchInterval, [] { return false; });
+      if (AStop.stop_requested()) return;
+      if (ACancel->load(std::memory_order_relaxed)) sqlite3_interrupt(db);
+    }
+  });
 }
 
 void TSqliteEngine::CreateFile(const QString& AFileName) {

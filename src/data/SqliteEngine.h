@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 #include "data/DbEngine.h"
 
@@ -45,8 +46,9 @@ class TSqliteEngine : public TDbEngine {
   void BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
                 const TCancelFlag* ACancel) override;
 
-  // While set, a statement of this connection stops soon after *ACancel becomes true and raises;
-  // null clears it. The flag must outlive its use here.
+  // While set, a statement of this connection stops within milliseconds once *ACancel becomes
+  // true, and raises; null clears it. The flag must stay alive until it is cleared or the
+  // connection closes.
   void SetCancelFlag(const TCancelFlag* ACancel);
 
   // Creates a new, empty database file readable by its owner only; raises when it exists.
@@ -61,4 +63,6 @@ class TSqliteEngine : public TDbEngine {
 
   TSqliteHandle FDb;
   QString FFileName;
+  // Interrupts the running statement while the cancel flag is set; stopped before FDb closes.
+  std::jthread FCancelWatch;
 };

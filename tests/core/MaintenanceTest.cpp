@@ -293,7 +293,10 @@ TEST_F(Maintenance, CancelledRestoreLeavesNothing) {
 }
 
 TEST_F(Maintenance, ACancelStopsAStatementThatIsRunning) {
-  AddBulk();
+  // Counts for seconds unless stopped.
+  const QString longCount = QStringLiteral(
+      "With Recursive C(X) As (Select 1 Union All Select X + 1 From C Where X < 30000000) "
+      "Select Count(*) From C");
   TSqliteEngine engine;
   engine.Connect(GetDBFileName());
   TCancelFlag cancel{false};
@@ -301,10 +304,15 @@ TEST_F(Maintenance, ACancelStopsAStatementThatIsRunning) {
   TDataSet result;
   engine.Open(QStringLiteral("PRAGMA integrity_check"), result);
   EXPECT_EQ(result.Fields(0).AsString(), QStringLiteral("ok"));
-  cancel = true;
-  EXPECT_THROW(engine.Open(QStringLiteral("PRAGMA integrity_check"), result), EDatabaseError);
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    cancel = true;
+  });
+  EXPECT_THROW(engine.Open(longCount, result), EDatabaseError);
+  canceller.join();
   EXPECT_THROW(CheckCampDatabase(GetDBFileName(), &cancel), EWorkCancelled);
+  // Cleared, the connection works as before.
   engine.SetCancelFlag(nullptr);
-  engine.Open(QStringLiteral("PRAGMA integrity_check"), result);
-  EXPECT_EQ(result.Fields(0).AsString(), QStringLiteral("ok"));
+  engine.Open(QStringLiteral("Select Count(*) From Room "), result);
+  EXPECT_EQ(result.Fields(0).AsInteger(), 1);
 }
