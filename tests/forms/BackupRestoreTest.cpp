@@ -1,6 +1,10 @@
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "FormsTestSupport.h"
 #include "common/Identifiers.h"
@@ -153,17 +157,92 @@ class TBackupRestoreTest : public QObject {
     QVERIFY(!QFileInfo::exists(GetConfigFileName()));
   }
 
-  void secondRestoreWithinOneSecondFails() {
-    const QString backup = FBackups->filePath(QStringLiteral("twice.bak"));
-    QCOMPARE(Backup(backup), Succeeded);
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString first = RestoreDatabaseFile(backup, now);
-    QVERIFY(!first.isEmpty());
-    QCOMPARE(RestoreDatabaseFile(backup, now), QString());
-    QCOMPARE(GetDBName(), first);
+  void eventLoopRunsWhileBackupAndRestoreWork() {
+    AddBulk();
+    const QString backup = FBackups->filePath(QStringLiteral("big.bak"));
+    for (const bool restore : {false, true}) {
+      QString message;
+      bool dialogSeen = false;
+      const int ticks = TicksDuring([&] { message = restore ? Restore(backup) : Backup(backup); },
+                                    [&] {
+                                      if (const QProgressDialog* dialog = ProgressDialog())
+                                        dialogSeen = dialog->windowModality() == Qt::WindowModal;
+                                    });
+      QCOMPARE(message, restore ? Restored : Succeeded);
+      // The caller waits for the work, yet its timer goes on firing: the event loop runs.
+      QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+      QVERIFY(dialogSeen);
+      QVERIFY(!ProgressDialog());
+    }
+  }
+
+  void cancelStopsTheWorkAndLeavesNothing_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+  }
+  void cancelStopsTheWorkAndLeavesNothing() {
+    QFETCH(bool, restore);
+    AddBulk();
+    const QString backup = FBackups->filePath(QStringLiteral("big.bak"));
+    if (restore) FSession->Manager().BackupDatabase(backup);
+    const QStringList dataFiles = QDir(FSession->DataFolder()).entryList(QDir::Files);
+    const QStringList backupFiles = QDir(FBackups->path()).entryList(QDir::Files);
+
+    bool clicked = false;
+    QString message;
+    QueueFileAnswer(restore ? backup : FBackups->filePath(QStringLiteral("cancelled.bak")));
+    QueueMessageAnswer(QDialog::Accepted, &message);
+    TicksDuring([&] { restore ? RestoreDatabase(nullptr) : BackupDatabase(nullptr); },
+                [&] {
+                  QProgressDialog* dialog = ProgressDialog();
+                  auto* button = dialog
+                                     ? dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))
+                                     : nullptr;
+                  if (button && !clicked) {
+                    button->click();
+                    clicked = true;
+                  }
+                });
+    QVERIFY(clicked);
+    // Stopped by the user, who needs no message about it.
+    QCOMPARE(QueuedModalAnswers(), 1);
+    ClearModalAnswers();
+    QCOMPARE(QDir(FSession->DataFolder()).entryList(QDir::Files), dataFiles);
+    QCOMPARE(QDir(FBackups->path()).entryList(QDir::Files), backupFiles);
+    QCOMPARE(GetDBName(), QStringLiteral("KDB.mdb"));
   }
 
  private:
+  // Makes the open database big enough (64 MB) that its backup and restore take a while.
+  void AddBulk() {
+    FSession->Exec(QStringLiteral("Create Table Bulk(Data Blob)"));
+    FSession->Exec(QStringLiteral(
+        "Insert Into Bulk(Data) With Recursive N(I) As (Select 1 Union All Select I + 1 From N "
+        "Where I < 64) Select zeroblob(1000000) From N"));
+  }
+  // Runs AWork while a 10 ms timer of this thread calls AOnTick; the number of ticks.
+  static int TicksDuring(const std::function<void()>& AWork,
+                         const std::function<void()>& AOnTick = {}) {
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      ++ticks;
+      if (AOnTick) AOnTick();
+    });
+    timer.start();
+    AWork();
+    return ticks;
+  }
+  // The progress dialog on screen, if any.
+  static QProgressDialog* ProgressDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == u"dlgProgress" && window->isVisible())
+        return qobject_cast<QProgressDialog*>(window);
+    return nullptr;
+  }
+
   void MakeBadFile(const QString& AKind, const QString& AFileName) {
     QFile::remove(AFileName);
     auto writeBytes = [&](const QByteArray& ABytes) {
