@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,18 +14,27 @@
 #include <QToolButton>
 
 #include "FormsTestSupport.h"
+#include "forms/admin/PasswordFrm.h"
+#include "forms/admin/SysUserEditFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/export/ExportFrm.h"
+#include "forms/guests/GuestEditFrm.h"
+#include "forms/guests/GuestSelectFrm.h"
+#include "forms/lookups/LookupEditFrm.h"
+#include "forms/lookups/TypeEditFrm.h"
 #include "forms/main/AboutFrm.h"
 #include "forms/main/LoginFrm.h"
 #include "forms/main/MainFrm.h"
 #include "forms/options/OptionFrm.h"
+#include "forms/rooms/RoomEditFrm.h"
 
 namespace {
 
 bool IsControl(const QWidget& AWidget) {
-  if (AWidget.objectName().startsWith(u"qt_")) return false;
+  // A grid's headers are part of the grid, sized by it.
+  if (AWidget.objectName().startsWith(u"qt_") || qobject_cast<const QHeaderView*>(&AWidget))
+    return false;
   return qobject_cast<const QLabel*>(&AWidget) || qobject_cast<const QAbstractButton*>(&AWidget) ||
          qobject_cast<const QLineEdit*>(&AWidget) || qobject_cast<const QComboBox*>(&AWidget) ||
          qobject_cast<const QGroupBox*>(&AWidget) ||
@@ -141,6 +151,58 @@ class TLayoutTest : public QObject {
     TOptionForm dialog;
     dialog.InitialInstance(QStringLiteral("CommonOptionFrame"));
     Check(dialog, QStringLiteral("settings-dialog"));
+  }
+
+  void editDialogs() {
+    TRoom room;
+    TRoomEditForm roomForm;
+    roomForm.InitialInstance(room);
+    Check(roomForm, QStringLiteral("room-dialog"));
+    TLookupEditForm lookups;
+    lookups.InitialInstance(ltNationality, QStringLiteral("Nationality"),
+                            QStringLiteral("Nationality"));
+    Check(lookups, QStringLiteral("lookup-list-dialog"));
+    TLookup value;
+    TTypeEditForm valueForm;
+    valueForm.InitialInstance(value, QStringLiteral("Nationality"));
+    Check(valueForm, QStringLiteral("lookup-value-dialog"));
+    TGuest guest;
+    TGuestEditForm guestForm;
+    guestForm.InitialInstance(guest);
+    Check(guestForm, QStringLiteral("lodger-dialog"));
+    TGuestSelectForm selectForm;
+    selectForm.InitialInstance(guest);
+    Check(selectForm, QStringLiteral("lodger-select-dialog"));
+    TSysUser user;
+    TSysUserEditForm userForm;
+    userForm.InitialInstance(user);
+    Check(userForm, QStringLiteral("user-dialog"));
+    TPasswordForm passwordForm;
+    passwordForm.InitialInstance();
+    Check(passwordForm, QStringLiteral("password-dialog"));
+  }
+
+  void listPages_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("section");
+    for (const auto& [name, section] :
+         {std::pair{"rooms", TSection::Room}, std::pair{"lodgers", TSection::Guest},
+          std::pair{"users", TSection::Admin}}) {
+      QTest::newRow(name) << QSize(1280, 800) << int(section);
+      QTest::newRow(qPrintable(QStringLiteral("%1-smallest").arg(QLatin1String(name))))
+          << QSize(700, 500) << int(section);
+    }
+  }
+  void listPages() {
+    QFETCH(QSize, size);
+    QFETCH(int, section);
+    FSession->LogIn();
+    TMainForm form;
+    form.resize(size);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ShowSection(form.SectionPage(TSection(section)));
+    Check(form, QStringLiteral("page-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
   }
 
   void mainWindow_data() {

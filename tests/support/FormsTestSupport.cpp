@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
+#include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
@@ -32,6 +34,20 @@ void TCampSession::Start() {
   FManager = std::make_unique<TFrameManager>(*FDataModule);
   FrameManager = FManager.get();
   FManager->InitialInstance();
+}
+
+void TCampSession::LogIn(bool AAdministrator) {
+  QString code = QStringLiteral("Admin");
+  if (!AAdministrator) {
+    TSysUser user;
+    user.Name = user.Code = QStringLiteral("clerk");
+    user.Password = PasswordDigest({});
+    user.RoleID = 2;
+    user.Status = 1;
+    FManager->InsertOrUpdateSysUser(user);
+    code = user.Code;
+  }
+  if (FManager->Login(code, {}).isEmpty()) qFatal("cannot log in as %s", qPrintable(code));
 }
 
 void TCampSession::Stop() {
@@ -71,6 +87,19 @@ QString MessageText(const QDialog& ADialog) {
   for (const char* name : {"lblInfo", "lblConfirmInfo", "lblTitle"})
     if (const auto* label = ADialog.findChild<QLabel*>(QLatin1String(name))) return label->text();
   return {};
+}
+
+int ClickOK(QDialog& ADialog) {
+  ADialog.setResult(QDialog::Rejected);
+  QTest::mouseClick(&Child<QPushButton>(ADialog, QStringLiteral("btnOK")), Qt::LeftButton);
+  return ADialog.result();
+}
+
+void QueueOK(std::function<void(QDialog& ADialog)> AFill) {
+  QueueModalAnswer([AFill](QDialog& ADialog) {
+    AFill(ADialog);
+    return ClickOK(ADialog);
+  });
 }
 
 TUrlRecorder::TUrlRecorder() {

@@ -32,6 +32,8 @@ class TCampSession {
     Start();
   }
   TFrameManager& Manager() { return *FManager; }
+  // Logs in as Admin (an administrator), or as a new ordinary user when AAdministrator is false.
+  void LogIn(bool AAdministrator = true);
   // Runs a statement, or reads the first column of the first row, on a second connection.
   void Exec(const QString& ASQL) const;
   QString Scalar(const QString& ASQL) const;
@@ -60,6 +62,18 @@ void QueueFileAnswer(const QString& AFileName,
 void QueueMessageAnswer(int AResult, QString* AText);
 // The bold message of one of the program's message dialogs or of the error box.
 QString MessageText(const QDialog& ADialog);
+
+// A child of AParent by object name; ends the test run when there is none.
+template <class T>
+T& Child(const QObject& AParent, const QString& AName) {
+  T* child = AParent.findChild<T*>(AName);
+  if (!child) qFatal("%s has no %s", qPrintable(AParent.objectName()), qPrintable(AName));
+  return *child;
+}
+// Clicks btnOK as the user would: the dialog's result, Accepted when it closed.
+int ClickOK(QDialog& ADialog);
+// Answers the next dialog by filling it with AFill, then a click on its OK button.
+void QueueOK(std::function<void(QDialog& ADialog)> AFill);
 
 // Records the URLs the program asks the desktop to open, instead of opening them.
 class TUrlRecorder : public QObject {

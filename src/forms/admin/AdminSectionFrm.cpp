@@ -21,7 +21,7 @@ TAdminSectionForm::TAdminSectionForm(QWidget* AParent)
 }
 
 TAdminSectionForm::~TAdminSectionForm() {
-  MainGrid->SetSourceModel(nullptr);
+  FormDestroy();
 }
 
 void TAdminSectionForm::InitialInstance() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 TOkCancelButtons AddOkCancelButtons(QDialog& ADialog, QBoxLayout& ALayout) {
   TOkCancelButtons buttons{new QPushButton(&ADialog), new QPushButton(&ADialog)};
@@ -48,10 +49,11 @@ QLabel* TFormRows::Add(const QString& ALabelName, QWidget* AField, QWidget* ATra
   return label;
 }
 
-QPushButton* NewEllipsisButton(QWidget& AParent, const QString& AName) {
-  auto* button = new QPushButton(QStringLiteral("..."), &AParent);
+QToolButton* NewEllipsisButton(QWidget& AParent, const QString& AName) {
+  auto* button = new QToolButton(&AParent);
+  button->setText(QStringLiteral("..."));
   button->setObjectName(AName);
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+  button->setFocusPolicy(Qt::StrongFocus);
   return button;
 }
 

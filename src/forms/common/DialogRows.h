@@ -8,6 +8,7 @@ class QBoxLayout;
 class QDialog;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // The OK and Cancel buttons of a dialog, at the right of a row of their own: btnOK is the default
@@ -46,7 +47,7 @@ class TFormRows {
 };
 
 // A small square button showing "...", which opens the editor of the list beside it.
-QPushButton* NewEllipsisButton(QWidget& AParent, const QString& AName);
+QToolButton* NewEllipsisButton(QWidget& AParent, const QString& AName);
 
 // A push button that shows AAction's text and enabled state and triggers it when clicked.
 void BindButton(QPushButton& AButton, QAction& AAction);

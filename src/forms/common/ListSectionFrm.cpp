@@ -132,8 +132,9 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   setTabOrder(btnDelete, ExportImage);
 }
 
-TListSectionForm::~TListSectionForm() {
+void TListSectionForm::FormDestroy() {
   if (FWidthsLoaded) SaveGridColumnWidths(objectName(), *MainGrid, FColumnNames);
+  MainGrid->SetSourceModel(nullptr);
 }
 
 void TListSectionForm::SetUpGrid(QAbstractItemModel* AModel, const QStringList& AColumnNames,

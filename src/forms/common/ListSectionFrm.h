@@ -20,7 +20,6 @@ class TGridView;
 class TListSectionForm : public TSectionBaseForm {
   Q_OBJECT
  public:
-  ~TListSectionForm() override;
   void SetCaptions() override;
 
  protected:
@@ -38,8 +37,11 @@ class TListSectionForm : public TSectionBaseForm {
   virtual QString ExportFileName() const = 0;
 
   QString FilterText() const;
-  // Restores the column widths kept under the page's name; the destructor keeps them.
+  // Restores the column widths kept under the page's name.
   void LoadColumnWidths();
+  // Keeps the column widths and lets go of the grid's source: the page's destructor calls it
+  // while its list and source still exist.
+  void FormDestroy();
   // Puts AWidget under the data part, behind a splitter that can collapse it.
   void AddLowerPart(QWidget* AWidget);
 

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TLookupPicker;
 
 // Adds or changes one lodger, which it saves itself; OK when saved. The caller owns the lodger.
@@ -32,9 +33,9 @@ class TGuestEditForm : public TDialogBaseForm {
   QComboBox* cbbGuestType;
   QLineEdit* edtPhone;
   QLineEdit* edtEmail;
-  QPushButton* btnNationality;
-  QPushButton* btnPosition;
-  QPushButton* btnGuestType;
+  QToolButton* btnNationality;
+  QToolButton* btnPosition;
+  QToolButton* btnGuestType;
   QPushButton* btnOK;
   QPushButton* btnCancel;
   TLookupPicker* FNationalities;

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSplitter>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "data/FrameManagerClasses.h"
@@ -71,7 +71,7 @@ TGuestSectionForm::TGuestSectionForm(QWidget* AParent)
 TGuestSectionForm::~TGuestSectionForm() {
   SaveGridColumnWidths(objectName(), *ReservationGrid, ReservationColumnNames());
   ReservationGrid->SetSourceModel(nullptr);
-  MainGrid->SetSourceModel(nullptr);
+  FormDestroy();
 }
 
 void TGuestSectionForm::InitialInstance() {

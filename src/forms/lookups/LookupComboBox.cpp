@@ -1,7 +1,7 @@
 #include "forms/lookups/LookupComboBox.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
-#include <QPushButton>
 
 #include "data/FrameManagerClasses.h"
 #include "forms/common/ModalDialogs.h"
@@ -23,9 +23,9 @@ void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption,
   ExecModal(form);
 }
 
-TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QPushButton& AButton)
+TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton& AButton)
     : QObject(&ACombo), FLookupTypeID(ALookupTypeID), FCombo(ACombo) {
-  connect(&AButton, &QPushButton::clicked, this, Guarded([this] { ButtonClick(); }));
+  connect(&AButton, &QAbstractButton::clicked, this, Guarded([this] { ButtonClick(); }));
 }
 
 void TLookupPicker::Reload() {

@@ -6,7 +6,7 @@
 #include "records/LookupDSClasses.h"
 
 class QComboBox;
-class QPushButton;
+class QAbstractButton;
 class QWidget;
 
 // Fills a drop-down list from ALookupList: an empty item first, then every name in list order.
@@ -20,7 +20,7 @@ void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption, const QS
 class TLookupPicker : public QObject {
   Q_OBJECT
  public:
-  TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QPushButton& AButton);
+  TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton& AButton);
 
   // Reads the live values and fills the box.
   void Reload();

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 class TLookupPicker;
 
 // Adds or changes one room, which it saves itself; OK when saved. The caller owns the room.
@@ -34,8 +35,8 @@ class TRoomEditForm : public TDialogBaseForm {
   QSpinBox* edtBedNum;
   QComboBox* cbbRoomType;
   QComboBox* cbbBedType;
-  QPushButton* btnRoomType;
-  QPushButton* btnBedType;
+  QToolButton* btnRoomType;
+  QToolButton* btnBedType;
   QPushButton* btnOK;
   QPushButton* btnCancel;
   TLookupPicker* FRoomTypes;

@@ -16,7 +16,7 @@ TRoomSectionForm::TRoomSectionForm(QWidget* AParent)
                        QStringLiteral("MainGrid"), AParent) {}
 
 TRoomSectionForm::~TRoomSectionForm() {
-  MainGrid->SetSourceModel(nullptr);
+  FormDestroy();
 }
 
 void TRoomSectionForm::InitialInstance() {
