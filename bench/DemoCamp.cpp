@@ -1,6 +1,5 @@
 #include "DemoCamp.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -10,6 +9,7 @@
 #include "DemoCampNames.h"
 #include "SqliteDb.h"
 #include "data/Schema.h"
+#include "data/SqliteEngine.h"
 #include "records/LookupDSClasses.h"
 #include "records/ReservationDSClasses.h"
 
@@ -374,11 +374,6 @@ class TDemoCampWriter {
   TDemoCampCounts FCounts;
 };
 
-void RemoveDatabaseFiles(const QString& AFileName) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-    QFile::remove(AFileName + QLatin1String(suffix));
-}
-
 }  // namespace
 
 TDemoCampCounts GenerateDemoCamp(const QString& AFileName, const TDemoCampOptions& AOptions) {
@@ -386,7 +381,7 @@ TDemoCampCounts GenerateDemoCamp(const QString& AFileName, const TDemoCampOption
   try {
     return TDemoCampWriter(AFileName.toStdString(), AOptions).Write();
   } catch (...) {
-    RemoveDatabaseFiles(AFileName);
+    TSqliteEngine::DeleteFile(AFileName);
     throw;
   }
 }
