@@ -86,10 +86,11 @@ QString GetDBFileName() {
   return GetDBFolder() + GetDBName();
 }
 
-QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames) {
+QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames,
+                            int ADefault) {
   QList<int> widths;
   widths.reserve(AColumnNames.size());
-  for (const QString& name : AColumnNames) widths += ReadConfigInteger(ASection, name, 64);
+  for (const QString& name : AColumnNames) widths += ReadConfigInteger(ASection, name, ADefault);
   return widths;
 }
 

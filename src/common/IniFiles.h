@@ -23,6 +23,7 @@ void SetDBName(const QString& ADBName);
 QString GetDBFileName();
 
 // Column widths of a grid, stored per page section and column component name (default 64).
-QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames);
+QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames,
+                            int ADefault = 64);
 void WriteColumnWidths(const QString& ASection, const QStringList& AColumnNames,
                        const QList<int>& AWidths);

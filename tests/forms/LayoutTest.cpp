@@ -1,5 +1,6 @@
 // Every window at its real size: no text clipped, no controls overlapping, icons present. With
-// HALVERN_SCREENSHOT_DIR set, each window is also saved there as a PNG for a person to look at.
+// HALVERN_SCREENSHOT_DIR set, each window is also saved there as a PNG for a person to look at;
+// with HALVERN_DEMO_DB set too, the windows show that camp (it is used in place).
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -107,7 +108,7 @@ class TLayoutTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    FSession = std::make_unique<TCampSession>();
+    FSession = std::make_unique<TCampSession>(qEnvironmentVariable("HALVERN_DEMO_DB"));
     FSession->Start();
   }
   void cleanup() { FSession.reset(); }

@@ -1,5 +1,7 @@
 #include "FormsTestSupport.h"
 
+#include <unistd.h>
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -13,10 +15,17 @@
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
-TCampSession::TCampSession() {
+TCampSession::TCampSession(const QString& ADatabase) {
   qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
   QDir().mkpath(GetDBFolder());
-  CreateDatabase(GetDBFileName());
+  if (ADatabase.isEmpty()) {
+    CreateDatabase(GetDBFileName());
+    return;
+  }
+  // A large camp is linked rather than copied; the session then writes to that file.
+  if (::link(ADatabase.toLocal8Bit().constData(), GetDBFileName().toLocal8Bit().constData()) != 0 &&
+      !QFile::copy(ADatabase, GetDBFileName()))
+    qFatal("cannot use the camp %s", qPrintable(ADatabase));
 }
 
 TCampSession::~TCampSession() {

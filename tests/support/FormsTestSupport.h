@@ -19,7 +19,8 @@
 // manager of a run on it. Queued dialog answers that a test left over are dropped with it.
 class TCampSession {
  public:
-  TCampSession();
+  // A new camp database, or the camp in ADatabase (used in place).
+  explicit TCampSession(const QString& ADatabase = {});
   ~TCampSession();
   TCampSession(const TCampSession&) = delete;
   TCampSession& operator=(const TCampSession&) = delete;

@@ -3,12 +3,17 @@
 #include <QTableView>
 
 #include "common/IniFiles.h"
+#include "forms/common/GridView.h"
 
 void LoadGridColumnWidths(const QString& ASection, QTableView& AView,
                           const QStringList& AColumnNames) {
-  const QList<int> widths = ReadColumnWidths(ASection, AColumnNames);
+  const QList<int> widths = ReadColumnWidths(ASection, AColumnNames, -1);
+  if (std::all_of(widths.begin(), widths.end(), [](int AWidth) { return AWidth < 0; })) {
+    if (auto* grid = qobject_cast<TGridView*>(&AView)) grid->FitColumnsOnFirstRows();
+    return;
+  }
   for (int column = 0; column < widths.size(); ++column)
-    AView.setColumnWidth(column, widths[column]);
+    AView.setColumnWidth(column, widths[column] < 0 ? 64 : widths[column]);
 }
 
 void SaveGridColumnWidths(const QString& ASection, const QTableView& AView,

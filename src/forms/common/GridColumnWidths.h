@@ -15,7 +15,8 @@ QStringList ColumnNames(const TRecordModel<T>& AModel) {
 }
 
 // Column widths of a grid in "Config.ini", under the page's section and each column's component
-// name (64 pixels when none is stored). Hidden columns keep their stored width.
+// name. Hidden columns keep their stored width. A grid with no stored width at all is fitted to
+// its width once it shows rows (TGridView), else a column without one gets 64 pixels.
 void LoadGridColumnWidths(const QString& ASection, QTableView& AView,
                           const QStringList& AColumnNames);
 void SaveGridColumnWidths(const QString& ASection, const QTableView& AView,

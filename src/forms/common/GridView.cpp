@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 
 #include "forms/common/GridStyle.h"
@@ -23,6 +24,35 @@ TGridView::TGridView(const QString& AName, QWidget* AParent)
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TGridView::SelectedRecordChanged);
   connect(FProxy, &QAbstractItemModel::modelReset, this, &TGridView::SelectedRecordChanged);
+  connect(FProxy, &QAbstractItemModel::modelReset, this, [this] {
+    if (FFitPending && FProxy->rowCount() > 0 && viewport()->width() > 100) {
+      FFitPending = false;
+      FitColumnsToWidth();
+    }
+  });
+}
+
+void TGridView::FitColumnsOnFirstRows() {
+  FFitPending = true;
+}
+
+void TGridView::FitColumnsToWidth() {
+  QList<int> columns;
+  QList<int> needs;
+  int total = 0;
+  for (int column = 0; column < FProxy->columnCount(); ++column) {
+    if (isColumnHidden(column)) continue;
+    const int need =
+        std::max({horizontalHeader()->sectionSizeHint(column), sizeHintForColumn(column), 48});
+    columns += column;
+    needs += need;
+    total += need;
+  }
+  if (total == 0) return;
+  // The rows have just arrived: the vertical scroll bar may not be there yet.
+  const int room = viewport()->width() - verticalScrollBar()->sizeHint().width() - 2;
+  const double scale = std::max(1.0, double(room) / total);
+  for (int i = 0; i < columns.size(); ++i) setColumnWidth(columns[i], int(needs[i] * scale));
 }
 
 void TGridView::SetSourceModel(QAbstractItemModel* AModel) {

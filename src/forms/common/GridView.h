@@ -18,6 +18,11 @@ class TGridView : public QTableView {
   // Sorting by a click on a column header (list pages sort; dialogs keep the list's order).
   void SetSortable(bool ASortable);
 
+  // Shares the width among the shown columns by what their captions and first rows need, once
+  // the grid first shows rows.
+  void FitColumnsOnFirstRows();
+  void FitColumnsToWidth();
+
   // The source row of the first selected row; -1 without one.
   int SelectedIndex() const;
   // Selects the row showing source row ARow and makes it current (nothing for -1).
@@ -39,4 +44,5 @@ class TGridView : public QTableView {
 
  private:
   QSortFilterProxyModel* FProxy;
+  bool FFitPending = false;
 };

@@ -80,6 +80,7 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   ExportImage->setIcon(ResourceIcon(QStringLiteral("export")));
   ExportImage->setIconSize({24, 24});
   ExportImage->setAutoRaise(true);
+  ExportImage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   ExportImage->setCursor(Qt::PointingHandCursor);
   auto* bar = new QHBoxLayout;
   bar->addWidget(btnAdd);
@@ -167,6 +168,7 @@ void TListSectionForm::SetCaptions() {
   EditAction->setText(GetComponentCaption(*this, *EditAction, QStringLiteral("&Edit...")));
   DeleteAction->setText(GetComponentCaption(*this, *DeleteAction, QStringLiteral("&Delete")));
   ExportImage->setToolTip(GetComponentCaption(*this, *ExportImage, QStringLiteral("Export")));
+  ExportImage->setText(ExportImage->toolTip());
   QAbstractItemModel* model = MainGrid->SourceModel();
   for (int column = 0; model && column < FColumnNames.size(); ++column)
     model->setHeaderData(column, Qt::Horizontal,

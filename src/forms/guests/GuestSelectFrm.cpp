@@ -58,6 +58,7 @@ TGuestSelectForm::TGuestSelectForm(QWidget* AParent)
   btnEdit = PictureButton(*this, QStringLiteral("btnEdit"), QStringLiteral("edit"));
   btnDelete = PictureButton(*this, QStringLiteral("btnDelete"), QStringLiteral("delete"));
   MainGrid = new TGridView(QStringLiteral("MainGrid"), this);
+  MainGrid->FitColumnsOnFirstRows();
 
   auto* filterRow = new QHBoxLayout;
   filterRow->addWidget(lblFilter);

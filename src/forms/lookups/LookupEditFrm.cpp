@@ -34,6 +34,7 @@ TLookupEditForm::TLookupEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   headerLayout->addWidget(lblCaption);
 
   MainGrid = new TGridView(QStringLiteral("MainGrid"), this);
+  MainGrid->FitColumnsOnFirstRows();
   auto* bottom = new QWidget(this);
   bottom->setObjectName(QStringLiteral("BottomPanel"));
   btnAdd = NewActionButton(*bottom, QStringLiteral("btnAdd"), *AddAction);
@@ -106,8 +107,8 @@ void TLookupEditForm::SetCaptions() {
   const char* const columns[][2] = {
       {"colName", "Name"}, {"colCode", "Code"}, {"colDescription", "Description"}};
   for (int i = 0; i < 3; ++i)
-    FLookupDS->SetColumnCaption(i, GetComponentCaption(*this, QLatin1String(columns[i][0]),
-                                                       QLatin1String(columns[i][1])));
+    FLookupDS->SetColumnCaption(
+        i, GetComponentCaption(*this, QLatin1String(columns[i][0]), QLatin1String(columns[i][1])));
 }
 
 void TLookupEditForm::UpdateActions() {

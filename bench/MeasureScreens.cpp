@@ -1,0 +1,162 @@
+// measure_screens [DEMO_DB]
+// Times the camp and people screens on a demo camp (default: $HALVERN_DEMO_DB, else
+// /tmp/demo/KDB.mdb; make one with generate_demo_camp), from the user's action to painted rows,
+// beside the manager operation's own time: the rooms, lodgers and users pages refreshed with an
+// empty filter, the lodger page's reservations after the focus moves, and the lodger selection
+// dialog's search after the input pause (and how long a keystroke there takes). The camp is used
+// through a hard link in a private data folder and is not changed. Runs offscreen unless
+// QT_QPA_PLATFORM says otherwise. Prints the median of several runs.
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "common/IniFiles.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "forms/admin/AdminSectionFrm.h"
+#include "forms/common/GridView.h"
+#include "forms/guests/GuestSectionFrm.h"
+#include "forms/guests/GuestSelectFrm.h"
+#include "forms/rooms/RoomSectionFrm.h"
+
+namespace {
+
+constexpr int Runs = 7;
+
+// Median milliseconds of ARuns calls of AWork.
+double MedianMs(const std::function<void()>& AWork, int ARuns = Runs) {
+  std::vector<double> times;
+  for (int run = 0; run < ARuns; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    AWork();
+    times.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void Report(const char* AWhat, double AScreenMs, double AManagerMs, double ATargetMs) {
+  std::printf("%-44s %8.1f ms  (manager %7.1f ms)  target < %.0f ms  %s\n", AWhat, AScreenMs,
+              AManagerMs, ATargetMs, AScreenMs < ATargetMs ? "ok" : "MISSED");
+}
+
+template <class TPage>
+std::unique_ptr<TPage> ShownPage() {
+  auto page = CreateSectionForm<TPage>();
+  page->resize(1280, 680);
+  page->show();
+  if (!QTest::qWaitForWindowExposed(page.get())) std::fprintf(stderr, "page not shown\n");
+  return page;
+}
+
+// A refresh as F5 does it, up to the rows painted.
+template <class TPage, class TList>
+void MeasurePage(const char* AWhat, const std::function<void(TList&)>& AManagerRefresh) {
+  auto page = ShownPage<TPage>();
+  const double screen = MedianMs([&] {
+    page->RefreshSection();
+    page->repaint();
+  });
+  TList list;
+  const double manager = MedianMs([&] { AManagerRefresh(list); });
+  Report(AWhat, screen, manager, 100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QString camp =
+      argc > 1 ? QString::fromLocal8Bit(argv[1])
+               : qEnvironmentVariable("HALVERN_DEMO_DB", QStringLiteral("/tmp/demo/KDB.mdb"));
+  QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  QTemporaryDir runtime;
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  QApplication application(argc, argv);
+  QDir().mkpath(GetDBFolder());
+  if (::link(QFile::encodeName(camp).constData(), QFile::encodeName(GetDBFileName()).constData()) !=
+      0) {
+    std::fprintf(stderr, "measure_screens: cannot use %s\n", qPrintable(camp));
+    return 1;
+  }
+  TMainDataModule dataModule;
+  MainDataModule = &dataModule;
+  if (!dataModule.InitialInstance()) return 1;
+  TFrameManager manager(dataModule);
+  FrameManager = &manager;
+  manager.InitialInstance();
+  manager.Login(QStringLiteral("Admin"), {});
+
+  MeasurePage<TRoomSectionForm, TRoomList>(
+      "Rooms page, refresh (1,000 rooms)",
+      [&](TRoomList& AList) { manager.RefreshRoomList(AList, {}); });
+  MeasurePage<TGuestSectionForm, TGuestList>(
+      "Lodgers page, refresh (3,000 lodgers)",
+      [&](TGuestList& AList) { manager.RefreshGuestList(AList, {}); });
+  MeasurePage<TAdminSectionForm, TSysUserList>(
+      "Users page, refresh", [&](TSysUserList& AList) { manager.RefreshSysUserList(AList, {}); });
+
+  {
+    auto page = ShownPage<TGuestSectionForm>();
+    page->RefreshSection();
+    auto& lodgers = *page->findChild<TGridView*>(QStringLiteral("MainGrid"));
+    auto& reservations = *page->findChild<TGridView*>(QStringLiteral("ReservationGrid"));
+    int row = 0;
+    const double screen = MedianMs(
+        [&] {
+          lodgers.FocusViewRow(++row * 97);
+          reservations.repaint();
+        },
+        21);
+    TGuestList guests;
+    manager.RefreshGuestList(guests, {});
+    TReservationList list;
+    int guest = 0;
+    const double own = MedianMs(
+        [&] { manager.RefreshReservationListByGuestID(list, guests.Items(++guest * 97)->ID); }, 21);
+    Report("Lodgers page, reservations after a move", screen, own, 20);
+  }
+
+  {
+    TGuest picked;
+    TGuestSelectForm dialog;
+    dialog.InitialInstance(picked);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) std::fprintf(stderr, "dialog not shown\n");
+    auto& filter = *dialog.findChild<QLineEdit*>(QStringLiteral("edtFilter"));
+    auto& search = *dialog.findChild<QAction*>(QStringLiteral("SearchAction"));
+    auto& grid = *dialog.findChild<TGridView*>(QStringLiteral("MainGrid"));
+    const QStringList filters = {QStringLiteral("an"), QStringLiteral("Berg"), QString(),
+                                 QStringLiteral("Kystkraft"), QStringLiteral("e")};
+    int next = 0;
+    const double keystroke = MedianMs([&] { QTest::keyClick(&filter, Qt::Key_A); }, 21);
+    const double screen = MedianMs([&] {
+      filter.setText(filters[next++ % filters.size()]);
+      search.trigger();
+      grid.repaint();
+    });
+    TGuestList list;
+    next = 0;
+    const double own =
+        MedianMs([&] { manager.RefreshGuestList(list, filters[next++ % filters.size()]); });
+    Report("Lodger selection, a keystroke in the filter", keystroke, 0, 16);
+    Report("Lodger selection, search after the pause", screen, own, 50);
+  }
+  FrameManager = nullptr;
+  MainDataModule = nullptr;
+  return 0;
+}
