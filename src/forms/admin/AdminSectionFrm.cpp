@@ -1,6 +1,7 @@
 #include "forms/admin/AdminSectionFrm.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -16,6 +17,8 @@
 TAdminSectionForm::TAdminSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("AdminSectionForm"), QStringLiteral("Users"),
                        QStringLiteral("StaffTable"), AParent) {
+  edtFilter = AddFilterBox(QStringLiteral("lblFilter"), QStringLiteral("&Filter"),
+                           QStringLiteral("edtFilter"));
   // The users page has no page control: the grid stands alone.
   MainPages->tabBar()->hide();
 }
@@ -39,7 +42,7 @@ void TAdminSectionForm::SetCaptions() {
 }
 
 void TAdminSectionForm::RefreshSection() {
-  FrameManager->RefreshSysUserList(*FSysUserList, FilterText());
+  FrameManager->RefreshSysUserList(*FSysUserList, edtFilter->text());
   MainGrid->FocusFirstRow();
   UpdateActions();
 }

@@ -23,6 +23,7 @@ class TAdminSectionForm : public TListSectionForm {
   QString ExportFileName() const override { return QStringLiteral("Staffs"); }
 
  private:
+  QLineEdit* edtFilter;
   std::unique_ptr<TSysUserList> FSysUserList;
   std::unique_ptr<TSysUserDataSource> FSysUserDS;
 };

@@ -42,16 +42,8 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   leftPanel->setMinimumWidth(LeftPanelMinWidth);
   grpGroups = new QGroupBox(leftPanel);
   grpGroups->setObjectName(QStringLiteral("grpGroups"));
-  lblFilter = new QLabel(grpGroups);
-  lblFilter->setObjectName(QStringLiteral("lblFilter"));
-  edtFilter = new QLineEdit(grpGroups);
-  edtFilter->setObjectName(QStringLiteral("edtFilter"));
-  edtFilter->setClearButtonEnabled(true);
-  lblFilter->setBuddy(edtFilter);
   btnSearch = NewActionButton(*grpGroups, QStringLiteral("btnSearch"), *SearchAction);
   auto* groupLayout = new QVBoxLayout(grpGroups);
-  groupLayout->addWidget(lblFilter);
-  groupLayout->addWidget(edtFilter);
   groupLayout->addWidget(btnSearch);
   auto* leftLayout = new QVBoxLayout(leftPanel);
   leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +102,6 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   layout->addWidget(CaptionSplitter);
 
   connect(SearchAction, &QAction::triggered, this, Guarded([this] { RefreshSection(); }));
-  connect(edtFilter, &QLineEdit::returnPressed, this, Guarded([this] { RefreshSection(); }));
   connect(AddAction, &QAction::triggered, this, Guarded([this] { AddActionExecute(); }));
   connect(EditAction, &QAction::triggered, this, Guarded([this] { EditActionExecute(); }));
   connect(DeleteAction, &QAction::triggered, this, Guarded([this] { DeleteActionExecute(); }));
@@ -125,12 +116,41 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   connect(MainGrid, &TGridView::InsertRequested, this, triggerIfEnabled(AddAction));
   connect(MainGrid, &TGridView::SelectedRecordChanged, this, Guarded([this] { UpdateActions(); }));
 
-  setTabOrder(edtFilter, btnSearch);
   setTabOrder(btnSearch, MainGrid);
   setTabOrder(MainGrid, btnAdd);
   setTabOrder(btnAdd, btnEdit);
   setTabOrder(btnEdit, btnDelete);
   setTabOrder(btnDelete, ExportImage);
+}
+
+void TListSectionForm::AddFilterField(const QString& ALabelName, const QString& ADefaultCaption,
+                                      QWidget* AField) {
+  auto* label = new QLabel(grpGroups);
+  label->setObjectName(ALabelName);
+  label->setBuddy(AField);
+  AField->setParent(grpGroups);
+  auto* layout = static_cast<QVBoxLayout*>(grpGroups->layout());
+  const int at = layout->indexOf(btnSearch);
+  layout->insertWidget(at, label);
+  layout->insertWidget(at + 1, AField);
+  FFilterLabels.emplace_back(label, ADefaultCaption);
+  // The fields come first in the tab order, then the search button and the grid.
+  QWidget::setTabOrder(AField, btnSearch);
+}
+
+QLineEdit* TListSectionForm::AddFilterBox(const QString& ALabelName, const QString& ADefaultCaption,
+                                          const QString& AName) {
+  auto* box = new QLineEdit(grpGroups);
+  box->setObjectName(AName);
+  box->setClearButtonEnabled(true);
+  AddFilterField(ALabelName, ADefaultCaption, box);
+  connect(box, &QLineEdit::returnPressed, this, Guarded([this] { RefreshSection(); }));
+  return box;
+}
+
+void TListSectionForm::HideRecordCommands() {
+  for (QPushButton* button : {btnAdd, btnEdit, btnDelete}) button->hide();
+  for (QAction* action : {AddAction, EditAction, DeleteAction}) action->setEnabled(false);
 }
 
 void TListSectionForm::FormDestroy() {
@@ -160,7 +180,8 @@ void TListSectionForm::AddLowerPart(QWidget* AWidget) {
 
 void TListSectionForm::SetCaptions() {
   grpGroups->setTitle(GetComponentCaption(*this, *grpGroups, FDefaultTitle));
-  lblFilter->setText(GetComponentCaption(*this, *lblFilter, QStringLiteral("&Filter")));
+  for (const auto& [label, caption] : FFilterLabels)
+    label->setText(GetComponentCaption(*this, *label, caption));
   SearchAction->setText(GetComponentCaption(
       *this, *SearchAction, GetComponentCaption(*this, *btnSearch, QStringLiteral("Search(F5)"))));
   MainPages->setTabText(0, GetComponentCaption(*this, *DataPage, QStringLiteral("Data")));
@@ -173,10 +194,6 @@ void TListSectionForm::SetCaptions() {
   for (int column = 0; model && column < FColumnNames.size(); ++column)
     model->setHeaderData(column, Qt::Horizontal,
                          GetComponentCaption(*this, FColumnNames[column], FColumnDefaults[column]));
-}
-
-QString TListSectionForm::FilterText() const {
-  return edtFilter->text();
 }
 
 void TListSectionForm::ExportImageClick() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "forms/common/SectionBaseFrm.h"
 
 class QAbstractItemModel;
@@ -13,10 +16,11 @@ class QTabWidget;
 class QToolButton;
 class TGridView;
 
-// A section page that lists records: a left panel with the page's title and a text filter, a
-// splitter, a "Data" tab with the grid and its count footer, and a bar with Add, Edit, Delete
-// and the export picture. Enter or a double click on a row runs Edit, Delete runs Delete, Insert
-// runs Add, each only while its action is enabled; Enter in the filter box searches.
+// A section page that lists records: a left panel with the page's title, its filter fields and
+// the search button, a splitter, a "Data" tab with the grid and its count footer, and a bar with
+// Add, Edit, Delete and the export picture (pages without records to edit hide the three
+// buttons). Enter or a double click on a row runs Edit, Delete runs Delete, Insert runs Add,
+// each only while its action is enabled; Enter in a filter box searches.
 class TListSectionForm : public TSectionBaseForm {
   Q_OBJECT
  public:
@@ -25,6 +29,15 @@ class TListSectionForm : public TSectionBaseForm {
  protected:
   TListSectionForm(const QString& AName, const QString& ADefaultTitle, const QString& AGridName,
                    QWidget* AParent);
+
+  // Adds a filter field with its label (named ALabelName, caption ADefaultCaption) above the
+  // search button.
+  void AddFilterField(const QString& ALabelName, const QString& ADefaultCaption, QWidget* AField);
+  // A text filter box named AName; Enter in it searches.
+  QLineEdit* AddFilterBox(const QString& ALabelName, const QString& ADefaultCaption,
+                          const QString& AName);
+  // For pages that only show: no Add, Edit and Delete.
+  void HideRecordCommands();
 
   // Shows AModel in the grid: AColumnNames are its columns' component names (for captions and
   // stored widths), the footer counts the rows under column AFooterColumn.
@@ -36,7 +49,6 @@ class TListSectionForm : public TSectionBaseForm {
   virtual void UpdateActions() = 0;
   virtual QString ExportFileName() const = 0;
 
-  QString FilterText() const;
   // Restores the column widths kept under the page's name.
   void LoadColumnWidths();
   // Keeps the column widths and lets go of the grid's source: the page's destructor calls it
@@ -46,8 +58,6 @@ class TListSectionForm : public TSectionBaseForm {
   void AddLowerPart(QWidget* AWidget);
 
   QGroupBox* grpGroups;
-  QLabel* lblFilter;
-  QLineEdit* edtFilter;
   QPushButton* btnSearch;
   QSplitter* CaptionSplitter;
   QSplitter* DataSplitter;
@@ -66,6 +76,7 @@ class TListSectionForm : public TSectionBaseForm {
  private:
   void ExportImageClick();
   QString FDefaultTitle;
+  std::vector<std::pair<QLabel*, QString>> FFilterLabels;
   QStringList FColumnNames;
   QStringList FColumnDefaults;
   bool FWidthsLoaded = false;

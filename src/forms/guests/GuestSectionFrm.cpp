@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -46,6 +47,8 @@ QStringList ReservationColumnNames() {
 TGuestSectionForm::TGuestSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("GuestSectionForm"), QStringLiteral("Lodgers"),
                        QStringLiteral("MainGrid"), AParent) {
+  edtFilter = AddFilterBox(QStringLiteral("lblFilter"), QStringLiteral("&Filter"),
+                           QStringLiteral("edtFilter"));
   ReservationPages = new QTabWidget(this);
   ReservationPages->setObjectName(QStringLiteral("ReservationPages"));
   ReservationTab = new QWidget(ReservationPages);
@@ -105,7 +108,7 @@ void TGuestSectionForm::SetCaptions() {
 }
 
 void TGuestSectionForm::RefreshSection() {
-  FrameManager->RefreshGuestList(*FGuestList, FilterText());
+  FrameManager->RefreshGuestList(*FGuestList, edtFilter->text());
   MainGrid->FocusFirstRow();
   UpdateActions();
 }

@@ -27,6 +27,7 @@ class TGuestSectionForm : public TListSectionForm {
  private:
   void FocusedGuestChanged();
 
+  QLineEdit* edtFilter;
   std::unique_ptr<TGuestList> FGuestList;
   std::unique_ptr<TGuestDataSource> FGuestDS;
   std::unique_ptr<TReservationList> FReservationList;

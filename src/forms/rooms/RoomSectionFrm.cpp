@@ -1,6 +1,7 @@
 #include "forms/rooms/RoomSectionFrm.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 #include "data/FrameManagerClasses.h"
 #include "forms/common/FormUtils.h"
@@ -13,7 +14,10 @@
 
 TRoomSectionForm::TRoomSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("RoomSectionForm"), QStringLiteral("Camps/Beds"),
-                       QStringLiteral("MainGrid"), AParent) {}
+                       QStringLiteral("MainGrid"), AParent) {
+  edtFilter = AddFilterBox(QStringLiteral("lblFilter"), QStringLiteral("&Filter"),
+                           QStringLiteral("edtFilter"));
+}
 
 TRoomSectionForm::~TRoomSectionForm() {
   FormDestroy();
@@ -29,7 +33,7 @@ void TRoomSectionForm::InitialInstance() {
 }
 
 void TRoomSectionForm::RefreshSection() {
-  FrameManager->RefreshRoomList(*FRoomList, FilterText());
+  FrameManager->RefreshRoomList(*FRoomList, edtFilter->text());
   MainGrid->FocusFirstRow();
   UpdateActions();
 }

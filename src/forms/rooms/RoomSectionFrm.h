@@ -22,6 +22,7 @@ class TRoomSectionForm : public TListSectionForm {
   QString ExportFileName() const override { return QStringLiteral("Rooms"); }
 
  private:
+  QLineEdit* edtFilter;
   std::unique_ptr<TRoomList> FRoomList;
   std::unique_ptr<TRoomDataSource> FRoomDS;
 };

@@ -1,0 +1,47 @@
+#include "forms/common/DateEdit.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// The short format with a four-digit year: a two-digit year would be read as 19xx.
+QString ShortDateFormat() {
+  QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy")))
+    format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return format;
+}
+
+}  // namespace
+
+TDateEdit::TDateEdit(const QString& AName, QWidget* AParent) : QDateEdit(AParent) {
+  setObjectName(AName);
+  setDisplayFormat(ShortDateFormat());
+  setCalendarPopup(true);
+  setDate(QDate::currentDate());
+  auto* today = new QPushButton(tr("Today"), calendarWidget());
+  today->setObjectName(QStringLiteral("btnToday"));
+  if (auto* layout = qobject_cast<QVBoxLayout*>(calendarWidget()->layout()))
+    layout->addWidget(today);
+  connect(today, &QPushButton::clicked, this, [this] {
+    SetToday();
+    calendarWidget()->parentWidget()->hide();
+  });
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+  shortcut->setContext(Qt::WidgetShortcut);
+  connect(shortcut, &QShortcut::activated, this, &TDateEdit::SetToday);
+}
+
+void TDateEdit::SetToday() {
+  setDate(QDate::currentDate());
+}
+
+void EnsureDateNotEmpty(QDateEdit& AEdit) {
+  if (AEdit.text().trimmed().isEmpty() || !AEdit.date().isValid())
+    AEdit.setDate(QDate::currentDate());
+}
