@@ -67,11 +67,12 @@ const char* const Tables[] = {
     "Primary Key (OccupationDate, BedID, ID)) Without RowID",
 };
 
-// Text columns compare with the program's own NOCASE (a Unicode case fold), which stock SQLite
+// NoCase columns compare with the program's own NOCASE (a Unicode case fold), which stock SQLite
 // tools lack: an index over such a column would be in an order those tools call corrupt, and one
-// rebuilt by them in an order the program misreads. So no index holds a text column; the text
-// lookups (a room by block and number, a lookup value by name, a configuration item) read a few
-// hundred rows at most once the numbers and identifiers have narrowed them.
+// they rebuild would be in an order the program misreads. So indexes and keys hold only
+// identifiers, dates and numbers, all compared bytewise. The lookups by name (a room by block and
+// number, a lookup value, a configuration item) read small tables: a thousand rooms in a large
+// camp, a few hundred values of one lookup type.
 const char* const Indexes[] = {
     "Create Index If Not Exists SysCaption_Lang On SysCaption(LangIndex)",
     "Create Index If Not Exists Lookup_Type On Lookup(LookupTypeID)",
@@ -86,7 +87,7 @@ const char* const Indexes[] = {
     "Create Index If Not Exists RoomOccupation_Bed On RoomOccupation(BedID, OccupationDate)",
 };
 
-// The indexes of version 1 that held a text column.
+// The indexes of version 1 that held a NoCase column.
 const char* const Version1TextIndexes[] = {"SysConfig_SectionIdent", "Lookup_Type",
                                            "Room_BlockRoom", "Bed_Room"};
 
