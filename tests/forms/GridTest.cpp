@@ -7,6 +7,7 @@
 #include "common/IniFiles.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridStyle.h"
+#include "forms/common/GridView.h"
 #include "forms/common/RecordCountFooter.h"
 #include "records/SysUserDSClasses.h"
 
@@ -71,8 +72,10 @@ class TGridTest : public QObject {
 
     QTableView first;
     first.setModel(&source);
+    // Nothing stored: a grid keeps its own widths (a TGridView then fits them to its width).
     LoadGridColumnWidths(section, first, names);
-    for (int column = 0; column < names.size(); ++column) QCOMPARE(first.columnWidth(column), 64);
+    for (int column = 0; column < names.size(); ++column)
+      QCOMPARE(first.columnWidth(column), first.horizontalHeader()->defaultSectionSize());
     first.setColumnWidth(0, 150);
     first.setColumnWidth(2, 33);
     first.setColumnHidden(1, true);
@@ -85,7 +88,24 @@ class TGridTest : public QObject {
     QCOMPARE(second.columnWidth(0), 150);
     QCOMPARE(second.columnWidth(1), 99);  // hidden: its stored width stays
     QCOMPARE(second.columnWidth(2), 33);
-    QCOMPARE(second.columnWidth(3), 64);
+    QCOMPARE(second.columnWidth(3), first.columnWidth(3));
+  }
+
+  // A grid with no stored widths shares its width among the columns once rows arrive.
+  void gridWithoutStoredWidthsFillsItsWidth() {
+    TCampSession session;
+    TSysUserList users;
+    TSysUserDataSource source(&users);
+    TGridView grid(QStringLiteral("StaffTable"));
+    grid.resize(800, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.SetSourceModel(&source);
+    LoadGridColumnWidths(QStringLiteral("AdminSectionForm"), grid, ColumnNames(source));
+    users.Add(std::make_unique<TSysUser>());
+    int total = 0;
+    for (int column = 0; column < source.columnCount(); ++column) total += grid.columnWidth(column);
+    QVERIFY2(total > 700 && total <= 800, qPrintable(QString::number(total)));
   }
 
   void gridStyleIsReadOnlyRowSelectionWithTheHouseColours() {

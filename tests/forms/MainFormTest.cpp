@@ -82,7 +82,7 @@ class TMainFormTest : public QObject {
     QVERIFY(FLog.isEmpty());
     Show();
     for (const QAction* action : actions)
-      QCOMPARE(action->isEnabled(), action->objectName() != u"ChangePasswordAction");
+      QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
   }
 
   void firstShowBuildsEveryPageAndShowsHome() {

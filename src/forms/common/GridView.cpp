@@ -125,3 +125,30 @@ void TGridView::keyPressEvent(QKeyEvent* AEvent) {
       QTableView::keyPressEvent(AEvent);
   }
 }
+
+namespace {
+
+class TUpDownForwarder : public QObject {
+ public:
+  explicit TUpDownForwarder(TGridView& AGrid) : QObject(&AGrid), FGrid(AGrid) {}
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress) return QObject::eventFilter(AWatched, AEvent);
+    const int key = static_cast<QKeyEvent*>(AEvent)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    const int row = FGrid.SelectedViewRow();
+    FGrid.FocusViewRow(row < 0 ? 0 : row + (key == Qt::Key_Down ? 1 : -1));
+    return true;
+  }
+
+ private:
+  TGridView& FGrid;
+};
+
+}  // namespace
+
+void ForwardUpDownToGrid(TGridView& AGrid, std::initializer_list<QWidget*> ABoxes) {
+  auto* forwarder = new TUpDownForwarder(AGrid);
+  for (QWidget* box : ABoxes) box->installEventFilter(forwarder);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <initializer_list>
 
 class QSortFilterProxyModel;
 
@@ -46,3 +47,6 @@ class TGridView : public QTableView {
   QSortFilterProxyModel* FProxy;
   bool FFitPending = false;
 };
+
+// Up and Down in each of ABoxes move AGrid's selection, as in a list the boxes filter.
+void ForwardUpDownToGrid(TGridView& AGrid, std::initializer_list<QWidget*> ABoxes);

@@ -47,9 +47,9 @@ TGuestEditForm::TGuestEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
                       btnGuestType,   edtPhone,   edtEmail,    btnOK,       btnCancel};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  FNationalities = new TLookupPicker(ltNationality, *cbbNationality, *btnNationality);
-  FPositions = new TLookupPicker(ltPosition, *cbbPosition, *btnPosition);
-  FGuestTypes = new TLookupPicker(ltLodgerType, *cbbGuestType, *btnGuestType);
+  FNationalities = new TLookupPicker(ltNationality, *cbbNationality, btnNationality);
+  FPositions = new TLookupPicker(ltPosition, *cbbPosition, btnPosition);
+  FGuestTypes = new TLookupPicker(ltLodgerType, *cbbGuestType, btnGuestType);
   connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
   connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
 }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,12 +52,12 @@ TGuestSelectForm::TGuestSelectForm(QWidget* AParent)
   edtFilter->setObjectName(QStringLiteral("edtFilter"));
   edtFilter->setClearButtonEnabled(true);
   lblFilter->setBuddy(edtFilter);
-  edtFilter->installEventFilter(this);
   btnAdd = PictureButton(*this, QStringLiteral("btnAdd"), QStringLiteral("guest"));
   btnEdit = PictureButton(*this, QStringLiteral("btnEdit"), QStringLiteral("edit"));
   btnDelete = PictureButton(*this, QStringLiteral("btnDelete"), QStringLiteral("delete"));
   MainGrid = new TGridView(QStringLiteral("MainGrid"), this);
   MainGrid->FitColumnsOnFirstRows();
+  ForwardUpDownToGrid(*MainGrid, {edtFilter});
 
   auto* filterRow = new QHBoxLayout;
   filterRow->addWidget(lblFilter);
@@ -154,16 +153,4 @@ void TGuestSelectForm::btnOKClick() {
   if (!selected) return;
   FGuest->Clone(*selected);
   accept();
-}
-
-bool TGuestSelectForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == edtFilter && AEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(AEvent)->key();
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      const int row = MainGrid->SelectedViewRow();
-      MainGrid->FocusViewRow(row < 0 ? 0 : row + (key == Qt::Key_Down ? 1 : -1));
-      return true;
-    }
-  }
-  return TDialogBaseForm::eventFilter(AWatched, AEvent);
 }

@@ -21,9 +21,6 @@ class TGuestSelectForm : public TDialogBaseForm {
   // AGuest receives a copy of the chosen lodger on OK; Cancel leaves it as it was.
   void InitialInstance(TGuest& AGuest);
 
- protected:
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-
  private:
   void SetCaptions();
   void Search();

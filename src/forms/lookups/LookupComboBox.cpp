@@ -23,9 +23,10 @@ void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption,
   ExecModal(form);
 }
 
-TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton& AButton)
+TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton* AButton)
     : QObject(&ACombo), FLookupTypeID(ALookupTypeID), FCombo(ACombo) {
-  connect(&AButton, &QAbstractButton::clicked, this, Guarded([this] { ButtonClick(); }));
+  if (AButton)
+    connect(AButton, &QAbstractButton::clicked, this, Guarded([this] { ButtonClick(); }));
 }
 
 void TLookupPicker::Reload() {

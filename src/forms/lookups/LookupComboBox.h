@@ -15,12 +15,12 @@ void FillLookupComboBox(const TLookupList& ALookupList, QComboBox& ACombo);
 // The editor of one lookup type (its caption and name-column texts given), shown modally.
 void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption, const QString& ALookupName);
 
-// A lookup box of a dialog with its "..." button: the live values of one type, reloaded after
-// the editor the button opens has closed.
+// A lookup box of a dialog with its "..." button (if it has one): the live values of one type,
+// reloaded after the editor the button opens has closed.
 class TLookupPicker : public QObject {
   Q_OBJECT
  public:
-  TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton& AButton);
+  TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton* AButton = nullptr);
 
   // Reads the live values and fills the box.
   void Reload();

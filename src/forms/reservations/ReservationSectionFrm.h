@@ -1,11 +1,35 @@
 #pragma once
 
-#include "forms/common/TitledSectionFrm.h"
+#include <memory>
 
-class TReservationSectionForm : public TTitledSectionForm {
+#include "forms/common/ListSectionFrm.h"
+#include "records/ReservationDSClasses.h"
+
+class QComboBox;
+class TDateEdit;
+
+// The reservations that occupy a day of a period, optionally of one lodger by name. Anyone adds
+// and edits; administrators delete.
+class TReservationSectionForm : public TListSectionForm {
   Q_OBJECT
  public:
-  explicit TReservationSectionForm(QWidget* AParent = nullptr)
-      : TTitledSectionForm(QStringLiteral("ReservationSectionForm"), QStringLiteral("Reservations"),
-                           AParent) {}
+  explicit TReservationSectionForm(QWidget* AParent = nullptr);
+  ~TReservationSectionForm() override;
+  void InitialInstance() override;
+  void RefreshSection() override;
+
+ protected:
+  void AddActionExecute() override;
+  void EditActionExecute() override;
+  void DeleteActionExecute() override;
+  void UpdateActions() override;
+  QString ExportFileName() const override { return QStringLiteral("Reservations"); }
+
+ private:
+  QComboBox* cbbPeriod;
+  TDateEdit* edtFrom;
+  TDateEdit* edtTo;
+  QLineEdit* edtName;
+  std::unique_ptr<TReservationList> FReservationList;
+  std::unique_ptr<TReservationDataSource> FReservationDS;
 };

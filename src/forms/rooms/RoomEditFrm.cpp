@@ -49,8 +49,8 @@ TRoomEditForm::TRoomEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setTabOrder(btnBedType, btnOK);
   setTabOrder(btnOK, btnCancel);
 
-  FRoomTypes = new TLookupPicker(ltRoomType, *cbbRoomType, *btnRoomType);
-  FBedTypes = new TLookupPicker(ltBedType, *cbbBedType, *btnBedType);
+  FRoomTypes = new TLookupPicker(ltRoomType, *cbbRoomType, btnRoomType);
+  FBedTypes = new TLookupPicker(ltBedType, *cbbBedType, btnBedType);
   connect(edtBlockNo, &QLineEdit::textChanged, this, [this] { RoomNumberChange(); });
   connect(edtRoomNo, &QLineEdit::textChanged, this, [this] { RoomNumberChange(); });
   connect(edtBedNum, &QSpinBox::valueChanged, this, [this] { UpdateOK(); });

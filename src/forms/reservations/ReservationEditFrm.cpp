@@ -1,0 +1,346 @@
+#include "forms/reservations/ReservationEditFrm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/FrameManagerClasses.h"
+#include "forms/common/DateEdit.h"
+#include "forms/common/DialogRows.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridRecords.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/guests/GuestSelectFrm.h"
+#include "forms/lookups/LookupComboBox.h"
+#include "forms/main/Application.h"
+#include "forms/reservations/RoomSelectFrm.h"
+
+namespace {
+
+QGroupBox* Group(QWidget& AParent, const QString& AName) {
+  auto* group = new QGroupBox(&AParent);
+  group->setObjectName(AName);
+  return group;
+}
+
+// The group boxes and labels of the dialog with their built-in captions.
+constexpr const char* Captions[][2] = {
+    {"grpCommonInfo", "Common Information"},
+    {"lblCode", "Reservation No."},
+    {"lblStatus", "Status"},
+    {"lblArrivalDate", "Arrival Date"},
+    {"lblDepartDate", "Departure Date"},
+    {"grpLodger", "Lodger Information"},
+    {"lblLodgerName", "Name *"},
+    {"lblGender", "Gender"},
+    {"lblIDCard", "ID Card"},
+    {"lblPassport", "Passport"},
+    {"lblNationality", "Nationlity"},
+    {"lblCompany", "Company"},
+    {"lblPosition", "Position"},
+    {"lblLodgerType", "Type"},
+    {"lblPhone", "Phone"},
+    {"lblEmail", "Email"},
+    {"grpBed", "Bed Information"},
+    {"lblBedName", "Bed *"},
+    {"lblBlockNo", "Block No."},
+    {"lblCampNo", "Room No."},
+    {"lblBedNo", "Bed No."},
+    {"lblCampType", "Room Type"},
+    {"lblBedType", "Bed Type"},
+    {"grpNotes", "Notes"},
+};
+
+}  // namespace
+
+TReservationEditForm::TReservationEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
+  setObjectName(QStringLiteral("ReservationEditForm"));
+  MainPanel = new QWidget(this);
+  MainPanel->setObjectName(QStringLiteral("MainPanel"));
+
+  QGroupBox* common = Group(*MainPanel, QStringLiteral("grpCommonInfo"));
+  TFormRows commonRows(*common, 2);
+  edtCode = commonRows.Add<QLineEdit>(QStringLiteral("lblCode"), QStringLiteral("edtCode"));
+  cbbStatus = commonRows.Add<QComboBox>(QStringLiteral("lblStatus"), QStringLiteral("cbbStatus"));
+  edtArrivalDate = new TDateEdit(QStringLiteral("edtArrivalDate"), common);
+  commonRows.Add(QStringLiteral("lblArrivalDate"), edtArrivalDate);
+  edtDepartDate = new TDateEdit(QStringLiteral("edtDepartDate"), common);
+  lblNights = new QLabel(common);
+  lblNights->setObjectName(QStringLiteral("lblNights"));
+  commonRows.Add(QStringLiteral("lblDepartDate"), edtDepartDate, lblNights);
+
+  QGroupBox* lodger = Group(*MainPanel, QStringLiteral("grpLodger"));
+  btnLodgerName = NewEllipsisButton(*lodger, QStringLiteral("btnLodgerName"));
+  TFormRows lodgerRows(*lodger);
+  edtLodgerName = lodgerRows.Add<QLineEdit>(QStringLiteral("lblLodgerName"),
+                                            QStringLiteral("edtLodgerName"), btnLodgerName);
+  cbbGender = lodgerRows.Add<QComboBox>(QStringLiteral("lblGender"), QStringLiteral("cbbGender"));
+  edtIDCard = lodgerRows.Add<QLineEdit>(QStringLiteral("lblIDCard"), QStringLiteral("edtIDCard"));
+  edtPassport =
+      lodgerRows.Add<QLineEdit>(QStringLiteral("lblPassport"), QStringLiteral("edtPassport"));
+  cbbNationality =
+      lodgerRows.Add<QComboBox>(QStringLiteral("lblNationality"), QStringLiteral("cbbNationality"));
+  edtCompany =
+      lodgerRows.Add<QLineEdit>(QStringLiteral("lblCompany"), QStringLiteral("edtCompany"));
+  cbbPosition =
+      lodgerRows.Add<QComboBox>(QStringLiteral("lblPosition"), QStringLiteral("cbbPosition"));
+  cbbLodgerType =
+      lodgerRows.Add<QComboBox>(QStringLiteral("lblLodgerType"), QStringLiteral("cbbLodgerType"));
+  edtPhone = lodgerRows.Add<QLineEdit>(QStringLiteral("lblPhone"), QStringLiteral("edtPhone"));
+  edtEmail = lodgerRows.Add<QLineEdit>(QStringLiteral("lblEmail"), QStringLiteral("edtEmail"));
+
+  QGroupBox* bed = Group(*MainPanel, QStringLiteral("grpBed"));
+  btnBedName = NewEllipsisButton(*bed, QStringLiteral("btnBedName"));
+  TFormRows bedRows(*bed);
+  edtBedName = bedRows.Add<QLineEdit>(QStringLiteral("lblBedName"), QStringLiteral("edtBedName"),
+                                      btnBedName);
+  edtBlockNo = bedRows.Add<QLineEdit>(QStringLiteral("lblBlockNo"), QStringLiteral("edtBlockNo"));
+  edtCampNo = bedRows.Add<QLineEdit>(QStringLiteral("lblCampNo"), QStringLiteral("edtCampNo"));
+  edtBedNo = bedRows.Add<QLineEdit>(QStringLiteral("lblBedNo"), QStringLiteral("edtBedNo"));
+  cbbCampType =
+      bedRows.Add<QComboBox>(QStringLiteral("lblCampType"), QStringLiteral("cbbCampType"));
+  cbbBedType = bedRows.Add<QComboBox>(QStringLiteral("lblBedType"), QStringLiteral("cbbBedType"));
+
+  QGroupBox* notes = Group(*MainPanel, QStringLiteral("grpNotes"));
+  memNotes = new QPlainTextEdit(notes);
+  memNotes->setObjectName(QStringLiteral("memNotes"));
+  memNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memNotes->setTabChangesFocus(true);
+  auto* notesLayout = new QVBoxLayout(notes);
+  notesLayout->addWidget(memNotes);
+
+  auto* panelLayout = new QGridLayout(MainPanel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(common, 0, 0, 1, 2);
+  panelLayout->addWidget(lodger, 1, 0, 2, 1);
+  panelLayout->addWidget(bed, 1, 1);
+  panelLayout->addWidget(notes, 2, 1);
+  panelLayout->setColumnStretch(0, 1);
+  panelLayout->setColumnStretch(1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MainPanel);
+  const TOkCancelButtons buttons = AddOkCancelButtons(*this, *layout);
+  btnOK = buttons.btnOK;
+  btnCancel = buttons.btnCancel;
+  QWidget* order[] = {cbbStatus,     edtArrivalDate, edtDepartDate,  btnLodgerName, cbbGender,
+                      edtIDCard,     edtPassport,    cbbNationality, edtCompany,    cbbPosition,
+                      cbbLodgerType, edtPhone,       edtEmail,       btnBedName,    memNotes,
+                      btnOK,         btnCancel};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  FNationalities = new TLookupPicker(ltNationality, *cbbNationality);
+  FPositions = new TLookupPicker(ltPosition, *cbbPosition);
+  FLodgerTypes = new TLookupPicker(ltLodgerType, *cbbLodgerType);
+  FCampTypes = new TLookupPicker(ltRoomType, *cbbCampType);
+  FBedTypes = new TLookupPicker(ltBedType, *cbbBedType);
+  connect(edtArrivalDate, &QDateEdit::dateChanged, this, [this] { ArrivalChanged(); });
+  connect(edtDepartDate, &QDateEdit::dateChanged, this, [this] { DepartureChanged(); });
+  connect(edtLodgerName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
+  connect(edtBedName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
+  connect(btnLodgerName, &QToolButton::clicked, this, Guarded([this] { btnLodgerNameClick(); }));
+  connect(btnBedName, &QToolButton::clicked, this, Guarded([this] { btnBedNameClick(); }));
+  connect(btnOK, &QPushButton::clicked, this, Guarded([this] { btnOKClick(); }));
+}
+
+void TReservationEditForm::SetCaptions() {
+  for (const auto& [name, text] : Captions) {
+    QObject* component = MainPanel->findChild<QObject*>(QLatin1String(name));
+    const QString caption = GetComponentCaption(*this, *component, QLatin1String(text));
+    if (auto* group = qobject_cast<QGroupBox*>(component))
+      group->setTitle(caption);
+    else
+      static_cast<QLabel*>(component)->setText(caption);
+  }
+  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
+  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  btnLodgerName->setToolTip(tr("Choose the lodger"));
+  btnBedName->setToolTip(tr("Choose a free bed"));
+}
+
+void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBed* ABed) {
+  FInitializing = true;
+  SetDefaultFont(*MainPanel);
+  SetCaptions();
+  cbbGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+  for (int status = rsNew; status <= rsCancel; ++status)
+    cbbStatus->addItem(ReservationStatusText(status));
+  for (auto* group : MainPanel->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+    if (group->objectName() == QLatin1String("grpNotes")) continue;
+    LimitTextEditLength(*group);
+    MarkRequiredLabels(*group);
+  }
+  FReservation = &AReservation;
+  for (QWidget* edit :
+       std::initializer_list<QWidget*>{edtCode, edtLodgerName, edtBedName, edtBlockNo, edtCampNo,
+                                       edtBedNo, cbbCampType, cbbBedType})
+    SetEditReadOnly(*edit, true);
+  // A read-only list box must not change either: it only shows the bed's types.
+  for (QComboBox* box : {cbbCampType, cbbBedType}) box->setEnabled(false);
+  for (TLookupPicker* picker : {FNationalities, FPositions, FLodgerTypes, FCampTypes, FBedTypes})
+    picker->Reload();
+  const TReservation& r = AReservation;
+  if (!r.ID.isEmpty()) {
+    setWindowTitle(
+        Caption(objectName(), QStringLiteral("EditCaption"), QStringLiteral("Edit Reservation")));
+    edtCode->setText(r.Code);
+    cbbStatus->setCurrentIndex(std::clamp(r.Status, int(rsNew), int(rsCancel)));
+    edtArrivalDate->setDate(DateTimeToDate(r.CheckInDate));
+    edtDepartDate->setDate(DateTimeToDate(r.CheckOutDate));
+    edtLodgerName->setText(r.GuestName);
+    cbbGender->setCurrentIndex(r.GuestGender == 0 ? 0 : 1);
+    edtIDCard->setText(r.GuestIDCard);
+    edtPassport->setText(r.GuestPassport);
+    FNationalities->SetID(r.GuestNationalityID);
+    edtCompany->setText(r.GuestCompany);
+    FPositions->SetID(r.GuestPositionID);
+    FLodgerTypes->SetID(r.GuestTypeID);
+    edtPhone->setText(r.GuestPhone);
+    edtEmail->setText(r.GuestEmail);
+    edtBedName->setText(r.Bed);
+    edtBlockNo->setText(r.BlockNo);
+    edtCampNo->setText(r.RoomNo);
+    edtBedNo->setText(r.BedNo);
+    FCampTypes->SetID(r.RoomTypeID);
+    FBedTypes->SetID(r.BedTypeID);
+    memNotes->setPlainText(r.Notes);
+  } else {
+    setWindowTitle(
+        Caption(objectName(), QStringLiteral("AddCaption"), QStringLiteral("Add Reservation")));
+    edtCode->setText(QStringLiteral("System Generation"));
+    cbbStatus->setCurrentIndex(rsNew);
+    edtArrivalDate->setDate(QDate::currentDate());
+    edtDepartDate->setDate(QDate::currentDate().addDays(1));
+    cbbGender->setCurrentIndex(-1);
+  }
+  if (ABed) ShowBed(*ABed);
+  FInitializing = false;
+  UpdateNights();
+  UpdateOK();
+  FixDialogSize(*this, 552, 452);
+}
+
+void TReservationEditForm::SetStay(const QDate& AArrival, const QDate& ADeparture) {
+  // A preset stay keeps a preset bed: the dates come with it.
+  FInitializing = true;
+  edtArrivalDate->setDate(AArrival);
+  edtDepartDate->setDate(ADeparture);
+  FInitializing = false;
+  UpdateNights();
+}
+
+void TReservationEditForm::UpdateOK() {
+  btnOK->setEnabled(!edtLodgerName->text().isEmpty() && !edtBedName->text().isEmpty());
+}
+
+void TReservationEditForm::UpdateNights() {
+  const qint64 nights = edtArrivalDate->date().daysTo(edtDepartDate->date());
+  lblNights->setText(nights == 1 ? tr("1 night") : tr("%1 nights").arg(nights));
+}
+
+void TReservationEditForm::ArrivalChanged() {
+  if (FInitializing) return;
+  if (edtArrivalDate->date() >= edtDepartDate->date()) {
+    FInitializing = true;
+    edtDepartDate->setDate(edtArrivalDate->date().addDays(1));
+    FInitializing = false;
+  }
+  DropBed();
+}
+
+void TReservationEditForm::DepartureChanged() {
+  if (FInitializing) return;
+  if (edtArrivalDate->date() >= edtDepartDate->date()) {
+    FInitializing = true;
+    edtArrivalDate->setDate(edtDepartDate->date().addDays(-1));
+    FInitializing = false;
+  }
+  DropBed();
+}
+
+void TReservationEditForm::DropBed() {
+  // The bed was free for the old dates only: it must be chosen again.
+  FReservation->BedID.clear();
+  FReservation->Bed.clear();
+  for (QLineEdit* edit : {edtBedName, edtBlockNo, edtCampNo, edtBedNo}) edit->clear();
+  for (QComboBox* box : {cbbCampType, cbbBedType}) box->setCurrentIndex(0);
+  UpdateNights();
+}
+
+void TReservationEditForm::ShowBed(const TBed& ABed) {
+  TReservation& r = *FReservation;
+  r.BedID = ABed.ID;
+  r.RoomID = ABed.RoomID;
+  r.Bed = ABed.Name;
+  r.BlockNo = ABed.BlockNo;
+  r.RoomNo = ABed.RoomNo;
+  r.BedNo = ABed.BedNo;
+  r.RoomTypeID = ABed.RoomTypeID;
+  r.RoomType = ABed.RoomType;
+  r.BedTypeID = ABed.BedTypeID;
+  r.BedType = ABed.BedType;
+  edtBedName->setText(ABed.Name);
+  edtBlockNo->setText(ABed.BlockNo);
+  edtCampNo->setText(ABed.RoomNo);
+  edtBedNo->setText(ABed.BedNo);
+  FCampTypes->SetID(ABed.RoomTypeID);
+  FBedTypes->SetID(ABed.BedTypeID);
+}
+
+void TReservationEditForm::btnLodgerNameClick() {
+  TGuest guest;
+  TGuestSelectForm form(this);
+  form.InitialInstance(guest);
+  if (ExecModal(form) != QDialog::Accepted) return;
+  FReservation->GuestID = guest.ID;
+  FReservation->GuestName = guest.Name;
+  cbbGender->setCurrentIndex(guest.Gender == 0 ? 0 : 1);
+  edtLodgerName->setText(guest.Name);
+  edtIDCard->setText(guest.IDCard);
+  edtPassport->setText(guest.Passport);
+  FNationalities->SetID(guest.NationalityID);
+  edtCompany->setText(guest.Company);
+  FPositions->SetID(guest.PositionID);
+  FLodgerTypes->SetID(guest.GuestTypeID);
+  edtPhone->setText(guest.Phone);
+  edtEmail->setText(guest.Email);
+}
+
+void TReservationEditForm::btnBedNameClick() {
+  TRoomSelectForm form(this);
+  form.InitialInstance(DateToDateTime(edtArrivalDate->date()),
+                       DateToDateTime(edtDepartDate->date()), FReservation->ID);
+  if (ExecModal(form) != QDialog::Accepted || !form.SelectedBed()) return;
+  ShowBed(*form.SelectedBed());
+}
+
+void TReservationEditForm::btnOKClick() {
+  // The manager restores the record itself when the save fails; the screen's own copies of the
+  // boxes are restored here, so a second OK starts from the same record.
+  SaveOrRestore(*FReservation, [&] {
+    TReservation& r = *FReservation;
+    r.Status = cbbStatus->currentIndex();
+    r.CheckInDate = DateToDateTime(edtArrivalDate->date());
+    r.CheckOutDate = DateToDateTime(edtDepartDate->date());
+    r.GuestGender = std::max(0, cbbGender->currentIndex());
+    r.GuestIDCard = edtIDCard->text();
+    r.GuestPassport = edtPassport->text();
+    r.GuestCompany = edtCompany->text();
+    r.GuestPhone = edtPhone->text();
+    r.GuestEmail = edtEmail->text();
+    r.GuestNationalityID = FNationalities->ID();
+    r.GuestNationality = FNationalities->Name();
+    r.GuestPositionID = FPositions->ID();
+    r.GuestPosition = FPositions->Name();
+    r.GuestTypeID = FLodgerTypes->ID();
+    r.GuestType = FLodgerTypes->Name();
+    r.Notes = memNotes->toPlainText();
+    FrameManager->InsertOrUpdateReservation(r);
+  });
+  accept();
+}

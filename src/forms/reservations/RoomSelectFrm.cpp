@@ -1,0 +1,136 @@
+#include "forms/reservations/RoomSelectFrm.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "data/FrameManagerClasses.h"
+#include "forms/common/DateEdit.h"
+#include "forms/common/DialogRows.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridRecords.h"
+#include "forms/common/GridView.h"
+#include "forms/common/RecordCountFooter.h"
+#include "forms/main/Application.h"
+
+namespace {
+
+constexpr int FilterPauseMs = 600;
+
+constexpr const char* ColumnCaptions[][2] = {
+    {"colBedName", "Bed"},   {"colBlockNo", "Block No."},  {"colRoomNo", "Room No."},
+    {"colBedNo", "Bed No."}, {"colRoomType", "Room Type"}, {"colBedType", "Bed Type"}};
+
+}  // namespace
+
+TRoomSelectForm::TRoomSelectForm(QWidget* AParent)
+    : TDialogBaseForm(AParent), FilterTimer(new QTimer(this)) {
+  setObjectName(QStringLiteral("RoomSelectForm"));
+  grpOption = new QGroupBox(this);
+  grpOption->setObjectName(QStringLiteral("grpOption"));
+  TFormRows rows(*grpOption);
+  edtCheckIn = new TDateEdit(QStringLiteral("edtCheckIn"), grpOption);
+  rows.Add(QStringLiteral("lblCheckIn"), edtCheckIn);
+  edtCheckOut = new TDateEdit(QStringLiteral("edtCheckOut"), grpOption);
+  rows.Add(QStringLiteral("lblCheckOut"), edtCheckOut);
+  edtFilter = rows.Add<QLineEdit>(QStringLiteral("lblFilter"), QStringLiteral("edtFilter"));
+  edtFilter->setClearButtonEnabled(true);
+
+  btnOK = new QPushButton(this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  buttons->addStretch();
+  auto* top = new QHBoxLayout;
+  top->addWidget(grpOption, 1);
+  top->addLayout(buttons);
+  MainGrid = new TGridView(QStringLiteral("MainGrid"), this);
+  MainGrid->FitColumnsOnFirstRows();
+  ForwardUpDownToGrid(*MainGrid, {edtCheckIn, edtCheckOut, edtFilter});
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(MainGrid, 1);
+
+  auto* searchAction = NewAction(*this, QStringLiteral("SearchAction"));
+  searchAction->setShortcut(Qt::Key_F5);
+  connect(searchAction, &QAction::triggered, this, Guarded([this] { Search(); }));
+  FilterTimer->setSingleShot(true);
+  FilterTimer->setInterval(FilterPauseMs);
+  connect(FilterTimer, &QTimer::timeout, this, Guarded([this] { Search(); }));
+  connect(edtFilter, &QLineEdit::textChanged, FilterTimer, qOverload<>(&QTimer::start));
+  connect(edtCheckOut, &QDateEdit::dateChanged, FilterTimer, qOverload<>(&QTimer::start));
+  connect(edtCheckIn, &QDateEdit::dateChanged, this, [this] {
+    if (edtCheckIn->date() >= edtCheckOut->date())
+      edtCheckOut->setDate(edtCheckIn->date().addDays(1));
+    FilterTimer->start();
+  });
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(MainGrid, &TGridView::ActivateRequested, this, [this] { btnOKClick(); });
+  connect(MainGrid, &TGridView::SelectedRecordChanged, this,
+          [this] { btnOK->setEnabled(SelectedBed() != nullptr); });
+  FilterTimer->start();
+}
+
+TRoomSelectForm::~TRoomSelectForm() {
+  MainGrid->SetSourceModel(nullptr);
+}
+
+void TRoomSelectForm::InitialInstance(TDateTime ACheckIn, TDateTime ACheckOut,
+                                      const QString& AReservationID) {
+  edtCheckIn->setDate(DateTimeToDate(ACheckIn));
+  edtCheckOut->setDate(DateTimeToDate(ACheckOut));
+  FReservationID = AReservationID;
+  FBedList = std::make_unique<TBedList>();
+  FBedDS = std::make_unique<TBedDataSource>(FBedList.get());
+  MainGrid->SetSourceModel(FBedDS.get());
+  SetCaptions();
+  AddRecordCountFooter(
+      *MainGrid, Caption(objectName(), QStringLiteral("Count"), QStringLiteral(",0 Record(s)")), 0);
+  btnOK->setEnabled(false);
+  setFixedSize(QSize(494, 436).expandedTo(minimumSizeHint()));
+  edtFilter->setFocus();
+}
+
+void TRoomSelectForm::SetCaptions() {
+  setWindowTitle(Caption(objectName(), QStringLiteral("Caption"), QStringLiteral("Select a room")));
+  grpOption->setTitle(GetComponentCaption(*this, *grpOption, QStringLiteral("Search")));
+  const char* const labels[][2] = {
+      {"lblCheckIn", "Check &In"}, {"lblCheckOut", "Check O&ut"}, {"lblFilter", "&Filter"}};
+  for (const auto& [name, text] : labels) {
+    auto* label = grpOption->findChild<QLabel*>(QLatin1String(name));
+    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
+  }
+  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
+  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  for (int column = 0; column < int(std::size(ColumnCaptions)); ++column)
+    FBedDS->SetColumnCaption(column,
+                             GetComponentCaption(*this, QLatin1String(ColumnCaptions[column][0]),
+                                                 QLatin1String(ColumnCaptions[column][1])));
+}
+
+void TRoomSelectForm::Search() {
+  FilterTimer->stop();
+  FrameManager->RefreshRoomSelectList(*FBedList, DateToDateTime(edtCheckIn->date()),
+                                      DateToDateTime(edtCheckOut->date()),
+                                      edtFilter->text().trimmed(), FReservationID);
+  MainGrid->FocusFirstRow();
+  btnOK->setEnabled(SelectedBed() != nullptr);
+}
+
+const TBed* TRoomSelectForm::SelectedBed() const {
+  return FBedList ? SelectedRecord(*MainGrid, *FBedList) : nullptr;
+}
+
+void TRoomSelectForm::btnOKClick() {
+  if (SelectedBed()) accept();
+}

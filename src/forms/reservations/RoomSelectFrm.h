@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "forms/common/DialogBaseFrm.h"
+#include "records/BedDSClasses.h"
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TDateEdit;
+class TGridView;
+
+// Picks a bed that is free for a stay: the live beds no other live reservation holds on any
+// night from arrival up to departure. The list follows the dates and the filter 600 ms after the
+// last change; Up and Down in the boxes move through it. OK only with a bed selected.
+class TRoomSelectForm : public TDialogBaseForm {
+  Q_OBJECT
+ public:
+  explicit TRoomSelectForm(QWidget* AParent = nullptr);
+  ~TRoomSelectForm() override;
+  // AReservationID: the reservation being edited (empty for a new one), whose own nights do not
+  // count against its bed.
+  void InitialInstance(TDateTime ACheckIn, TDateTime ACheckOut, const QString& AReservationID);
+  // The chosen bed after OK; null without one.
+  const TBed* SelectedBed() const;
+
+ private:
+  void SetCaptions();
+  void Search();
+  void btnOKClick();
+
+  QString FReservationID;
+  std::unique_ptr<TBedList> FBedList;
+  std::unique_ptr<TBedDataSource> FBedDS;
+  QTimer* FilterTimer;
+  QGroupBox* grpOption;
+  TDateEdit* edtCheckIn;
+  TDateEdit* edtCheckOut;
+  QLineEdit* edtFilter;
+  TGridView* MainGrid;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+};
