@@ -254,8 +254,9 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
     auto line = std::make_unique<TReport>();
     line->Fields.reserve(3 + static_cast<qsizetype>(dayColumns.size()));
     line->Fields << room << guest << guestCompany;
+    // A lodger holding two beds of the room on a day still stayed there that day.
     for (const int column : dayColumns)
-      line->Fields << (FMainQuery.IntegerAt(column) == 1 ? QStringLiteral("X") : QString());
+      line->Fields << (FMainQuery.IntegerAt(column) >= 1 ? QStringLiteral("X") : QString());
     AReportList.Add(std::move(line));
   }
 }

@@ -136,6 +136,24 @@ TEST_F(CampSearch, MonthlyReportCountsConfirmedStaysPerRoomAndLodger) {
   EXPECT_FALSE(model.data(model.index(0, 3 + 30)).isValid());                        // day 31
 }
 
+// A lodger who holds both beds of a room on some days stayed there on those days as well.
+TEST_F(CampSearch, MonthlyReportMarksDaysOnWhichALodgerHeldTwoBedsOfARoom) {
+  Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 2, 3), QDate(2016, 2, 7), rsCheckIn);
+  Reserve(FAnn, BedID(FRoomA, 2), QDate(2016, 2, 4), QDate(2016, 2, 6), rsConfirmed);
+  ASSERT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where OccupationDate = "
+                                 "'2016-02-05' And IsDelete = 0")),
+            2);
+  TReportList report;
+  FManager->RefreshDailyAccommodationReport(report, DateToDateTime(QDate(2016, 2, 1)),
+                                            DateToDateTime(QDate(2016, 2, 29)) + 0.99999, {});
+  ASSERT_EQ(report.Count(), 1);
+  const QStringList& line = report.Items(0)->Fields;
+  QStringList xDays;
+  for (int i = 3; i < line.size(); ++i)
+    if (line.at(i) == u"X") xDays += QString::number(i - 2);
+  EXPECT_EQ(xDays.join(u','), QStringLiteral("3,4,5,6"));
+}
+
 TEST(PeriodPresets, DatesForTheListedDays) {
   const QDate wednesday(2016, 3, 9), sunday(2016, 3, 13), march31(2016, 3, 31), jan15(2016, 1, 15);
   const struct {
