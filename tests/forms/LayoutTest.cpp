@@ -3,6 +3,7 @@
 // with HALVERN_DEMO_DB set too, the windows show that camp (it is used in place).
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +29,8 @@
 #include "forms/main/LoginFrm.h"
 #include "forms/main/MainFrm.h"
 #include "forms/options/OptionFrm.h"
+#include "forms/reservations/ReservationEditFrm.h"
+#include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
 
 namespace {
@@ -91,6 +94,16 @@ void Screenshot(QWidget& AWindow, const QString& AName) {
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
   QVERIFY(AWindow.grab().save(folder + u'/' + AName + QStringLiteral(".png")));
+}
+
+// The demo camp's stays lie in 2024: a page with a period shows two weeks of June 2024 there.
+void ShowDemoPeriod(TSectionBaseForm& APage) {
+  auto* from = APage.findChild<QDateEdit*>(QStringLiteral("edtFrom"));
+  auto* to = APage.findChild<QDateEdit*>(QStringLiteral("edtTo"));
+  if (!qEnvironmentVariableIsSet("HALVERN_DEMO_DB") || !from || !to) return;
+  from->setDate(QDate(2024, 6, 10));
+  to->setDate(QDate(2024, 6, 23));
+  APage.RefreshSection();
 }
 
 void Check(QWidget& AWindow, const QString& AName) {
@@ -181,6 +194,15 @@ class TLayoutTest : public QObject {
     TPasswordForm passwordForm;
     passwordForm.InitialInstance();
     Check(passwordForm, QStringLiteral("password-dialog"));
+    TReservation reservation;
+    TReservationEditForm reservationForm;
+    reservationForm.InitialInstance(reservation);
+    Check(reservationForm, QStringLiteral("reservation-dialog"));
+    TRoomSelectForm bedForm;
+    bedForm.InitialInstance(DateToDateTime(QDate(2024, 6, 10)), DateToDateTime(QDate(2024, 6, 17)),
+                            {});
+    QTest::qWait(700);  // the list fills after the input pause
+    Check(bedForm, QStringLiteral("free-bed-dialog"));
   }
 
   void listPages_data() {
@@ -188,7 +210,8 @@ class TLayoutTest : public QObject {
     QTest::addColumn<int>("section");
     for (const auto& [name, section] :
          {std::pair{"rooms", TSection::Room}, std::pair{"lodgers", TSection::Guest},
-          std::pair{"users", TSection::Admin}}) {
+          std::pair{"reservations", TSection::Reservation},
+          std::pair{"camp-search", TSection::RoomSearch}, std::pair{"users", TSection::Admin}}) {
       QTest::newRow(name) << QSize(1280, 800) << int(section);
       QTest::newRow(qPrintable(QStringLiteral("%1-smallest").arg(QLatin1String(name))))
           << QSize(700, 500) << int(section);
@@ -202,7 +225,9 @@ class TLayoutTest : public QObject {
     form.resize(size);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.ShowSection(form.SectionPage(TSection(section)));
+    TSectionBaseForm* page = form.SectionPage(TSection(section));
+    form.ShowSection(page);
+    ShowDemoPeriod(*page);
     Check(form, QStringLiteral("page-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
   }
 

@@ -24,12 +24,20 @@ TGridView::TGridView(const QString& AName, QWidget* AParent)
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TGridView::SelectedRecordChanged);
   connect(FProxy, &QAbstractItemModel::modelReset, this, &TGridView::SelectedRecordChanged);
-  connect(FProxy, &QAbstractItemModel::modelReset, this, [this] {
-    if (FFitPending && FProxy->rowCount() > 0 && viewport()->width() > 100) {
-      FFitPending = false;
-      FitColumnsToWidth();
-    }
-  });
+  connect(FProxy, &QAbstractItemModel::modelReset, this, &TGridView::FitIfPending);
+}
+
+void TGridView::FitIfPending() {
+  // Rows may arrive before the grid has its real width (a dialog fills it before it shows).
+  if (FFitPending && FProxy->rowCount() > 0 && isVisible() && viewport()->width() > 100) {
+    FFitPending = false;
+    FitColumnsToWidth();
+  }
+}
+
+void TGridView::resizeEvent(QResizeEvent* AEvent) {
+  QTableView::resizeEvent(AEvent);
+  FitIfPending();
 }
 
 void TGridView::FitColumnsOnFirstRows() {

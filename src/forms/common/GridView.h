@@ -42,8 +42,10 @@ class TGridView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
+  void FitIfPending();
   QSortFilterProxyModel* FProxy;
   bool FFitPending = false;
 };

@@ -28,7 +28,13 @@ constexpr int LeftPanelMinWidth = 172;
 
 TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefaultTitle,
                                    const QString& AGridName, QWidget* AParent)
-    : TSectionBaseForm(AParent), FDefaultTitle(ADefaultTitle) {
+    : TListSectionForm(AName, ADefaultTitle, new TGridView(AGridName), AParent) {
+  MainGrid->SetSortable(true);
+}
+
+TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefaultTitle,
+                                   TGridView* AGrid, QWidget* AParent)
+    : TSectionBaseForm(AParent), MainGrid(AGrid), FDefaultTitle(ADefaultTitle) {
   setObjectName(AName);
   SetDefaultFont(*this);
 
@@ -56,8 +62,7 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   MainPages->setObjectName(QStringLiteral("MainPages"));
   DataPage = new QWidget(MainPages);
   DataPage->setObjectName(QStringLiteral("DataPage"));
-  MainGrid = new TGridView(AGridName, DataPage);
-  MainGrid->SetSortable(true);
+  MainGrid->setParent(DataPage);
   auto* pageLayout = new QVBoxLayout(DataPage);
   pageLayout->setContentsMargins(0, 0, 0, 0);
   pageLayout->setSpacing(0);
@@ -165,7 +170,7 @@ void TListSectionForm::SetUpGrid(QAbstractItemModel* AModel, const QStringList& 
   FColumnDefaults.clear();
   for (int column = 0; column < AColumnNames.size(); ++column)
     FColumnDefaults += AModel->headerData(column, Qt::Horizontal).toString();
-  AddRecordCountFooter(*MainGrid, AFooterFormat, AFooterColumn);
+  if (!AFooterFormat.isEmpty()) AddRecordCountFooter(*MainGrid, AFooterFormat, AFooterColumn);
 }
 
 void TListSectionForm::LoadColumnWidths() {

@@ -29,6 +29,9 @@ class TListSectionForm : public TSectionBaseForm {
  protected:
   TListSectionForm(const QString& AName, const QString& ADefaultTitle, const QString& AGridName,
                    QWidget* AParent);
+  // A page whose grid is a view of its own kind (the page takes it over).
+  TListSectionForm(const QString& AName, const QString& ADefaultTitle, TGridView* AGrid,
+                   QWidget* AParent);
 
   // Adds a filter field with its label (named ALabelName, caption ADefaultCaption) above the
   // search button.
@@ -40,7 +43,8 @@ class TListSectionForm : public TSectionBaseForm {
   void HideRecordCommands();
 
   // Shows AModel in the grid: AColumnNames are its columns' component names (for captions and
-  // stored widths), the footer counts the rows under column AFooterColumn.
+  // stored widths), the footer counts the rows under column AFooterColumn (no footer without a
+  // format).
   void SetUpGrid(QAbstractItemModel* AModel, const QStringList& AColumnNames,
                  const QString& AFooterFormat, int AFooterColumn);
   virtual void AddActionExecute() = 0;

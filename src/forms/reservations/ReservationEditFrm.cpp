@@ -94,6 +94,8 @@ TReservationEditForm::TReservationEditForm(QWidget* AParent) : TDialogBaseForm(A
       lodgerRows.Add<QComboBox>(QStringLiteral("lblLodgerType"), QStringLiteral("cbbLodgerType"));
   edtPhone = lodgerRows.Add<QLineEdit>(QStringLiteral("lblPhone"), QStringLiteral("edtPhone"));
   edtEmail = lodgerRows.Add<QLineEdit>(QStringLiteral("lblEmail"), QStringLiteral("edtEmail"));
+  // The rows keep their height; the group's spare room goes below them.
+  lodgerRows.Layout().setRowStretch(lodgerRows.Layout().rowCount(), 1);
 
   QGroupBox* bed = Group(*MainPanel, QStringLiteral("grpBed"));
   btnBedName = NewEllipsisButton(*bed, QStringLiteral("btnBedName"));

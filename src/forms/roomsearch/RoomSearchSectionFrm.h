@@ -1,11 +1,67 @@
 #pragma once
 
-#include "forms/common/TitledSectionFrm.h"
+#include <QDate>
+#include <memory>
 
-class TRoomSearchSectionForm : public TTitledSectionForm {
+#include "forms/common/ListSectionFrm.h"
+#include "records/RoomSearchDSClasses.h"
+
+class QComboBox;
+class QMenu;
+class TCampChartModel;
+class TCampChartView;
+class TDateEdit;
+class TReservation;
+class TSearchCell;
+
+// The Camp Search Center: the tape chart of every bed over a period, from which the front desk
+// books a free bed, opens a stay, checks lodgers in and out and edits a room.
+class TRoomSearchSectionForm : public TListSectionForm {
   Q_OBJECT
  public:
-  explicit TRoomSearchSectionForm(QWidget* AParent = nullptr)
-      : TTitledSectionForm(QStringLiteral("RoomSearchSectionForm"),
-                           QStringLiteral("Camp Search Center"), AParent) {}
+  explicit TRoomSearchSectionForm(QWidget* AParent = nullptr);
+  ~TRoomSearchSectionForm() override;
+  void InitialInstance() override;
+  void SetCaptions() override;
+  void RefreshSection() override;
+  void OpenSection() override { RefreshSection(); }
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void AddActionExecute() override {}
+  void EditActionExecute() override {}
+  void DeleteActionExecute() override {}
+  void UpdateActions() override;
+  QString ExportFileName() const override { return QStringLiteral("CampSearch"); }
+
+ private:
+  const TRoomSearch* SelectedRow() const;
+  const TSearchCell* FocusedCell() const;
+  void ShowMenu(const QPoint& AGlobalPos);
+  void CellActivated();
+  void ReservationActionExecute();
+  void ReservationEditActionExecute();
+  void CheckInActionExecute();
+  void CheckOutActionExecute();
+  void RoomEditActionExecute();
+  // Runs the reservation dialog; after OK the chart is read again and the focus moves to the
+  // reservation's first day in the period.
+  void EditReservation(TReservation& AReservation, const TRoomSearch* APresetBed,
+                       const QDate& APresetDay);
+  void FocusReservation(const TReservation& AReservation);
+
+  QComboBox* cbbPeriod;
+  TDateEdit* edtFrom;
+  TDateEdit* edtTo;
+  TCampChartView* GridTable;
+  TCampChartModel* FChartModel;
+  QMenu* PopupMenu;
+  QAction* ReservationAction;
+  QAction* ReservationEditAction;
+  QAction* CheckInAction;
+  QAction* CheckOutAction;
+  QAction* RoomEditAction;
+  QDate FFromDate;
+  std::unique_ptr<TRoomSearchList> FRoomSearchList;
+  std::unique_ptr<TRoomSearchDataSource> FRoomSearchDS;
 };

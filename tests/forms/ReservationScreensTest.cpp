@@ -1,0 +1,340 @@
+// The reservation dialog, the free-bed picker, the Reservations page and the camp chart, driven
+// as a user would.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "FormsTestSupport.h"
+#include "forms/common/GridView.h"
+#include "forms/reservations/ReservationEditFrm.h"
+#include "forms/reservations/ReservationSectionFrm.h"
+#include "forms/reservations/RoomSelectFrm.h"
+#include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/RoomSearchSectionFrm.h"
+
+namespace {
+
+const QDate March1(2026, 3, 1);
+
+// A camp of one room A-101 with two beds, and two lodgers.
+struct TCamp {
+  TRoom Room;
+  QString Bed1;
+  QString Bed2;
+  TGuest Ann;
+  TGuest Bo;
+};
+
+TCamp MakeCamp(TCampSession& ASession) {
+  TCamp camp;
+  camp.Room.BlockNo = QStringLiteral("A");
+  camp.Room.RoomNo = QStringLiteral("101");
+  camp.Room.BedNum = 2;
+  ASession.Manager().InsertOrUpdateRoom(camp.Room);
+  const QString beds = QStringLiteral("Select ID From Bed Where IsDelete = 0 And BedNo = '%1'");
+  camp.Bed1 = ASession.Scalar(beds.arg(1));
+  camp.Bed2 = ASession.Scalar(beds.arg(2));
+  for (auto [guest, name] : {std::pair{&camp.Ann, "Ann"}, std::pair{&camp.Bo, "Bo"}}) {
+    guest->Name = QLatin1String(name);
+    ASession.Manager().InsertOrUpdateGuest(*guest);
+  }
+  return camp;
+}
+
+TReservation Book(TCampSession& ASession, const TGuest& AGuest, const QString& ABedID,
+                  const QDate& AArrival, int ANights, int AStatus = rsConfirmed) {
+  TReservation r;
+  r.GuestID = AGuest.ID;
+  r.GuestName = AGuest.Name;
+  r.BedID = ABedID;
+  r.Bed = ASession.Scalar(QStringLiteral("Select Name From Bed Where ID = '%1'").arg(ABedID));
+  r.Status = AStatus;
+  r.CheckInDate = DateToDateTime(AArrival);
+  r.CheckOutDate = DateToDateTime(AArrival.addDays(ANights));
+  ASession.Manager().InsertOrUpdateReservation(r);
+  // As the screens list it: with the copies of the bed's fields the save wrote.
+  TReservation stored;
+  ASession.Manager().LoadReservationByBedIDAndDate(stored, ABedID, r.CheckInDate);
+  return stored;
+}
+
+// Answers the next picker (lodger or bed) by searching at once and choosing row ARow.
+void QueuePick(int ARow) {
+  QueueModalAnswer([ARow](QDialog& APicker) {
+    Child<QAction>(APicker, QStringLiteral("SearchAction")).trigger();
+    Child<TGridView>(APicker, QStringLiteral("MainGrid")).FocusViewRow(ARow);
+    return ClickOK(APicker);
+  });
+}
+
+QStringList BedNames(TRoomSelectForm& AForm) {
+  Child<QAction>(AForm, QStringLiteral("SearchAction")).trigger();
+  const TGridView& grid = Child<TGridView>(AForm, QStringLiteral("MainGrid"));
+  QStringList names;
+  for (int row = 0; row < grid.model()->rowCount(); ++row)
+    names += grid.model()->index(row, 0).data().toString();
+  return names;
+}
+
+}  // namespace
+
+class TReservationScreensTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    FSession = std::make_unique<TCampSession>();
+    FSession->Start();
+    FSession->LogIn();
+    FCamp = MakeCamp(*FSession);
+  }
+  void cleanup() {
+    QCOMPARE(QueuedModalAnswers(), 0);
+    FSession.reset();
+  }
+
+  // A new reservation needs a lodger and a bed; the save numbers it and writes its nights.
+  void newReservationFromThePickers() {
+    TReservation r;
+    TReservationEditForm form;
+    form.InitialInstance(r);
+    QCOMPARE(Child<QLineEdit>(form, QStringLiteral("edtCode")).text(),
+             QStringLiteral("System Generation"));
+    QPushButton& ok = Child<QPushButton>(form, QStringLiteral("btnOK"));
+    QVERIFY(!ok.isEnabled());
+    Child<QDateEdit>(form, QStringLiteral("edtArrivalDate")).setDate(March1);
+    Child<QDateEdit>(form, QStringLiteral("edtDepartDate")).setDate(March1.addDays(3));
+    QCOMPARE(Child<QLabel>(form, QStringLiteral("lblNights")).text(), QStringLiteral("3 nights"));
+    QueuePick(0);  // Ann
+    QTest::mouseClick(&Child<QToolButton>(form, QStringLiteral("btnLodgerName")), Qt::LeftButton);
+    QVERIFY(!ok.isEnabled());
+    QueuePick(1);  // A-101-2
+    QTest::mouseClick(&Child<QToolButton>(form, QStringLiteral("btnBedName")), Qt::LeftButton);
+    QCOMPARE(Child<QLineEdit>(form, QStringLiteral("edtBedName")).text(),
+             QStringLiteral("A-101-2"));
+    Child<QLineEdit>(form, QStringLiteral("edtPhone")).setText(QStringLiteral("555"));
+    QCOMPARE(ClickOK(form), int(QDialog::Accepted));
+    QVERIFY(!r.Code.isEmpty());
+    QCOMPARE(r.GuestName, QStringLiteral("Ann"));
+    QCOMPARE(FSession->Scalar(QStringLiteral("Select Count(*) From RoomOccupation Where "
+                                             "IsDelete = 0 And BedID = '%1'")
+                                  .arg(FCamp.Bed2)),
+             QStringLiteral("3"));
+    // The lodger's phone follows the reservation.
+    QCOMPARE(FSession->Scalar(
+                 QStringLiteral("Select Phone From Guest Where ID = '%1'").arg(FCamp.Ann.ID)),
+             QStringLiteral("555"));
+  }
+
+  // Arrival on or after departure moves the departure; departure on or before arrival moves the
+  // arrival; either drops the chosen bed.
+  void datesKeepTheirOrderAndDropTheBed_data() {
+    QTest::addColumn<bool>("moveArrival");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QDate>("arrival");
+    QTest::addColumn<QDate>("departure");
+    QTest::newRow("arrival onto departure")
+        << true << March1.addDays(4) << March1.addDays(4) << March1.addDays(5);
+    QTest::newRow("departure before arrival")
+        << false << March1.addDays(-2) << March1.addDays(-3) << March1.addDays(-2);
+    QTest::newRow("departure later") << false << March1.addDays(9) << March1 << March1.addDays(9);
+  }
+  void datesKeepTheirOrderAndDropTheBed() {
+    QFETCH(bool, moveArrival);
+    QFETCH(QDate, to);
+    QFETCH(QDate, arrival);
+    QFETCH(QDate, departure);
+    TReservation r = Book(*FSession, FCamp.Ann, FCamp.Bed1, March1, 4);
+    TReservationEditForm form;
+    form.InitialInstance(r);
+    QVERIFY(Child<QPushButton>(form, QStringLiteral("btnOK")).isEnabled());
+    auto& arrivalBox = Child<QDateEdit>(form, QStringLiteral("edtArrivalDate"));
+    auto& departureBox = Child<QDateEdit>(form, QStringLiteral("edtDepartDate"));
+    (moveArrival ? arrivalBox : departureBox).setDate(to);
+    QCOMPARE(arrivalBox.date(), arrival);
+    QCOMPARE(departureBox.date(), departure);
+    QVERIFY(Child<QLineEdit>(form, QStringLiteral("edtBedName")).text().isEmpty());
+    QVERIFY(!Child<QPushButton>(form, QStringLiteral("btnOK")).isEnabled());
+  }
+
+  // A bed taken meanwhile (a stale free-bed list) is refused with the reason; the dialog stays
+  // open and the record is as it was.
+  void doubleBookingThroughAStaleListIsRefused() {
+    TReservation r;
+    TReservationEditForm form;
+    form.InitialInstance(r);
+    Child<QDateEdit>(form, QStringLiteral("edtArrivalDate")).setDate(March1);
+    Child<QDateEdit>(form, QStringLiteral("edtDepartDate")).setDate(March1.addDays(2));
+    QueuePick(0);
+    QTest::mouseClick(&Child<QToolButton>(form, QStringLiteral("btnLodgerName")), Qt::LeftButton);
+    QueuePick(0);  // A-101-1
+    QTest::mouseClick(&Child<QToolButton>(form, QStringLiteral("btnBedName")), Qt::LeftButton);
+    Book(*FSession, FCamp.Bo, FCamp.Bed1, March1.addDays(1), 1);
+    QString message;
+    QueueMessageAnswer(QDialog::Accepted, &message);
+    QCOMPARE(ClickOK(form), int(QDialog::Rejected));
+    QVERIFY2(message.startsWith(QStringLiteral("The bed is already taken")), qPrintable(message));
+    QVERIFY(r.ID.isEmpty() && r.Code.isEmpty());
+  }
+
+  // Nights from arrival up to departure block a bed; the edited reservation's own do not.
+  void freeBedsFollowTheNights() {
+    const TReservation stay = Book(*FSession, FCamp.Ann, FCamp.Bed1, March1, 3);  // 1..3 March
+    TRoomSelectForm later;
+    later.InitialInstance(DateToDateTime(March1.addDays(3)), DateToDateTime(March1.addDays(5)), {});
+    QCOMPARE(BedNames(later), (QStringList{"A-101-1", "A-101-2"}));
+    TRoomSelectForm overlapping;
+    overlapping.InitialInstance(DateToDateTime(March1.addDays(2)),
+                                DateToDateTime(March1.addDays(4)), {});
+    QCOMPARE(BedNames(overlapping), QStringList{"A-101-2"});
+    TRoomSelectForm own;
+    own.InitialInstance(stay.CheckInDate, stay.CheckOutDate, stay.ID);
+    QCOMPARE(BedNames(own).size(), 2);
+    // The filter ignores case; Up and Down in it walk the list; an empty list leaves OK off.
+    auto& filter = Child<QLineEdit>(own, QStringLiteral("edtFilter"));
+    filter.setText(QStringLiteral("a-101"));
+    QCOMPARE(BedNames(own).size(), 2);
+    QTest::keyClick(&filter, Qt::Key_Down);
+    QCOMPARE(Child<TGridView>(own, QStringLiteral("MainGrid")).SelectedViewRow(), 1);
+    filter.setText(QStringLiteral("B-"));
+    QVERIFY(BedNames(own).isEmpty());
+    QVERIFY(!Child<QPushButton>(own, QStringLiteral("btnOK")).isEnabled());
+    // Arrival on the departure day moves the departure on.
+    Child<QDateEdit>(own, QStringLiteral("edtCheckIn")).setDate(March1.addDays(3));
+    QCOMPARE(Child<QDateEdit>(own, QStringLiteral("edtCheckOut")).date(), March1.addDays(4));
+  }
+
+  void reservationsPageListsThePeriod() {
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    Book(*FSession, FCamp.Ann, FCamp.Bed1, monday.addDays(-2), 3);  // Saturday to Tuesday
+    Book(*FSession, FCamp.Bo, FCamp.Bed2, monday.addDays(14), 2);   // outside this week
+    FSession->LogIn(false);
+    auto page = CreateSectionForm<TReservationSectionForm>();
+    page->show();
+    page->RefreshSection();
+    QCOMPARE(Child<QComboBox>(*page, QStringLiteral("cbbPeriod")).currentText(),
+             QStringLiteral("This week"));
+    QCOMPARE(Child<QDateEdit>(*page, QStringLiteral("edtFrom")).date(), monday);
+    QCOMPARE(Child<QDateEdit>(*page, QStringLiteral("edtTo")).date(), monday.addDays(6));
+    TGridView& grid = Child<TGridView>(*page, QStringLiteral("MainGrid"));
+    QCOMPARE(grid.model()->rowCount(), 1);
+    QVERIFY(Child<QAction>(*page, QStringLiteral("EditAction")).isEnabled());
+    QVERIFY(!Child<QAction>(*page, QStringLiteral("DeleteAction")).isEnabled());
+    // A date changed by hand selects Custom; the list waits for the search.
+    Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(monday.addDays(20));
+    QCOMPARE(Child<QComboBox>(*page, QStringLiteral("cbbPeriod")).currentText(),
+             QStringLiteral("Custom"));
+    QCOMPARE(grid.model()->rowCount(), 1);
+    QTest::keyClick(&Child<QLineEdit>(*page, QStringLiteral("edtName")), Qt::Key_Return);
+    QCOMPARE(grid.model()->rowCount(), 2);
+  }
+
+  void chartShowsThePeriodAndItsRules() {
+    const QDate today = QDate::currentDate();
+    Book(*FSession, FCamp.Ann, FCamp.Bed1, today, 2, rsCheckIn);
+    Book(*FSession, FCamp.Bo, FCamp.Bed2, today.addDays(1), 1, rsConfirmed);
+    auto page = CreateSectionForm<TRoomSearchSectionForm>();
+    page->show();
+    Child<QDateEdit>(*page, QStringLiteral("edtFrom")).setDate(today.addDays(-1));
+    Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(today.addDays(2));
+    page->RefreshSection();
+    TCampChartView& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    QAbstractItemModel& model = *chart.model();
+    QCOMPARE(model.columnCount(), 5);
+    QCOMPARE(model.rowCount(), 2);
+    // Today's header is bold; the others are not.
+    QVERIFY(model.headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::FontRole).isValid());
+    QVERIFY(model.headerData(2, Qt::Horizontal).toString().contains(u'\n'));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Ann\rCheckIn"));
+    QCOMPARE(model.index(0, 2).data(TCampChartModel::StatusWordRole).toString(),
+             QStringLiteral("CheckIn"));
+
+    struct TRule {
+      int Row, Column;
+      bool Edit, CheckIn, CheckOut;
+    };
+    for (const TRule& rule : {TRule{0, 2, true, false, true}, TRule{1, 3, true, true, false},
+                              TRule{1, 1, false, false, false}, TRule{0, 0, false, false, false}}) {
+      chart.setCurrentIndex(model.index(rule.Row, rule.Column));
+      QCOMPARE(Child<QAction>(*page, QStringLiteral("ReservationEditAction")).isEnabled(),
+               rule.Edit);
+      QCOMPARE(Child<QAction>(*page, QStringLiteral("CheckInAction")).isEnabled(), rule.CheckIn);
+      QCOMPARE(Child<QAction>(*page, QStringLiteral("CheckOutAction")).isEnabled(), rule.CheckOut);
+      QVERIFY(Child<QAction>(*page, QStringLiteral("ReservationAction")).isEnabled());
+      QVERIFY(Child<QAction>(*page, QStringLiteral("RoomEditAction")).isEnabled());
+    }
+
+    // To before From: no day column, no row.
+    Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(today.addDays(-3));
+    page->RefreshSection();
+    QCOMPARE(model.columnCount(), 1);
+    QCOMPARE(model.rowCount(), 0);
+  }
+
+  // Enter on a free day books that bed from that day; after OK the focus rests on the stay.
+  void enterOnAFreeDayBooksThatBed() {
+    const QDate today = QDate::currentDate();
+    auto page = CreateSectionForm<TRoomSearchSectionForm>();
+    page->show();
+    Child<QDateEdit>(*page, QStringLiteral("edtFrom")).setDate(today);
+    Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(today.addDays(6));
+    page->RefreshSection();
+    TCampChartView& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    chart.setCurrentIndex(chart.model()->index(1, 3));
+    QString bed;
+    QDate arrival;
+    QueueOK([&](QDialog& ADialog) {
+      bed = Child<QLineEdit>(ADialog, QStringLiteral("edtBedName")).text();
+      arrival = Child<QDateEdit>(ADialog, QStringLiteral("edtArrivalDate")).date();
+      QueuePick(1);  // Bo
+      QTest::mouseClick(&Child<QToolButton>(ADialog, QStringLiteral("btnLodgerName")),
+                        Qt::LeftButton);
+    });
+    QTest::keyClick(&chart, Qt::Key_Return);
+    QCOMPARE(bed, QStringLiteral("A-101-2"));
+    QCOMPARE(arrival, today.addDays(2));
+    QCOMPARE(chart.currentIndex().row(), 1);
+    QCOMPARE(chart.currentIndex().column(), 3);
+    QCOMPARE(chart.model()->index(1, 3).data().toString(), QStringLiteral("Bo\rNew"));
+    // Enter on the booked day opens that stay.
+    QString code;
+    QueueAnswer(QDialog::Rejected, [&](QDialog& ADialog) {
+      code = Child<QLineEdit>(ADialog, QStringLiteral("edtCode")).text();
+    });
+    QTest::keyClick(&chart, Qt::Key_Return);
+    QCOMPARE(code, FSession->Scalar(QStringLiteral("Select Code From Reservation")));
+  }
+
+  // A check-in the manager does not carry out is said, and the chart is not changed.
+  void failedCheckInIsNotShownAsDone() {
+    const QDate today = QDate::currentDate();
+    Book(*FSession, FCamp.Ann, FCamp.Bed1, today, 2);
+    FSession->Exec(
+        QStringLiteral("Create Trigger Broken Before Update On Reservation Begin "
+                       "Select Raise(Abort, 'disk full'); End"));
+    auto page = CreateSectionForm<TRoomSearchSectionForm>();
+    page->show();
+    page->RefreshSection();
+    TCampChartView& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    const int column =
+        int(Child<QDateEdit>(*page, QStringLiteral("edtFrom")).date().daysTo(today)) + 1;
+    chart.setCurrentIndex(chart.model()->index(0, column));
+    QString message;
+    QueueMessageAnswer(QDialog::Accepted, &message);
+    Child<QAction>(*page, QStringLiteral("CheckInAction")).trigger();
+    QVERIFY(message.contains(QStringLiteral("could not be checked in")));
+    QCOMPARE(chart.model()->index(0, column).data().toString(), QStringLiteral("Ann\rConfirmed"));
+  }
+
+ private:
+  std::unique_ptr<TCampSession> FSession;
+  TCamp FCamp;
+};
+
+HALVERN_FORMS_TEST_MAIN(TReservationScreensTest)
+#include "ReservationScreensTest.moc"
