@@ -11,10 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -29,7 +32,10 @@
 #include "forms/common/GridView.h"
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/guests/GuestSelectFrm.h"
+#include "forms/reservations/ReservationSectionFrm.h"
+#include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomSectionFrm.h"
+#include "forms/roomsearch/RoomSearchSectionFrm.h"
 
 namespace {
 
@@ -73,6 +79,84 @@ void MeasurePage(const char* AWhat, const std::function<void(TList&)>& AManagerR
   TList list;
   const double manager = MedianMs([&] { AManagerRefresh(list); });
   Report(AWhat, screen, manager, 100);
+}
+
+long PeakResidentKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Shows APage for the period AFrom..ATo and repaints it, as the search button does.
+void ShowPeriod(TSectionBaseForm& APage, const QDate& AFrom, const QDate& ATo) {
+  APage.findChild<QDateEdit*>(QStringLiteral("edtFrom"))->setDate(AFrom);
+  APage.findChild<QDateEdit*>(QStringLiteral("edtTo"))->setDate(ATo);
+  APage.RefreshSection();
+  APage.repaint();
+}
+
+// The demo camp's stays lie in 2024.
+void MeasureReservationScreens(TFrameManager& AManager) {
+  const QDate week(2024, 6, 10);
+  {
+    auto page = ShownPage<TRoomSearchSectionForm>();
+    const double screen = MedianMs([&] { ShowPeriod(*page, week, week.addDays(6)); });
+    TRoomSearchList list;
+    const double own = MedianMs([&] {
+      AManager.RefreshRoomSearchList(list, DateToDateTime(week), DateToDateTime(week.addDays(6)));
+    });
+    Report("Camp Search Center, a week (4,000 beds)", screen, own, 150);
+
+    const long before = PeakResidentKb();
+    const double year =
+        MedianMs([&] { ShowPeriod(*page, QDate(2024, 1, 1), QDate(2024, 12, 31)); }, 3);
+    Report("Camp Search Center, 366 days", year, 0, 1500);
+    std::printf("%-44s %8.0f MB above the start (peak)\n", "Camp Search Center, 366 days, memory",
+                double(PeakResidentKb() - before) / 1024.0);
+    auto& chart = *page->findChild<QTableView*>(QStringLiteral("GridTable"));
+    for (const auto& [what, bar] :
+         {std::pair{"Camp chart, a page down", chart.verticalScrollBar()},
+          std::pair{"Camp chart, a page right", chart.horizontalScrollBar()}}) {
+      const double scroll = MedianMs(
+          [bar = bar, &chart] {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            chart.viewport()->repaint();
+          },
+          41);
+      Report(what, scroll, 0, 16);
+    }
+  }
+  {
+    auto page = ShownPage<TReservationSectionForm>();
+    const QDate june(2024, 6, 1);
+    const double screen = MedianMs([&] { ShowPeriod(*page, june, june.addMonths(1).addDays(-1)); });
+    TReservationList list;
+    const double own = MedianMs([&] {
+      AManager.RefreshReservationList(list, DateToDateTime(june),
+                                      DateToDateTime(june.addMonths(1).addDays(-1)), {});
+    });
+    Report("Reservations page, a month", screen, own, 400);
+  }
+  {
+    TRoomSelectForm dialog;
+    dialog.InitialInstance(DateToDateTime(week), DateToDateTime(week.addDays(7)), {});
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) std::fprintf(stderr, "dialog not shown\n");
+    auto& search = *dialog.findChild<QAction*>(QStringLiteral("SearchAction"));
+    auto& grid = *dialog.findChild<QTableView*>(QStringLiteral("MainGrid"));
+    const double screen = MedianMs([&] {
+      search.trigger();
+      grid.repaint();
+    });
+    TBedList list;
+    const double own = MedianMs([&] {
+      AManager.RefreshRoomSelectList(list, DateToDateTime(week), DateToDateTime(week.addDays(7)),
+                                     {}, {});
+    });
+    Report("Free-bed dialog, a 7-day stay", screen, own, 60);
+  }
 }
 
 }  // namespace
@@ -156,6 +240,8 @@ int main(int argc, char** argv) {
     Report("Lodger selection, a keystroke in the filter", keystroke, 0, 16);
     Report("Lodger selection, search after the pause", screen, own, 50);
   }
+
+  MeasureReservationScreens(manager);
   FrameManager = nullptr;
   MainDataModule = nullptr;
   return 0;
