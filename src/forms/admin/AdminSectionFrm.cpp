@@ -12,7 +12,6 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/common/ModalDialogs.h"
 
 TAdminSectionForm::TAdminSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("AdminSectionForm"), QStringLiteral("Users"),
@@ -56,22 +55,11 @@ void TAdminSectionForm::UpdateActions() {
 }
 
 void TAdminSectionForm::AddActionExecute() {
-  auto user = std::make_unique<TSysUser>();
-  TSysUserEditForm form(this);
-  form.InitialInstance(*user);
-  if (ExecModal(form) != QDialog::Accepted) return;
-  AppendAndFocus(*MainGrid, *FSysUserList, std::move(user));
-  UpdateActions();
+  if (AddThroughDialog<TSysUserEditForm>(*this, *MainGrid, *FSysUserList)) UpdateActions();
 }
 
 void TAdminSectionForm::EditActionExecute() {
-  TSysUser* selected = SelectedRecord(*MainGrid, *FSysUserList);
-  if (!selected) return;
-  TSysUser user;
-  user.Clone(*selected);
-  TSysUserEditForm form(this);
-  form.InitialInstance(user);
-  if (ExecModal(form) == QDialog::Accepted) CopyBack(*FSysUserDS, *selected, user);
+  EditThroughDialog<TSysUserEditForm>(*this, *MainGrid, *FSysUserList, *FSysUserDS);
 }
 
 void TAdminSectionForm::DeleteActionExecute() {
@@ -82,10 +70,10 @@ void TAdminSectionForm::DeleteActionExecute() {
                            QStringLiteral("The system user can not be deleted!")));
     return;
   }
-  if (!ShowConfirmDialog(Caption(objectName(), QStringLiteral("UserDelete"),
-                                 QStringLiteral("Are you sure you want to delete this user?"))))
-    return;
-  FrameManager->DeleteSysUserByID(selected->ID);
-  RemoveSelectedAndFocusPrevious(*MainGrid, *FSysUserList);
-  UpdateActions();
+  if (DeleteSelectedAfterConfirm(
+          *MainGrid, *FSysUserList,
+          Caption(objectName(), QStringLiteral("UserDelete"),
+                  QStringLiteral("Are you sure you want to delete this user?")),
+          [](const TSysUser& AUser) { FrameManager->DeleteSysUserByID(AUser.ID); }))
+    UpdateActions();
 }

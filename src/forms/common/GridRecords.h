@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDialog>
 #include <memory>
 
 #include "forms/common/GridView.h"
+#include "forms/common/MessageDialogFrm.h"
+#include "forms/common/ModalDialogs.h"
 #include "records/RecordModel.h"
 
 // What a list screen does to its list after a dialog saved: the list follows what was saved
@@ -50,4 +53,43 @@ void SaveOrRestore(T& ARecord, F&& AWriteAndSave) {
     ARecord = before;
     throw;
   }
+}
+
+// Runs a new record through its edit dialog (which saves it); on OK appends it to the list and
+// focuses its row. True when added.
+template <class TDialog, class T>
+bool AddThroughDialog(QWidget& AOpener, TGridView& AGrid, TObjectList<T>& AList) {
+  auto record = std::make_unique<T>();
+  TDialog form(&AOpener);
+  form.InitialInstance(*record);
+  if (ExecModal(form) != QDialog::Accepted) return false;
+  AppendAndFocus(AGrid, AList, std::move(record));
+  return true;
+}
+
+// Runs a copy of the selected record through its edit dialog; on OK the listed record takes the
+// saved copy. Nothing changes on Cancel or a failed save. True when saved.
+template <class TDialog, class T>
+bool EditThroughDialog(QWidget& AOpener, TGridView& AGrid, TObjectList<T>& AList,
+                       TRecordModel<T>& AModel) {
+  T* selected = SelectedRecord(AGrid, AList);
+  if (!selected) return false;
+  T copy = *selected;
+  TDialog form(&AOpener);
+  form.InitialInstance(copy);
+  if (ExecModal(form) != QDialog::Accepted) return false;
+  CopyBack(AModel, *selected, copy);
+  return true;
+}
+
+// Asks AQuestion; on OK deletes the selected record through ADelete (a manager operation given
+// the record) and drops it from the list, focusing the row above. True when deleted.
+template <class T, class F>
+bool DeleteSelectedAfterConfirm(TGridView& AGrid, TObjectList<T>& AList, const QString& AQuestion,
+                                F&& ADelete) {
+  const T* selected = SelectedRecord(AGrid, AList);
+  if (!selected || !ShowConfirmDialog(AQuestion)) return false;
+  ADelete(*selected);
+  RemoveSelectedAndFocusPrevious(AGrid, AList);
+  return true;
 }

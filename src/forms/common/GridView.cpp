@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include "forms/common/GridStyle.h"
 #include "records/RecordModel.h"
@@ -159,4 +160,14 @@ class TUpDownForwarder : public QObject {
 void ForwardUpDownToGrid(TGridView& AGrid, std::initializer_list<QWidget*> ABoxes) {
   auto* forwarder = new TUpDownForwarder(AGrid);
   for (QWidget* box : ABoxes) box->installEventFilter(forwarder);
+}
+
+QTimer* StartInputPause(QObject& AOwner, std::function<void()> ASearch) {
+  constexpr int PauseMs = 600;
+  auto* timer = new QTimer(&AOwner);
+  timer->setSingleShot(true);
+  timer->setInterval(PauseMs);
+  QObject::connect(timer, &QTimer::timeout, &AOwner, std::move(ASearch));
+  timer->start();
+  return timer;
 }

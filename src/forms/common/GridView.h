@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 #include <initializer_list>
 
 class QSortFilterProxyModel;
+class QTimer;
 
 // A read-only grid in the common style over a record model, seen through a sorting proxy. "The
 // selected record" is the source row of the first selected row, so sorting by a column header
@@ -52,3 +54,8 @@ class TGridView : public QTableView {
 
 // Up and Down in each of ABoxes move AGrid's selection, as in a list the boxes filter.
 void ForwardUpDownToGrid(TGridView& AGrid, std::initializer_list<QWidget*> ABoxes);
+
+// The pause after typing in a picker's boxes: a single-shot timer of 600 ms that each change
+// restarts and that runs ASearch when it fires, so a burst of keys makes one search. It runs
+// from its creation, so the list fills soon after the picker opens.
+QTimer* StartInputPause(QObject& AOwner, std::function<void()> ASearch);

@@ -15,6 +15,7 @@
 #include "forms/common/GridView.h"
 #include "forms/common/RecordCountFooter.h"
 #include "forms/guests/GuestActions.h"
+#include "forms/guests/GuestEditFrm.h"
 #include "forms/main/Application.h"
 
 namespace {
@@ -134,11 +135,11 @@ void TGuestSectionForm::UpdateActions() {
 }
 
 void TGuestSectionForm::AddActionExecute() {
-  if (AddGuest(*this, *MainGrid, *FGuestList)) UpdateActions();
+  if (AddThroughDialog<TGuestEditForm>(*this, *MainGrid, *FGuestList)) UpdateActions();
 }
 
 void TGuestSectionForm::EditActionExecute() {
-  EditSelectedGuest(*this, *MainGrid, *FGuestList, *FGuestDS);
+  EditThroughDialog<TGuestEditForm>(*this, *MainGrid, *FGuestList, *FGuestDS);
 }
 
 void TGuestSectionForm::DeleteActionExecute() {

@@ -14,12 +14,11 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/guests/GuestActions.h"
+#include "forms/guests/GuestEditFrm.h"
 #include "forms/main/Application.h"
 #include "forms/main/Resources.h"
 
 namespace {
-
-constexpr int FilterPauseMs = 600;
 
 // The columns this dialog shows, by their place in the lodger grid source, with its captions.
 struct TSelectColumn {
@@ -43,8 +42,7 @@ QPushButton* PictureButton(QWidget& AParent, const QString& AName, const QString
 
 }  // namespace
 
-TGuestSelectForm::TGuestSelectForm(QWidget* AParent)
-    : TDialogBaseForm(AParent), FilterTimer(new QTimer(this)) {
+TGuestSelectForm::TGuestSelectForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("GuestSelectForm"));
   lblFilter = new QLabel(this);
   lblFilter->setObjectName(QStringLiteral("lblFilter"));
@@ -79,15 +77,14 @@ TGuestSelectForm::TGuestSelectForm(QWidget* AParent)
   searchAction->setShortcut(Qt::Key_F5);
   connect(searchAction, &QAction::triggered, this, Guarded([this] { Search(); }));
   // The list fills once the user pauses: a search per keystroke would hold up the typing.
-  FilterTimer->setSingleShot(true);
-  FilterTimer->setInterval(FilterPauseMs);
-  connect(FilterTimer, &QTimer::timeout, this, Guarded([this] { Search(); }));
+  FilterTimer = StartInputPause(*this, Guarded([this] { Search(); }));
   connect(edtFilter, &QLineEdit::textChanged, FilterTimer, qOverload<>(&QTimer::start));
   connect(btnAdd, &QPushButton::clicked, this, Guarded([this] {
-            if (AddGuest(*this, *MainGrid, *FGuestList)) UpdateButtons();
+            if (AddThroughDialog<TGuestEditForm>(*this, *MainGrid, *FGuestList)) UpdateButtons();
           }));
-  connect(btnEdit, &QPushButton::clicked, this,
-          Guarded([this] { EditSelectedGuest(*this, *MainGrid, *FGuestList, *FGuestDS); }));
+  connect(btnEdit, &QPushButton::clicked, this, Guarded([this] {
+            EditThroughDialog<TGuestEditForm>(*this, *MainGrid, *FGuestList, *FGuestDS);
+          }));
   connect(btnDelete, &QPushButton::clicked, this, Guarded([this] {
             if (DeleteSelectedGuest(*this, *MainGrid, *FGuestList)) UpdateButtons();
           }));
@@ -96,7 +93,6 @@ TGuestSelectForm::TGuestSelectForm(QWidget* AParent)
   connect(MainGrid, &TGridView::InsertRequested, btnAdd, &QPushButton::click);
   connect(MainGrid, &TGridView::DeleteRequested, btnDelete, &QPushButton::click);
   connect(MainGrid, &TGridView::SelectedRecordChanged, this, [this] { UpdateButtons(); });
-  FilterTimer->start();
 }
 
 TGuestSelectForm::~TGuestSelectForm() {

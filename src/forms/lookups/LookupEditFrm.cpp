@@ -139,12 +139,9 @@ void TLookupEditForm::EditActionExecute() {
 }
 
 void TLookupEditForm::DeleteActionExecute() {
-  const TLookup* value = SelectedRecord(*MainGrid, *FLookupList);
-  if (!value) return;
-  if (!ShowConfirmDialog(
-          QStringLiteral("Are you sure you want to delete this %1?").arg(lblCaption->text())))
-    return;
-  FrameManager->DeleteLookupByID(value->ID);
-  RemoveSelectedAndFocusPrevious(*MainGrid, *FLookupList);
-  UpdateActions();
+  if (DeleteSelectedAfterConfirm(
+          *MainGrid, *FLookupList,
+          QStringLiteral("Are you sure you want to delete this %1?").arg(lblCaption->text()),
+          [](const TLookup& AValue) { FrameManager->DeleteLookupByID(AValue.ID); }))
+    UpdateActions();
 }

@@ -11,7 +11,6 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/common/ModalDialogs.h"
 #include "forms/common/PeriodBox.h"
 #include "forms/reservations/ReservationEditFrm.h"
 
@@ -65,32 +64,20 @@ void TReservationSectionForm::UpdateActions() {
 }
 
 void TReservationSectionForm::AddActionExecute() {
-  auto reservation = std::make_unique<TReservation>();
-  TReservationEditForm form(this);
-  form.InitialInstance(*reservation);
-  if (ExecModal(form) != QDialog::Accepted) return;
-  // The new row stays until the next search, even outside the period.
-  AppendAndFocus(*MainGrid, *FReservationList, std::move(reservation));
-  UpdateActions();
+  if (AddThroughDialog<TReservationEditForm>(*this, *MainGrid, *FReservationList)) UpdateActions();
 }
 
 void TReservationSectionForm::EditActionExecute() {
-  TReservation* selected = SelectedRecord(*MainGrid, *FReservationList);
-  if (!selected) return;
-  TReservation reservation = *selected;
-  TReservationEditForm form(this);
-  form.InitialInstance(reservation);
-  if (ExecModal(form) == QDialog::Accepted) CopyBack(*FReservationDS, *selected, reservation);
+  EditThroughDialog<TReservationEditForm>(*this, *MainGrid, *FReservationList, *FReservationDS);
 }
 
 void TReservationSectionForm::DeleteActionExecute() {
-  const TReservation* selected = SelectedRecord(*MainGrid, *FReservationList);
-  if (!selected) return;
-  if (!ShowConfirmDialog(
+  if (DeleteSelectedAfterConfirm(
+          *MainGrid, *FReservationList,
           Caption(objectName(), QStringLiteral("ReservationDelete"),
-                  QStringLiteral("Are you sure you want to delete this reservation?"))))
-    return;
-  FrameManager->DeleteReservationByID(selected->ID);
-  RemoveSelectedAndFocusPrevious(*MainGrid, *FReservationList);
-  UpdateActions();
+                  QStringLiteral("Are you sure you want to delete this reservation?")),
+          [](const TReservation& AReservation) {
+            FrameManager->DeleteReservationByID(AReservation.ID);
+          }))
+    UpdateActions();
 }

@@ -20,16 +20,13 @@
 
 namespace {
 
-constexpr int FilterPauseMs = 600;
-
 constexpr const char* ColumnCaptions[][2] = {
     {"colBedName", "Bed"},   {"colBlockNo", "Block No."},  {"colRoomNo", "Room No."},
     {"colBedNo", "Bed No."}, {"colRoomType", "Room Type"}, {"colBedType", "Bed Type"}};
 
 }  // namespace
 
-TRoomSelectForm::TRoomSelectForm(QWidget* AParent)
-    : TDialogBaseForm(AParent), FilterTimer(new QTimer(this)) {
+TRoomSelectForm::TRoomSelectForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("RoomSelectForm"));
   grpOption = new QGroupBox(this);
   grpOption->setObjectName(QStringLiteral("grpOption"));
@@ -63,9 +60,7 @@ TRoomSelectForm::TRoomSelectForm(QWidget* AParent)
   auto* searchAction = NewAction(*this, QStringLiteral("SearchAction"));
   searchAction->setShortcut(Qt::Key_F5);
   connect(searchAction, &QAction::triggered, this, Guarded([this] { Search(); }));
-  FilterTimer->setSingleShot(true);
-  FilterTimer->setInterval(FilterPauseMs);
-  connect(FilterTimer, &QTimer::timeout, this, Guarded([this] { Search(); }));
+  FilterTimer = StartInputPause(*this, Guarded([this] { Search(); }));
   connect(edtFilter, &QLineEdit::textChanged, FilterTimer, qOverload<>(&QTimer::start));
   connect(edtCheckOut, &QDateEdit::dateChanged, FilterTimer, qOverload<>(&QTimer::start));
   connect(edtCheckIn, &QDateEdit::dateChanged, this, [this] {
@@ -78,7 +73,6 @@ TRoomSelectForm::TRoomSelectForm(QWidget* AParent)
   connect(MainGrid, &TGridView::ActivateRequested, this, [this] { btnOKClick(); });
   connect(MainGrid, &TGridView::SelectedRecordChanged, this,
           [this] { btnOK->setEnabled(SelectedBed() != nullptr); });
-  FilterTimer->start();
 }
 
 TRoomSelectForm::~TRoomSelectForm() {

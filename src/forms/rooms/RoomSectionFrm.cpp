@@ -9,7 +9,6 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/common/ModalDialogs.h"
 #include "forms/rooms/RoomEditFrm.h"
 
 TRoomSectionForm::TRoomSectionForm(QWidget* AParent)
@@ -47,22 +46,11 @@ void TRoomSectionForm::UpdateActions() {
 }
 
 void TRoomSectionForm::AddActionExecute() {
-  auto room = std::make_unique<TRoom>();
-  TRoomEditForm form(this);
-  form.InitialInstance(*room);
-  if (ExecModal(form) != QDialog::Accepted) return;
-  AppendAndFocus(*MainGrid, *FRoomList, std::move(room));
-  UpdateActions();
+  if (AddThroughDialog<TRoomEditForm>(*this, *MainGrid, *FRoomList)) UpdateActions();
 }
 
 void TRoomSectionForm::EditActionExecute() {
-  TRoom* selected = SelectedRecord(*MainGrid, *FRoomList);
-  if (!selected) return;
-  TRoom room;
-  room.Clone(*selected);
-  TRoomEditForm form(this);
-  form.InitialInstance(room);
-  if (ExecModal(form) == QDialog::Accepted) CopyBack(*FRoomDS, *selected, room);
+  EditThroughDialog<TRoomEditForm>(*this, *MainGrid, *FRoomList, *FRoomDS);
 }
 
 void TRoomSectionForm::DeleteActionExecute() {
@@ -73,10 +61,10 @@ void TRoomSectionForm::DeleteActionExecute() {
                            QStringLiteral("This room is not empty, it cannot be deleted.")));
     return;
   }
-  if (!ShowConfirmDialog(Caption(objectName(), QStringLiteral("RoomDelete"),
-                                 QStringLiteral("Are you sure you want to delete this room?"))))
-    return;
-  FrameManager->DeleteRoomByID(selected->ID);
-  RemoveSelectedAndFocusPrevious(*MainGrid, *FRoomList);
-  UpdateActions();
+  if (DeleteSelectedAfterConfirm(
+          *MainGrid, *FRoomList,
+          Caption(objectName(), QStringLiteral("RoomDelete"),
+                  QStringLiteral("Are you sure you want to delete this room?")),
+          [](const TRoom& ARoom) { FrameManager->DeleteRoomByID(ARoom.ID); }))
+    UpdateActions();
 }
