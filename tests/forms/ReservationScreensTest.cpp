@@ -250,7 +250,7 @@ class TReservationScreensTest : public QObject {
     QVERIFY(model.headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::FontRole).isValid());
     QVERIFY(model.headerData(2, Qt::Horizontal).toString().contains(u'\n'));
-    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Ann\rCheckIn"));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Ann (CheckIn)"));
     QCOMPARE(model.index(0, 2).data(TCampChartModel::StatusWordRole).toString(),
              QStringLiteral("CheckIn"));
 
@@ -300,7 +300,7 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(arrival, today.addDays(2));
     QCOMPARE(chart.currentIndex().row(), 1);
     QCOMPARE(chart.currentIndex().column(), 3);
-    QCOMPARE(chart.model()->index(1, 3).data().toString(), QStringLiteral("Bo\rNew"));
+    QCOMPARE(chart.model()->index(1, 3).data().toString(), QStringLiteral("Bo (New)"));
     // Enter on the booked day opens that stay.
     QString code;
     QueueAnswer(QDialog::Rejected, [&](QDialog& ADialog) {
@@ -328,7 +328,7 @@ class TReservationScreensTest : public QObject {
     QueueMessageAnswer(QDialog::Accepted, &message);
     Child<QAction>(*page, QStringLiteral("CheckInAction")).trigger();
     QVERIFY(message.contains(QStringLiteral("could not be checked in")));
-    QCOMPARE(chart.model()->index(0, column).data().toString(), QStringLiteral("Ann\rConfirmed"));
+    QCOMPARE(chart.model()->index(0, column).data().toString(), QStringLiteral("Ann (Confirmed)"));
   }
 
  private:

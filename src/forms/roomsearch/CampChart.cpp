@@ -30,17 +30,22 @@ void TCampChartModel::SetFirstDay(const QDate& AFirstDay) {
 
 QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
   if (ARole == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-  if (ARole == StatusWordRole) {
-    const QString text = QIdentityProxyModel::data(AIndex, Qt::DisplayRole).toString();
-    return text.section(u'\r', 1);
+  if (AIndex.column() == 0) return QIdentityProxyModel::data(AIndex, ARole);
+  // The matrix gives a day as the name, a carriage return and the status word.
+  const QString text = QIdentityProxyModel::data(AIndex, Qt::DisplayRole).toString();
+  switch (ARole) {
+    case StatusWordRole:
+      return text.section(u'\r', 1);
+    case GuestNameRole:
+      return text.section(u'\r', 0, 0);
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+      if (text.isEmpty()) return {};
+      return text.section(u'\r', 0, 0) + QStringLiteral(" (") + text.section(u'\r', 1) +
+             QStringLiteral(")");
+    default:
+      return QIdentityProxyModel::data(AIndex, ARole);
   }
-  if (ARole == Qt::ToolTipRole && AIndex.column() > 0) {
-    const QString text = QIdentityProxyModel::data(AIndex, Qt::DisplayRole).toString();
-    if (text.isEmpty()) return {};
-    return text.section(u'\r', 0, 0) + QStringLiteral(" (") + text.section(u'\r', 1) +
-           QStringLiteral(")");
-  }
-  return QIdentityProxyModel::data(AIndex, ARole);
 }
 
 QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
@@ -91,7 +96,7 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
   initStyleOption(&option, AIndex);
   option.text.clear();
   option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &option, APainter, option.widget);
-  const QString name = AIndex.data().toString().section(u'\r', 0, 0);
+  const QString name = AIndex.data(TCampChartModel::GuestNameRole).toString();
   const QRect area = option.rect.adjusted(3, 2, -3, -2);
   APainter->save();
   APainter->setPen(StatusColour(status));

@@ -7,12 +7,14 @@
 #include "forms/common/GridView.h"
 
 // The camp chart's view of the bed-by-day matrix: day headers with the date and the weekday
-// (today's in bold), cells centred, and each day cell's status as a role of its own.
+// (today's in bold), cells centred; a day cell reads "name (status)" (as exports show it), and
+// gives its lodger and its status word as roles of their own.
 class TCampChartModel : public QIdentityProxyModel {
   Q_OBJECT
  public:
   // The status word of a day cell ("Confirmed", "CheckIn"...), empty for a free day.
   static constexpr int StatusWordRole = Qt::UserRole + 2;
+  static constexpr int GuestNameRole = Qt::UserRole + 3;
 
   explicit TCampChartModel(QObject* AParent = nullptr);
   void SetFirstDay(const QDate& AFirstDay);
