@@ -128,6 +128,11 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   setTabOrder(btnDelete, ExportImage);
 }
 
+void TListSectionForm::showEvent(QShowEvent* AEvent) {
+  TSectionBaseForm::showEvent(AEvent);
+  MainGrid->setFocus();
+}
+
 void TListSectionForm::AddFilterField(const QString& ALabelName, const QString& ADefaultCaption,
                                       QWidget* AField) {
   auto* label = new QLabel(grpGroups);

@@ -47,6 +47,8 @@ class TListSectionForm : public TSectionBaseForm {
   // format).
   void SetUpGrid(QAbstractItemModel* AModel, const QStringList& AColumnNames,
                  const QString& AFooterFormat, int AFooterColumn);
+  // A shown page has the grid in focus: arrows, Enter, Insert and Delete act at once.
+  void showEvent(QShowEvent* AEvent) override;
   virtual void AddActionExecute() = 0;
   virtual void EditActionExecute() = 0;
   virtual void DeleteActionExecute() = 0;
