@@ -234,13 +234,11 @@ class TPeopleScreensTest : public QObject {
         int(QDialog::Rejected));
     QCOMPARE(message, QStringLiteral("The old password do not match."));
     // A database fault is shown as what it is, not as a wrong password.
-    FSession->Exec(
-        QStringLiteral("Create Trigger Broken Before Update On SysUser Begin Select "
-                       "Raise(Abort, 'disk full'); End"));
+    FSession->BreakWrites(QStringLiteral("SysUser"), QStringLiteral("Update"));
     QCOMPARE(ChangePassword({}, QStringLiteral("a"), QStringLiteral("a"), &message),
              int(QDialog::Rejected));
     QVERIFY(message.contains(QStringLiteral("disk full")));
-    FSession->Exec(QStringLiteral("Drop Trigger Broken"));
+    FSession->RepairWrites();
     QCOMPARE(ChangePassword({}, QStringLiteral("Ünïcode"), QStringLiteral("Ünïcode"), &message),
              int(QDialog::Accepted));
     QCOMPARE(message, QStringLiteral("The password has been updated successfully."));

@@ -314,9 +314,7 @@ class TReservationScreensTest : public QObject {
   void failedCheckInIsNotShownAsDone() {
     const QDate today = QDate::currentDate();
     Book(*FSession, FCamp.Ann, FCamp.Bed1, today, 2);
-    FSession->Exec(
-        QStringLiteral("Create Trigger Broken Before Update On Reservation Begin "
-                       "Select Raise(Abort, 'disk full'); End"));
+    FSession->BreakWrites(QStringLiteral("Reservation"), QStringLiteral("Update"));
     auto page = CreateSectionForm<TRoomSearchSectionForm>();
     page->show();
     page->RefreshSection();

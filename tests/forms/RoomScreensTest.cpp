@@ -27,13 +27,6 @@ QString Cell(TGridView& AGrid, int ARow, int AColumn) {
   return AGrid.model()->index(ARow, AColumn).data().toString();
 }
 
-// Makes saves into ATable fail, as a full disk would.
-void BreakSaves(TCampSession& ASession, const QString& ATable) {
-  ASession.Exec(QStringLiteral("Create Trigger Broken Before Insert On %1 Begin Select "
-                               "Raise(Abort, 'disk full'); End")
-                    .arg(ATable));
-}
-
 }  // namespace
 
 class TRoomScreensTest : public QObject {
@@ -171,7 +164,7 @@ class TRoomScreensTest : public QObject {
   // A save that fails is shown, keeps the dialog open with the input and leaves the record as
   // it was; once the fault is gone, the same OK saves.
   void failedSaveLeavesNothingHalfDone() {
-    BreakSaves(*FSession, QStringLiteral("Room"));
+    FSession->BreakWrites(QStringLiteral("Room"));
     TRoom record;
     TRoomEditForm form;
     form.InitialInstance(record);
@@ -182,7 +175,7 @@ class TRoomScreensTest : public QObject {
     QVERIFY(error.contains(QStringLiteral("disk full")));
     QVERIFY(record.ID.isEmpty());
     QVERIFY(record.BlockNo.isEmpty());
-    FSession->Exec(QStringLiteral("Drop Trigger Broken"));
+    FSession->RepairWrites();
     QCOMPARE(ClickOK(form), int(QDialog::Accepted));
     QCOMPARE(record.BlockNo, QStringLiteral("A"));
     QCOMPARE(FSession->Scalar(QStringLiteral("Select Count(*) From Room")), QStringLiteral("1"));
@@ -230,7 +223,7 @@ class TRoomScreensTest : public QObject {
 
   // A lookup value that could not be saved is reported, and the editor does not list it.
   void failedLookupSaveIsNotListed() {
-    BreakSaves(*FSession, QStringLiteral("Lookup"));
+    FSession->BreakWrites(QStringLiteral("Lookup"));
     QString error;
     int listed = -1;
     QueueModalAnswer([&](QDialog& AEditor) {

@@ -71,6 +71,16 @@ void TCampSession::Exec(const QString& ASQL) const {
   engine.Execute(ASQL);
 }
 
+void TCampSession::BreakWrites(const QString& ATable, const QString& AEvent) const {
+  Exec(QStringLiteral("Create Trigger Broken Before %1 On %2 Begin Select Raise(Abort, 'disk "
+                      "full'); End")
+           .arg(AEvent, ATable));
+}
+
+void TCampSession::RepairWrites() const {
+  Exec(QStringLiteral("Drop Trigger Broken"));
+}
+
 QString TCampSession::Scalar(const QString& ASQL) const {
   TSqliteEngine engine;
   engine.Connect(GetDBFileName());

@@ -35,6 +35,10 @@ class TCampSession {
   TFrameManager& Manager() { return *FManager; }
   // Logs in as Admin (an administrator), or as a new ordinary user when AAdministrator is false.
   void LogIn(bool AAdministrator = true);
+  // Makes every AEvent ("Insert", "Update") on ATable fail with "disk full", as a full disk
+  // would, until RepairWrites.
+  void BreakWrites(const QString& ATable, const QString& AEvent = QStringLiteral("Insert")) const;
+  void RepairWrites() const;
   // Runs a statement, or reads the first column of the first row, on a second connection.
   void Exec(const QString& ASQL) const;
   QString Scalar(const QString& ASQL) const;

@@ -38,15 +38,11 @@ void TPasswordForm::InitialInstance() {
   SetDefaultFont(*MainPanel);
   setWindowTitle(
       Caption(objectName(), QStringLiteral("Caption"), QStringLiteral("Change Password")));
-  const char* const labels[][2] = {{"lblOldPassword", "O&ld Password"},
-                                   {"lblNewPassword", "&New Password"},
-                                   {"lblConfirmPassword", "&Confirm"}};
-  for (const auto& [name, text] : labels) {
-    auto* label = MainPanel->findChild<QLabel*>(QLatin1String(name));
-    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
-  }
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  SetComponentCaptions(*this, {{"lblOldPassword", "O&ld Password"},
+                               {"lblNewPassword", "&New Password"},
+                               {"lblConfirmPassword", "&Confirm"},
+                               {"btnOK", "&OK"},
+                               {"btnCancel", "&Cancel"}});
   FixDialogSize(*this, 320, 0);
 }
 

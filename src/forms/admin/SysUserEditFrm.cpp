@@ -39,15 +39,12 @@ TSysUserEditForm::TSysUserEditForm(QWidget* AParent) : TDialogBaseForm(AParent) 
 
 void TSysUserEditForm::InitialInstance(TSysUser& ASysUser) {
   SetDefaultFont(*MainPanel);
-  const char* const labels[][2] = {
-      {"lblName", "&Name"}, {"lblCode", "Co&de"}, {"lblPhone", "P&hone"}};
-  for (const auto& [name, text] : labels) {
-    auto* label = MainPanel->findChild<QLabel*>(QLatin1String(name));
-    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
-  }
-  edtStatus->setText(GetComponentCaption(*this, *edtStatus, QStringLiteral("&Available")));
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  SetComponentCaptions(*this, {{"lblName", "&Name"},
+                               {"lblCode", "Co&de"},
+                               {"lblPhone", "P&hone"},
+                               {"edtStatus", "&Available"},
+                               {"btnOK", "&OK"},
+                               {"btnCancel", "&Cancel"}});
   FSysUser = &ASysUser;
   if (!ASysUser.ID.isEmpty()) {
     setWindowTitle(

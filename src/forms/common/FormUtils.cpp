@@ -1,9 +1,11 @@
 #include "forms/common/FormUtils.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +68,20 @@ QString GetComponentCaption(const QObject& AForm, const QString& AComponentName,
 QString GetComponentCaption(const QObject& AForm, const QObject& AComponent,
                             const QString& ADefault) {
   return GetComponentCaption(AForm, AComponent.objectName(), ADefault);
+}
+
+void SetComponentCaptions(QWidget& AForm, std::initializer_list<TCaptionDefault> ACaptions) {
+  for (const auto& [name, text] : ACaptions) {
+    QObject* component = AForm.findChild<QObject*>(QLatin1String(name));
+    if (!component) continue;
+    const QString caption = GetComponentCaption(AForm, *component, QLatin1String(text));
+    if (auto* group = qobject_cast<QGroupBox*>(component))
+      group->setTitle(caption);
+    else if (auto* label = qobject_cast<QLabel*>(component))
+      label->setText(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(component))
+      button->setText(caption);
+  }
 }
 
 void LimitTextEditLength(QWidget& AContainer) {

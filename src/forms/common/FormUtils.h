@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <initializer_list>
 
 #include "records/RecordModel.h"
 
@@ -31,6 +32,15 @@ QString GetComponentCaption(const QObject& AForm, const QString& AComponentName,
                             const QString& ADefault);
 // Caption lookup outside a component: GetCaption of the manager, or ADefault without one.
 QString Caption(const QString& ASection, const QString& AName, const QString& ADefault);
+
+// A component's name and its built-in caption.
+struct TCaptionDefault {
+  const char* Name;
+  const char* Text;
+};
+// Gives each named label, group box or button of AForm (found at any depth) its caption
+// (GetComponentCaption); a name AForm lacks is skipped.
+void SetComponentCaptions(QWidget& AForm, std::initializer_list<TCaptionDefault> ACaptions);
 
 // Gives every column of a grid source the caption stored for its component name.
 template <class T>

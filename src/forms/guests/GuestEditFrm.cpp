@@ -55,18 +55,18 @@ TGuestEditForm::TGuestEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
 }
 
 void TGuestEditForm::SetCaptions() {
-  const char* const labels[][2] = {
-      {"lblName", "&Name *"},       {"lblGender", "&Gender"},           {"lblIDCard", "&ID Card"},
-      {"lblPassport", "&Passport"}, {"lblNationality", "N&ationality"}, {"lblCompany", "Com&pany"},
-      {"lblPosition", "Po&sition"}, {"lblGuestType", "&Type"},          {"lblPhone", "P&hone"},
-      {"lblEmail", "&Email"},
-  };
-  for (const auto& [name, text] : labels) {
-    auto* label = MainPanel->findChild<QLabel*>(QLatin1String(name));
-    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
-  }
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  SetComponentCaptions(*this, {{"lblName", "&Name *"},
+                               {"lblGender", "&Gender"},
+                               {"lblIDCard", "&ID Card"},
+                               {"lblPassport", "&Passport"},
+                               {"lblNationality", "N&ationality"},
+                               {"lblCompany", "Com&pany"},
+                               {"lblPosition", "Po&sition"},
+                               {"lblGuestType", "&Type"},
+                               {"lblPhone", "P&hone"},
+                               {"lblEmail", "&Email"},
+                               {"btnOK", "&OK"},
+                               {"btnCancel", "&Cancel"}});
 }
 
 void TGuestEditForm::InitialInstance(TGuest& AGuest) {

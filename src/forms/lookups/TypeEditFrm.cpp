@@ -26,9 +26,6 @@ TTypeEditForm::TTypeEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   memDescription->setTabChangesFocus(true);
   memDescription->setFixedHeight(90);
   rows.Layout().setAlignment(rows.Layout().itemAtPosition(2, 0)->widget(), Qt::AlignTop);
-  lblName = MainPanel->findChild<QLabel*>(QStringLiteral("lblName"));
-  lblCode = MainPanel->findChild<QLabel*>(QStringLiteral("lblCode"));
-  lblDescription = MainPanel->findChild<QLabel*>(QStringLiteral("lblDescription"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MainPanel);
@@ -41,12 +38,11 @@ TTypeEditForm::TTypeEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
 
 void TTypeEditForm::InitialInstance(TLookup& ALookup, const QString& ACaption) {
   SetDefaultFont(*MainPanel);
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
-  lblName->setText(GetComponentCaption(*this, *lblName, QStringLiteral("&Name *")));
-  lblCode->setText(GetComponentCaption(*this, *lblCode, QStringLiteral("Co&de")));
-  lblDescription->setText(
-      GetComponentCaption(*this, *lblDescription, QStringLiteral("&Description")));
+  SetComponentCaptions(*this, {{"btnOK", "&OK"},
+                               {"btnCancel", "&Cancel"},
+                               {"lblName", "&Name *"},
+                               {"lblCode", "Co&de"},
+                               {"lblDescription", "&Description"}});
   LimitTextEditLength(*MainPanel);
   MarkRequiredLabels(*MainPanel);
   FLookup = &ALookup;
@@ -72,8 +68,9 @@ void TTypeEditForm::UpdateOK() {
 void TTypeEditForm::btnOKClick() {
   const QString name = edtName->text().trimmed();
   if (FrameManager->ExistLookup(FLookup->ID, FLookup->LookupTypeID, name)) {
-    ShowInfoDialog(Caption(objectName(), QStringLiteral("TypeExist"), QStringLiteral("This %s exists"))
-                       .replace(QStringLiteral("%s"), FCaption));
+    ShowInfoDialog(
+        Caption(objectName(), QStringLiteral("TypeExist"), QStringLiteral("This %s exists"))
+            .replace(QStringLiteral("%s"), FCaption));
     edtName->setFocus();
     return;
   }

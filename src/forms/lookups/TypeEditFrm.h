@@ -3,7 +3,6 @@
 #include "forms/common/DialogBaseFrm.h"
 #include "records/LookupDSClasses.h"
 
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,9 +22,6 @@ class TTypeEditForm : public TDialogBaseForm {
   TLookup* FLookup = nullptr;
   QString FCaption;
   QWidget* MainPanel;
-  QLabel* lblName;
-  QLabel* lblCode;
-  QLabel* lblDescription;
   QLineEdit* edtName;
   QLineEdit* edtCode;
   QPlainTextEdit* memDescription;

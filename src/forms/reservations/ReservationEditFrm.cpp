@@ -30,7 +30,7 @@ QGroupBox* Group(QWidget& AParent, const QString& AName) {
 }
 
 // The group boxes and labels of the dialog with their built-in captions.
-constexpr const char* Captions[][2] = {
+constexpr std::initializer_list<TCaptionDefault> Captions = {
     {"grpCommonInfo", "Common Information"},
     {"lblCode", "Reservation No."},
     {"lblStatus", "Status"},
@@ -151,16 +151,7 @@ TReservationEditForm::TReservationEditForm(QWidget* AParent) : TDialogBaseForm(A
 }
 
 void TReservationEditForm::SetCaptions() {
-  for (const auto& [name, text] : Captions) {
-    QObject* component = MainPanel->findChild<QObject*>(QLatin1String(name));
-    const QString caption = GetComponentCaption(*this, *component, QLatin1String(text));
-    if (auto* group = qobject_cast<QGroupBox*>(component))
-      group->setTitle(caption);
-    else
-      static_cast<QLabel*>(component)->setText(caption);
-  }
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  SetComponentCaptions(*this, Captions);
   btnLodgerName->setToolTip(tr("Choose the lodger"));
   btnBedName->setToolTip(tr("Choose a free bed"));
 }

@@ -97,15 +97,12 @@ void TRoomSelectForm::InitialInstance(TDateTime ACheckIn, TDateTime ACheckOut,
 
 void TRoomSelectForm::SetCaptions() {
   setWindowTitle(Caption(objectName(), QStringLiteral("Caption"), QStringLiteral("Select a room")));
-  grpOption->setTitle(GetComponentCaption(*this, *grpOption, QStringLiteral("Search")));
-  const char* const labels[][2] = {
-      {"lblCheckIn", "Check &In"}, {"lblCheckOut", "Check O&ut"}, {"lblFilter", "&Filter"}};
-  for (const auto& [name, text] : labels) {
-    auto* label = grpOption->findChild<QLabel*>(QLatin1String(name));
-    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
-  }
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  SetComponentCaptions(*this, {{"grpOption", "Search"},
+                               {"lblCheckIn", "Check &In"},
+                               {"lblCheckOut", "Check O&ut"},
+                               {"lblFilter", "&Filter"},
+                               {"btnOK", "&OK"},
+                               {"btnCancel", "&Cancel"}});
   for (int column = 0; column < int(std::size(ColumnCaptions)); ++column)
     FBedDS->SetColumnCaption(column,
                              GetComponentCaption(*this, QLatin1String(ColumnCaptions[column][0]),

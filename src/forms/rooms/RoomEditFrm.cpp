@@ -58,16 +58,14 @@ TRoomEditForm::TRoomEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
 }
 
 void TRoomEditForm::SetCaptions() {
-  const char* const labels[][2] = {
-      {"lblRoomName", "Room &Name"}, {"lblBlockNo", "&Block No. *"}, {"lblRoomNo", "&Room No. *"},
-      {"lblBedNum", "Be&d Num *"},   {"lblRoomType", "Room &Type"},  {"lblBedType", "Bed T&ype"},
-  };
-  for (const auto& [name, text] : labels) {
-    auto* label = MainPanel->findChild<QLabel*>(QLatin1String(name));
-    label->setText(GetComponentCaption(*this, *label, QLatin1String(text)));
-  }
-  btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("&OK")));
-  btnCancel->setText(GetComponentCaption(*this, *btnCancel, QStringLiteral("&Cancel")));
+  SetComponentCaptions(*this, {{"lblRoomName", "Room &Name"},
+                               {"lblBlockNo", "&Block No. *"},
+                               {"lblRoomNo", "&Room No. *"},
+                               {"lblBedNum", "Be&d Num *"},
+                               {"lblRoomType", "Room &Type"},
+                               {"lblBedType", "Bed T&ype"},
+                               {"btnOK", "&OK"},
+                               {"btnCancel", "&Cancel"}});
 }
 
 void TRoomEditForm::InitialInstance(TRoom& ARoom) {
