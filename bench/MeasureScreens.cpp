@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@
 #include "forms/common/GridView.h"
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/guests/GuestSelectFrm.h"
+#include "forms/home/HomeSectionFrm.h"
+#include "forms/report/DailyAccommodationReportSectionFrm.h"
 #include "forms/reservations/ReservationSectionFrm.h"
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomSectionFrm.h"
@@ -159,6 +162,45 @@ void MeasureReservationScreens(TFrameManager& AManager) {
   }
 }
 
+// The report of a busy month of the demo camp and the home page's lists of a busy day, each
+// from its search action to the painted rows.
+void MeasureReportAndHome(TFrameManager& AManager) {
+  const QDate month(2024, 6, 1);
+  {
+    auto page = ShownPage<TDailyAccommodationReportSectionForm>();
+    page->findChild<QComboBox*>(QStringLiteral("cbbPeriod"))
+        ->setCurrentText(month.toString(u"yyyyMM"));
+    auto& search = *page->findChild<QAction*>(QStringLiteral("SearchAction"));
+    const double screen = MedianMs([&] {
+      search.trigger();
+      page->repaint();
+    });
+    TReportList list;
+    const TDateTime from = DateToDateTime(month);
+    const TDateTime to = DateToDateTime(month.addDays(month.daysInMonth() - 1)) + 0.99999;
+    const double own =
+        MedianMs([&] { AManager.RefreshDailyAccommodationReport(list, from, to, {}); });
+    Report("Report page, June 2024 (8,400 lines)", screen, own, 600);
+  }
+  {
+    const QDate day(2024, 6, 12);
+    auto page = ShownPage<THomeSectionForm>();
+    page->findChild<QDateEdit*>(QStringLiteral("edtDate"))->setDate(day);
+    auto& search = *page->findChild<QAction*>(QStringLiteral("SearchAction"));
+    const double screen = MedianMs([&] {
+      search.trigger();
+      page->repaint();
+    });
+    TReservationList arrivals;
+    TReservationList departures;
+    const double own = MedianMs([&] {
+      AManager.RefreshCheckInList(arrivals, DateToDateTime(day));
+      AManager.RefreshCheckOutList(departures, DateToDateTime(day));
+    });
+    Report("Home page, search of a day (170 + 189 rows)", screen, own, 50);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +284,7 @@ int main(int argc, char** argv) {
   }
 
   MeasureReservationScreens(manager);
+  MeasureReportAndHome(manager);
   FrameManager = nullptr;
   MainDataModule = nullptr;
   return 0;

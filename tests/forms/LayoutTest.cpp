@@ -96,13 +96,24 @@ void Screenshot(QWidget& AWindow, const QString& AName) {
   QVERIFY(AWindow.grab().save(folder + u'/' + AName + QStringLiteral(".png")));
 }
 
-// The demo camp's stays lie in 2024: a page with a period shows two weeks of June 2024 there.
+// The demo camp's stays lie in 2024: a page with a period shows two weeks of June 2024 there,
+// the report June 2024 and the home page a busy day of it.
 void ShowDemoPeriod(TSectionBaseForm& APage) {
+  if (!qEnvironmentVariableIsSet("HALVERN_DEMO_DB")) return;
   auto* from = APage.findChild<QDateEdit*>(QStringLiteral("edtFrom"));
   auto* to = APage.findChild<QDateEdit*>(QStringLiteral("edtTo"));
-  if (!qEnvironmentVariableIsSet("HALVERN_DEMO_DB") || !from || !to) return;
-  from->setDate(QDate(2024, 6, 10));
-  to->setDate(QDate(2024, 6, 23));
+  auto* month = APage.findChild<QComboBox*>(QStringLiteral("cbbPeriod"));
+  auto* day = APage.findChild<QDateEdit*>(QStringLiteral("edtDate"));
+  if (from && to) {
+    from->setDate(QDate(2024, 6, 10));
+    to->setDate(QDate(2024, 6, 23));
+  } else if (month && month->findText(QStringLiteral("202406")) >= 0) {
+    month->setCurrentText(QStringLiteral("202406"));
+  } else if (day) {
+    day->setDate(QDate(2024, 6, 12));
+  } else {
+    return;
+  }
   APage.RefreshSection();
 }
 
@@ -211,7 +222,9 @@ class TLayoutTest : public QObject {
     for (const auto& [name, section] :
          {std::pair{"rooms", TSection::Room}, std::pair{"lodgers", TSection::Guest},
           std::pair{"reservations", TSection::Reservation},
-          std::pair{"camp-search", TSection::RoomSearch}, std::pair{"users", TSection::Admin}}) {
+          std::pair{"camp-search", TSection::RoomSearch}, std::pair{"users", TSection::Admin},
+          std::pair{"report", TSection::DailyAccommodationReport},
+          std::pair{"home", TSection::Home}}) {
       QTest::newRow(name) << QSize(1280, 800) << int(section);
       QTest::newRow(qPrintable(QStringLiteral("%1-smallest").arg(QLatin1String(name))))
           << QSize(700, 500) << int(section);

@@ -249,7 +249,7 @@ class TMainFormTest : public QObject {
     TMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QStringList titles = {"Home",       "Reservations", "Camp Search Center",
+    const QStringList titles = {"Search",     "Reservations", "Camp Search Center",
                                 "Camps/Beds", "Lodgers",      "Daily Accommodation Report",
                                 "Users"};
     for (size_t i = 0; i < AllSections.size(); ++i) {

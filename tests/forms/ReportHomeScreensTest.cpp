@@ -1,0 +1,492 @@
+// The daily accommodation report and the home page's arrivals and departures, driven as a user
+// would on a small camp built through the manager.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "FormsTestSupport.h"
+#include "forms/common/DateEdit.h"
+#include "forms/common/GridView.h"
+#include "forms/home/HomeSectionFrm.h"
+#include "forms/report/DailyAccommodationReportSectionFrm.h"
+
+namespace {
+
+constexpr int FirstDayColumn = 3;
+// Every stay of the report's camp lies in this month.
+const QDate ReportMonth(2016, 3, 1);
+
+TRoom SaveRoom(TFrameManager& AManager, const QString& ABlockNo, const QString& ARoomNo,
+               int ABedNum) {
+  TRoom room;
+  room.BlockNo = ABlockNo;
+  room.RoomNo = ARoomNo;
+  room.BedNum = ABedNum;
+  AManager.InsertOrUpdateRoom(room);
+  return room;
+}
+
+TGuest SaveGuest(TFrameManager& AManager, const QString& AName) {
+  TGuest guest;
+  guest.Name = AName;
+  guest.Company = AName + QStringLiteral(" Ltd");
+  AManager.InsertOrUpdateGuest(guest);
+  return guest;
+}
+
+// A reservation of bed ABedNo of ARoom from AArrival up to ADeparture, saved through the manager.
+TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const TRoom& ARoom, int ABedNo,
+                     const QDate& AArrival, const QDate& ADeparture, int AStatus) {
+  TReservation r;
+  r.GuestID = AGuest.ID;
+  r.GuestName = AGuest.Name;
+  r.GuestCompany = AGuest.Company;
+  r.RoomID = ARoom.ID;
+  r.BlockNo = ARoom.BlockNo;
+  r.RoomNo = ARoom.RoomNo;
+  r.BedNo = QString::number(ABedNo);
+  r.BedID =
+      ASession.Scalar(QStringLiteral("Select ID From Bed Where RoomID = '%1' And BedNo = '%2'")
+                          .arg(ARoom.ID)
+                          .arg(ABedNo));
+  r.Bed = ASession.Scalar(QStringLiteral("Select Name From Bed Where ID = '%1'").arg(r.BedID));
+  r.CheckInDate = DateToDateTime(AArrival);
+  r.CheckOutDate = DateToDateTime(ADeparture);
+  r.Status = AStatus;
+  ASession.Manager().InsertOrUpdateReservation(r);
+  return r;
+}
+
+QString Cell(const TGridView& AGrid, int ARow, int AColumn) {
+  return AGrid.model()->index(ARow, AColumn).data().toString();
+}
+
+// The days of the month a report line marks with X, as "3,4,5".
+QString MarkedDays(const TGridView& AGrid, int ARow) {
+  QStringList days;
+  for (int column = FirstDayColumn; column < AGrid.model()->columnCount(); ++column)
+    if (Cell(AGrid, ARow, column) == u"X") days += QString::number(column - FirstDayColumn + 1);
+  return days.join(u',');
+}
+
+QString StoredStatus(const TCampSession& ASession, const TReservation& AReservation) {
+  return ASession.Scalar(
+      QStringLiteral("Select Status From Reservation Where ID = '%1'").arg(AReservation.ID));
+}
+
+// The file name the save dialog proposes when the export started by AStart asks for one.
+QString ProposedExportName(const std::function<void()>& AStart) {
+  QString proposed;
+  QueueModalAnswer([&](QDialog& AExport) {
+    QueueAnswer(QDialog::Rejected, [&](QDialog& AFiles) {
+      proposed = QFileInfo(dynamic_cast<QFileDialog&>(AFiles).selectedFiles().value(0)).fileName();
+    });
+    QTest::mouseClick(&Child<QPushButton>(AExport, QStringLiteral("btnExport")), Qt::LeftButton);
+    return int(QDialog::Rejected);
+  });
+  AStart();
+  return proposed;
+}
+
+}  // namespace
+
+class TReportHomeScreensTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    FSession = std::make_unique<TCampSession>();
+    FSession->Start();
+    FSession->LogIn();
+  }
+  void cleanup() {
+    QCOMPARE(QueuedModalAnswers(), 0);
+    FReport.reset();
+    FHome.reset();
+    FSession.reset();
+  }
+
+  // ----- The daily accommodation report
+
+  void reportOffersEveryMonthAndStartsAtThisOne() {
+    OpenReport();
+    const QComboBox& months = Child<QComboBox>(*FReport, QStringLiteral("cbbPeriod"));
+    QCOMPARE(months.count(), (2060 - 2010 + 1) * 12);
+    QCOMPARE(months.itemText(0), QStringLiteral("201001"));
+    QCOMPARE(months.itemText(months.count() - 1), QStringLiteral("206012"));
+    QCOMPARE(months.currentText(), QDate::currentDate().toString(u"yyyyMM"));
+    QVERIFY(!months.isEditable());
+    QCOMPARE(Child<QLabel>(*FReport, QStringLiteral("lblPeriod")).buddy(), &months);
+    QCOMPARE(ReportGrid().model()->rowCount(), 0);
+  }
+
+  void reportShowsTheDaysOfTheMonth_data() {
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("days");
+    QTest::newRow("February, common year") << "201502" << 28;
+    QTest::newRow("February, leap year") << "201602" << 29;
+    QTest::newRow("30-day month") << "201604" << 30;
+    QTest::newRow("31-day month") << "201603" << 31;
+  }
+  void reportShowsTheDaysOfTheMonth() {
+    QFETCH(QString, month);
+    QFETCH(int, days);
+    OpenReport();
+    TGridView& grid = ReportGrid();
+    // A longer month first, so that hiding has something to do.
+    ChooseMonth(QStringLiteral("201601"));
+    Child<QAction>(*FReport, QStringLiteral("SearchAction")).trigger();
+    ChooseMonth(month);
+    Child<QAction>(*FReport, QStringLiteral("SearchAction")).trigger();
+    for (int day = 1; day <= 31; ++day) {
+      const int column = FirstDayColumn + day - 1;
+      QCOMPARE(grid.isColumnHidden(column), day > days);
+      QCOMPARE(grid.model()->headerData(column, Qt::Horizontal).toString(), QString::number(day));
+      if (day <= days) QCOMPARE(grid.columnWidth(column), 32);
+    }
+  }
+
+  // Stays in the statuses Confirmed, CheckIn and CheckOut make lines; New and Cancel do not. The
+  // lines of one room share a merged room cell.
+  void reportListsStaysPerRoomAndLodger() {
+    BuildReportCamp();
+    OpenReport();
+    ChooseMonth(ReportMonth.toString(u"yyyyMM"));
+    QCOMPARE(ReportGrid().model()->rowCount(), 0);  // choosing a month does not search
+    Child<QAction>(*FReport, QStringLiteral("SearchAction")).trigger();
+    TGridView& grid = ReportGrid();
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(Cell(grid, 0, 0), QStringLiteral("A-101"));
+    QCOMPARE(Cell(grid, 0, 1), QStringLiteral("Ann"));
+    QCOMPARE(Cell(grid, 0, 2), QStringLiteral("Ann Ltd"));
+    QCOMPARE(MarkedDays(grid, 0), QStringLiteral("3,4,5"));
+    QCOMPARE(Cell(grid, 1, 1), QStringLiteral("Bob"));
+    // Bob held both beds of A-101 on the 11th.
+    QCOMPARE(MarkedDays(grid, 1), QStringLiteral("10,11,12"));
+    QCOMPARE(Cell(grid, 2, 0), QStringLiteral("C-103"));
+    QCOMPARE(MarkedDays(grid, 2), QStringLiteral("31"));
+    QCOMPARE(grid.rowSpan(0, 0), 2);
+    QCOMPARE(grid.rowSpan(2, 0), 1);
+    QCOMPARE(grid.SelectedViewRow(), 0);
+    QVERIFY(!grid.isSortingEnabled());
+
+    // The filter, blanks trimmed, keeps the matching lines; the old merge goes with them.
+    QLineEdit& filter = Child<QLineEdit>(*FReport, QStringLiteral("edtFilter"));
+    filter.setText(QStringLiteral("  bob "));
+    QTest::keyClick(&filter, Qt::Key_Return);
+    QCOMPARE(grid.model()->rowCount(), 1);
+    QCOMPARE(Cell(grid, 0, 1), QStringLiteral("Bob"));
+    QCOMPARE(grid.rowSpan(0, 0), 1);
+    // A stay into the next month shows there on its remaining days.
+    filter.clear();
+    ChooseMonth(ReportMonth.addMonths(1).toString(u"yyyyMM"));
+    FReport->RefreshSection();
+    QCOMPARE(grid.model()->rowCount(), 1);
+    QCOMPARE(Cell(grid, 0, 0), QStringLiteral("C-103"));
+    QCOMPARE(MarkedDays(grid, 0), QStringLiteral("1,2"));
+  }
+
+  void reportExportsFromItsMenuAndPicture_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("context menu") << true;
+    QTest::newRow("export picture") << false;
+  }
+  void reportExportsFromItsMenuAndPicture() {
+    QFETCH(bool, fromMenu);
+    OpenReport();
+    TGridView& grid = ReportGrid();
+    QAction& exportAction = Child<QAction>(*FReport, QStringLiteral("ExportExcelAction"));
+    QCOMPARE(grid.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(grid.actions(), QList<QAction*>{&exportAction});
+    QCOMPARE(exportAction.text(), QStringLiteral("&Export..."));
+    const QString proposed = ProposedExportName([&] {
+      if (fromMenu)
+        exportAction.trigger();
+      else
+        QTest::mouseClick(&Child<QToolButton>(*FReport, QStringLiteral("ExportImage")),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(proposed, QStringLiteral("DailyAccommodationReport"));
+  }
+
+  // ----- The home page
+
+  void homeStartsEmptyWithNothingToDo() {
+    const TRoom room = SaveRoom(FSession->Manager(), QStringLiteral("A"), QStringLiteral("1"), 1);
+    Reserve(*FSession, SaveGuest(FSession->Manager(), QStringLiteral("Ann")), room, 1,
+            QDate::currentDate(), QDate::currentDate().addDays(1), rsNew);
+    FHome = CreateSectionForm<THomeSectionForm>();
+    QCOMPARE(Grid(QStringLiteral("CheckInGrid")).model()->rowCount(), 0);
+    QCOMPARE(Grid(QStringLiteral("CheckOutGrid")).model()->rowCount(), 0);
+    for (const char* action : {"CheckInAction", "CheckInPostponeAction", "CancelAction",
+                               "CheckOutAction", "CheckOutPostponeAction"})
+      QVERIFY2(!HomeAction(QLatin1String(action)).isEnabled(), action);
+    QCOMPARE(Child<QLabel>(*FHome, QStringLiteral("lblUser")).text(),
+             FSession->Manager().GetSysUser().Name);
+    QVERIFY(Child<QLabel>(*FHome, QStringLiteral("lblTime"))
+                .text()
+                .contains(QString::number(QDate::currentDate().year())));
+    QCOMPARE(Child<TDateEdit>(*FHome, QStringLiteral("edtDate")).date(), QDate::currentDate());
+
+    // The search button fills the lists for today.
+    QTest::mouseClick(&Child<QPushButton>(*FHome, QStringLiteral("btnSearch")), Qt::LeftButton);
+    QCOMPARE(Grid(QStringLiteral("CheckInGrid")).model()->rowCount(), 1);
+    QVERIFY(HomeAction(QStringLiteral("CheckInAction")).isEnabled());
+  }
+
+  void homeListsTheArrivalsAndDeparturesOfTheDate() {
+    const QDate day(2016, 3, 10);
+    TFrameManager& manager = FSession->Manager();
+    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 4);
+    const TReservation arriving = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Ann")),
+                                          room, 1, day, day.addDays(2), rsConfirmed);
+    const TReservation leaving = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Bob")), room,
+                                         2, day.addDays(-2), day, rsCheckIn);
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Cid")), room, 3, day.addDays(-1),
+            day.addDays(1), rsCheckIn);
+    const TReservation removed = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Dee")), room,
+                                         4, day, day.addDays(1), rsNew);
+    manager.DeleteReservationByID(removed.ID);
+    OpenHome();
+    Child<TDateEdit>(*FHome, QStringLiteral("edtDate")).setDate(day);
+    // Showing the page or F5 searches as the search button does.
+    FHome->RefreshSection();
+    TGridView& arrivals = Grid(QStringLiteral("CheckInGrid"));
+    TGridView& departures = Grid(QStringLiteral("CheckOutGrid"));
+    QCOMPARE(arrivals.model()->rowCount(), 1);
+    QCOMPARE(Cell(arrivals, 0, 0), arriving.Code);
+    QCOMPARE(Cell(arrivals, 0, 14), arriving.Bed);
+    QCOMPARE(departures.model()->rowCount(), 1);
+    QCOMPARE(Cell(departures, 0, 0), leaving.Code);
+    QCOMPARE(arrivals.SelectedViewRow(), 0);
+    QCOMPARE(departures.SelectedViewRow(), 0);
+    QCOMPARE(arrivals.model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Reservation No."));
+  }
+
+  void homeActionsFollowTheStatus_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("checkIn");  // Check In and Postpone of the arrival
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("checkOut");  // Check Out and PostPone of the departure
+    QTest::newRow("New") << int(rsNew) << true << true << true;
+    QTest::newRow("Confirmed") << int(rsConfirmed) << true << true << true;
+    QTest::newRow("CheckIn") << int(rsCheckIn) << false << false << true;
+    QTest::newRow("CheckOut") << int(rsCheckOut) << true << true << false;
+    QTest::newRow("Cancel") << int(rsCancel) << true << false << true;
+  }
+  void homeActionsFollowTheStatus() {
+    QFETCH(int, status);
+    QFETCH(bool, checkIn);
+    QFETCH(bool, cancel);
+    QFETCH(bool, checkOut);
+    const QDate day(2016, 3, 10);
+    TFrameManager& manager = FSession->Manager();
+    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 2);
+    const TGuest ann = SaveGuest(manager, QStringLiteral("Ann"));
+    Reserve(*FSession, ann, room, 1, day, day.addDays(1), status);
+    Reserve(*FSession, ann, room, 2, day.addDays(-1), day, status);
+    OpenHome(day);
+    QCOMPARE(HomeAction(QStringLiteral("CheckInAction")).isEnabled(), checkIn);
+    QCOMPARE(HomeAction(QStringLiteral("CheckInPostponeAction")).isEnabled(), checkIn);
+    QCOMPARE(HomeAction(QStringLiteral("CancelAction")).isEnabled(), cancel);
+    QCOMPARE(HomeAction(QStringLiteral("CheckOutAction")).isEnabled(), checkOut);
+    QCOMPARE(HomeAction(QStringLiteral("CheckOutPostponeAction")).isEnabled(), checkOut);
+    // The buttons show the same.
+    QCOMPARE(Child<QPushButton>(*FHome, QStringLiteral("btnCancel")).isEnabled(), cancel);
+    QCOMPARE(Child<QPushButton>(*FHome, QStringLiteral("btnCheckOut")).isEnabled(), checkOut);
+  }
+
+  // A status change shows in the list at once, without a new search, and the actions follow.
+  void homeStatusChangesShowAtOnce_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("check in") << "CheckInGrid"
+                              << "btnCheckIn" << int(rsCheckIn)
+                              << QStringList{"CheckInAction", "CheckInPostponeAction",
+                                             "CancelAction"};
+    QTest::newRow("cancel") << "CheckInGrid"
+                            << "btnCancel" << int(rsCancel) << QStringList{"CancelAction"};
+    QTest::newRow("check out") << "CheckOutGrid"
+                               << "btnCheckOut" << int(rsCheckOut)
+                               << QStringList{"CheckOutAction", "CheckOutPostponeAction"};
+  }
+  void homeStatusChangesShowAtOnce() {
+    QFETCH(QString, grid);
+    QFETCH(QString, button);
+    QFETCH(int, status);
+    QFETCH(QStringList, disabled);
+    const QDate day(2016, 3, 10);
+    TFrameManager& manager = FSession->Manager();
+    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TGuest ann = SaveGuest(manager, QStringLiteral("Ann"));
+    const TReservation arrival = Reserve(*FSession, ann, room, 1, day, day.addDays(2), rsNew);
+    const TReservation departure =
+        Reserve(*FSession, ann, room, 1, day.addDays(-2), day, rsCheckIn);
+    OpenHome(day);
+    QString question;
+    if (status == rsCancel) QueueMessageAnswer(QDialog::Accepted, &question);
+    QTest::mouseClick(&Child<QPushButton>(*FHome, button), Qt::LeftButton);
+    if (status == rsCancel)
+      QCOMPARE(question, QStringLiteral("Are you sure you want to cancel this reservation?"));
+    QCOMPARE(Cell(Grid(grid), 0, 1), ReservationStatusText(status));
+    const TReservation& changed = grid == u"CheckInGrid" ? arrival : departure;
+    QCOMPARE(StoredStatus(*FSession, changed), QString::number(status));
+    for (const QString& action : disabled)
+      QVERIFY2(!HomeAction(action).isEnabled(), qPrintable(action));
+  }
+
+  void homeCancelAsksFirst() {
+    const QDate day(2016, 3, 10);
+    const TRoom room = SaveRoom(FSession->Manager(), QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TReservation arrival =
+        Reserve(*FSession, SaveGuest(FSession->Manager(), QStringLiteral("Ann")), room, 1, day,
+                day.addDays(2), rsConfirmed);
+    OpenHome(day);
+    QueueAnswer(QDialog::Rejected);
+    HomeAction(QStringLiteral("CancelAction")).trigger();
+    QCOMPARE(Cell(Grid(QStringLiteral("CheckInGrid")), 0, 1), ReservationStatusText(rsConfirmed));
+    QCOMPARE(StoredStatus(*FSession, arrival), QString::number(rsConfirmed));
+    QVERIFY(HomeAction(QStringLiteral("CancelAction")).isEnabled());
+  }
+
+  // A cancelled arrival whose bed was booked again cannot be checked in: the refusal shows and
+  // the list keeps the status the database holds.
+  void homeRefusedCheckInLeavesTheStatus() {
+    const QDate day(2016, 3, 10);
+    TFrameManager& manager = FSession->Manager();
+    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TReservation ann = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Ann")), room, 1,
+                                     day, day.addDays(2), rsConfirmed);
+    OpenHome(day);
+    QueueAnswer(QDialog::Accepted);
+    HomeAction(QStringLiteral("CancelAction")).trigger();
+    QCOMPARE(StoredStatus(*FSession, ann), QString::number(rsCancel));
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Bob")), room, 1, day, day.addDays(2),
+            rsConfirmed);
+
+    QString error;
+    QueueMessageAnswer(QDialog::Accepted, &error);
+    QTest::mouseClick(&Child<QPushButton>(*FHome, QStringLiteral("btnCheckIn")), Qt::LeftButton);
+    QVERIFY2(error.startsWith(QStringLiteral("The bed is already taken on ")), qPrintable(error));
+    QCOMPARE(Cell(Grid(QStringLiteral("CheckInGrid")), 0, 1), ReservationStatusText(rsCancel));
+    QCOMPARE(StoredStatus(*FSession, ann), QString::number(rsCancel));
+    QVERIFY(HomeAction(QStringLiteral("CheckInAction")).isEnabled());
+  }
+
+  // Enter on an arrival opens the reservation dialog; what it saved shows in the row, which
+  // stays listed until the next search.
+  void homePostponeEditsTheListedReservation() {
+    const QDate day(2016, 3, 10);
+    TFrameManager& manager = FSession->Manager();
+    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TReservation ann = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Ann")), room, 1,
+                                     day, day.addDays(2), rsNew);
+    OpenHome(day);
+    TGridView& arrivals = Grid(QStringLiteral("CheckInGrid"));
+    const QDate later = day.addDays(3);
+    QString title;
+    QueueOK([&](QDialog& ADialog) {
+      title = ADialog.windowTitle();
+      Child<TDateEdit>(ADialog, QStringLiteral("edtArrivalDate")).setDate(later);
+      // New dates need the bed chosen again.
+      QueueOK([](QDialog& ASelect) {
+        Child<QAction>(ASelect, QStringLiteral("SearchAction")).trigger();
+      });
+      QTest::mouseClick(&Child<QToolButton>(ADialog, QStringLiteral("btnBedName")), Qt::LeftButton);
+    });
+    QTest::keyClick(&arrivals, Qt::Key_Return);
+    QCOMPARE(title, QStringLiteral("Edit Reservation"));
+    QCOMPARE(arrivals.model()->rowCount(), 1);
+    QCOMPARE(arrivals.model()->index(0, 2).data().toDate(), later);
+    QCOMPARE(Cell(arrivals, 0, 0), ann.Code);
+    QVERIFY(
+        FSession
+            ->Scalar(
+                QStringLiteral("Select CheckInDate From Reservation Where ID = '%1'").arg(ann.ID))
+            .startsWith(later.toString(Qt::ISODate)));
+
+    // Checked in, the arrival can no longer be postponed: Enter opens nothing.
+    HomeAction(QStringLiteral("CheckInAction")).trigger();
+    QueueAnswer(QDialog::Rejected);
+    QTest::keyClick(&arrivals, Qt::Key_Return);
+    QCOMPARE(QueuedModalAnswers(), 1);
+    ClearModalAnswers();
+
+    // A new search no longer lists it under its old day.
+    FHome->RefreshSection();
+    QCOMPARE(arrivals.model()->rowCount(), 0);
+  }
+
+  void homeExportsEachList_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("arrivals") << "CheckInExportImage"
+                              << "Arrivals";
+    QTest::newRow("departures") << "CheckOutExportImage"
+                                << "Departures";
+  }
+  void homeExportsEachList() {
+    QFETCH(QString, picture);
+    QFETCH(QString, fileName);
+    OpenHome(QDate::currentDate());
+    QCOMPARE(ProposedExportName(
+                 [&] { QTest::mouseClick(&Child<QToolButton>(*FHome, picture), Qt::LeftButton); }),
+             fileName);
+  }
+
+ private:
+  void BuildReportCamp() {
+    TFrameManager& manager = FSession->Manager();
+    const TRoom a101 = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("101"), 2);
+    const TRoom b102 = SaveRoom(manager, QStringLiteral("B"), QStringLiteral("102"), 2);
+    const TRoom c103 = SaveRoom(manager, QStringLiteral("C"), QStringLiteral("103"), 1);
+    const TGuest ann = SaveGuest(manager, QStringLiteral("Ann"));
+    const TGuest bob = SaveGuest(manager, QStringLiteral("Bob"));
+    const QDate m = ReportMonth;
+    Reserve(*FSession, ann, a101, 1, m.addDays(2), m.addDays(5), rsCheckIn);
+    Reserve(*FSession, bob, a101, 1, m.addDays(9), m.addDays(12), rsConfirmed);
+    Reserve(*FSession, bob, a101, 2, m.addDays(10), m.addDays(11), rsCheckOut);
+    Reserve(*FSession, ann, b102, 1, m.addDays(2), m.addDays(9), rsNew);
+    Reserve(*FSession, bob, b102, 2, m.addDays(2), m.addDays(9), rsCancel);
+    // Only the last day of a stay into the next month.
+    Reserve(*FSession, ann, c103, 1, m.addDays(30), m.addDays(33), rsCheckOut);
+  }
+
+  void OpenReport() {
+    FReport = CreateSectionForm<TDailyAccommodationReportSectionForm>();
+    FReport->resize(1000, 600);
+    FReport->show();
+  }
+  void ChooseMonth(const QString& AMonth) {
+    QComboBox& months = Child<QComboBox>(*FReport, QStringLiteral("cbbPeriod"));
+    const int index = months.findText(AMonth);
+    QVERIFY(index >= 0);
+    months.setCurrentIndex(index);
+  }
+  TGridView& ReportGrid() { return Child<TGridView>(*FReport, QStringLiteral("MainGrid")); }
+
+  void OpenHome(const QDate& ADay = {}) {
+    FHome = CreateSectionForm<THomeSectionForm>();
+    FHome->resize(1000, 600);
+    FHome->show();
+    if (!ADay.isValid()) return;
+    Child<TDateEdit>(*FHome, QStringLiteral("edtDate")).setDate(ADay);
+    HomeAction(QStringLiteral("SearchAction")).trigger();
+  }
+  TGridView& Grid(const QString& AName) { return Child<TGridView>(*FHome, AName); }
+  QAction& HomeAction(const QString& AName) { return Child<QAction>(*FHome, AName); }
+
+  std::unique_ptr<TCampSession> FSession;
+  std::unique_ptr<TDailyAccommodationReportSectionForm> FReport;
+  std::unique_ptr<THomeSectionForm> FHome;
+};
+
+HALVERN_FORMS_TEST_MAIN(TReportHomeScreensTest)
+#include "ReportHomeScreensTest.moc"
