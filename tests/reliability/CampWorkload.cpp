@@ -332,7 +332,8 @@ QStringList TCampModel::ReportView(int AFirstDay, int ALastDay, const QString& A
         !UpperAsciiLetters(guest->Company).contains(filter))
       continue;
     QStringList fields{roomName, guest->Name, guest->Company};
-    for (const int count : days) fields += count == 1 ? QStringLiteral("X") : QString();
+    // A day with two of the room's beds held by the lodger is a day stayed there too.
+    for (const int count : days) fields += count >= 1 ? QStringLiteral("X") : QString();
     lines += fields.join(u'|');
   }
   lines.sort();
