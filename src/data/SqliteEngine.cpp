@@ -227,6 +227,8 @@ void TSqliteEngine::BackupTo(const QString& AFileName, const TProgressFunc& APro
     if (rc != SQLITE_DONE) throw EDatabaseError(ErrorMessage(target.get(), rc));
     if (sqlite3_backup_finish(backup.release()) != SQLITE_OK)
       throw EDatabaseError(ErrorMessage(target.get(), SQLITE_ERROR));
+    // The last step writes the whole copy to disk; a Cancel clicked meanwhile still wins.
+    CheckCancelled(ACancel);
   } catch (...) {
     // An unfinished copy was rolled back and closed above; the empty file goes too.
     DeleteFile(AFileName);
