@@ -52,7 +52,10 @@ TReservation Book(TCampSession& ASession, const TGuest& AGuest, const QString& A
   r.GuestID = AGuest.ID;
   r.GuestName = AGuest.Name;
   r.BedID = ABedID;
-  r.Bed = ASession.Scalar(QStringLiteral("Select Name From Bed Where ID = '%1'").arg(ABedID));
+  const QString bed = QStringLiteral("Select %1 From Bed Where ID = '%2'");
+  r.Bed = ASession.Scalar(bed.arg(QStringLiteral("Name"), ABedID));
+  r.RoomID = ASession.Scalar(bed.arg(QStringLiteral("RoomID"), ABedID));
+  r.BedNo = ASession.Scalar(bed.arg(QStringLiteral("BedNo"), ABedID));
   r.Status = AStatus;
   r.CheckInDate = DateToDateTime(AArrival);
   r.CheckOutDate = DateToDateTime(AArrival.addDays(ANights));
@@ -179,6 +182,27 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(ClickOK(form), int(QDialog::Rejected));
     QVERIFY2(message.startsWith(QStringLiteral("The bed is already taken")), qPrintable(message));
     QVERIFY(r.ID.isEmpty() && r.Code.isEmpty());
+  }
+
+  // A stay whose room was removed, or given fewer beds, since its bed was chosen is refused with
+  // the reason, and the bed must be chosen again.
+  void bedRemovedMeanwhileIsRefused_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("room removed") << "Update Room Set IsDelete = 1";
+    QTest::newRow("fewer beds") << "Update Room Set BedNum = 1";
+  }
+  void bedRemovedMeanwhileIsRefused() {
+    QFETCH(QString, change);
+    TReservation r = Book(*FSession, FCamp.Ann, FCamp.Bed2, March1, 2);
+    TReservationEditForm form;
+    form.InitialInstance(r);
+    FSession->Exec(change);
+    QString message;
+    QueueMessageAnswer(QDialog::Accepted, &message);
+    QCOMPARE(ClickOK(form), int(QDialog::Rejected));
+    QCOMPARE(message, QStringLiteral("The bed A-101-2 no longer exists: its room was removed or "
+                                     "has fewer beds now. Please choose another bed."));
+    QVERIFY(Child<QLineEdit>(form, QStringLiteral("edtBedName")).text().isEmpty());
   }
 
   // Nights from arrival up to departure block a bed; the edited reservation's own do not.

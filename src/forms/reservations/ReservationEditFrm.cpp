@@ -15,6 +15,7 @@
 #include "forms/common/DialogRows.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
+#include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/lookups/LookupComboBox.h"
@@ -312,7 +313,24 @@ void TReservationEditForm::btnBedNameClick() {
   ShowBed(*form.SelectedBed());
 }
 
+bool TReservationEditForm::BedStillExists() {
+  if (cbbStatus->currentIndex() == rsCancel) return true;
+  TRoom room;
+  FrameManager->LoadRoomByID(room, FReservation->RoomID);
+  return !room.ID.isEmpty() && room.IsDelete == 0 && FReservation->BedNo.toInt() <= room.BedNum;
+}
+
 void TReservationEditForm::btnOKClick() {
+  // The room may have been removed, or given fewer beds, since the bed was chosen.
+  if (!BedStillExists()) {
+    ShowInfoDialog(Caption(objectName(), QStringLiteral("BedGone"),
+                           QStringLiteral("The bed %1 no longer exists: its room was removed or "
+                                          "has fewer beds now. Please choose another bed."))
+                       .arg(FReservation->Bed));
+    DropBed();
+    btnBedName->setFocus();
+    return;
+  }
   // The manager restores the record itself when the save fails; the screen's own copies of the
   // boxes are restored here, so a second OK starts from the same record.
   SaveOrRestore(*FReservation, [&] {

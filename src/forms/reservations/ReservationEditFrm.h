@@ -34,6 +34,7 @@ class TReservationEditForm : public TDialogBaseForm {
   void ShowBed(const TBed& ABed);
   void btnLodgerNameClick();
   void btnBedNameClick();
+  bool BedStillExists();
   void btnOKClick();
 
   TReservation* FReservation = nullptr;
