@@ -24,9 +24,17 @@ void Check(lxw_error AError) {
   if (AError != LXW_NO_ERROR) throw EFileError(QString::fromUtf8(lxw_strerror(AError)));
 }
 
+// A date is a calendar day, in no time zone: going through the start of the local day would add
+// an hour where the clocks jump at midnight, or fall on another day where a day was skipped.
+lxw_datetime ExcelDate(const QDate& ADate) {
+  return {ADate.year(), ADate.month(), ADate.day(), 0, 0, 0.0};
+}
+
+// A date-time is the local wall-clock time, as the grid shows it.
 lxw_datetime ExcelDateTime(const QDateTime& AValue) {
-  const QDate date = AValue.date();
-  const QTime time = AValue.time();
+  const QDateTime local = AValue.toLocalTime();
+  const QDate date = local.date();
+  const QTime time = local.time();
   return {date.year(), date.month(),  date.day(),
           time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
@@ -73,7 +81,7 @@ void WriteCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn, const Q
       break;
     case QMetaType::QDate:
       if (AValue.toDate().isValid()) {
-        lxw_datetime value = ExcelDateTime(AValue.toDate().startOfDay());
+        lxw_datetime value = ExcelDate(AValue.toDate());
         Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateFormat));
         return;
       }

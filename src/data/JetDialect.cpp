@@ -32,7 +32,10 @@ QString DateLiteral(const QString& AInner) {
     throw EDatabaseError(
         QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(AInner));
   QString text = match.captured(1);
-  if (match.hasCaptured(2))
+  // Days are stored as the date alone: midnight is the day itself, so it must compare equal.
+  const bool midnight = match.hasCaptured(2) && match.captured(2).toInt() == 0 &&
+                        match.captured(3) == u"00" && match.captured(4) == u"00";
+  if (match.hasCaptured(2) && !midnight)
     text += QStringLiteral(" %1:%2:%3")
                 .arg(match.captured(2).toInt(), 2, 10, QLatin1Char('0'))
                 .arg(match.captured(3), match.captured(4));

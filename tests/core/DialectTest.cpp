@@ -13,6 +13,10 @@ TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
       {"Select * From T Where D = #2016-03-01# ", "Select * From T Where D = '2016-03-01' "},
       {"Where D Between #2016-03-01# And #2016-03-31 23.59.59# ",
        "Where D Between '2016-03-01' And '2016-03-31 23:59:59' "},
+      // Midnight is the day itself, as stored.
+      {"Where D = #2016-02-29 00.00.00# ", "Where D = '2016-02-29' "},
+      {"Where D >= #2016-03-01 0:00:00# ", "Where D >= '2016-03-01' "},
+      {"Where D < #2016-03-01 00.00.01# ", "Where D < '2016-03-01 00:00:01' "},
       {"Select Top 1 * From T Order By A ", "Select * From T Order By A Limit 1"},
       {"Select Distinct Top 5 A From T ", "Select Distinct A From T Limit 5"},
       {"Select A From (Select Top 2 B From T) As X ",
@@ -125,6 +129,15 @@ TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {
                                   "#2016-02-28# And #2016-02-29 23.59.59# Order By ID "),
                    QStringLiteral("ID")),
             (QStringList{QStringLiteral("o8"), QStringLiteral("o9")}));
+  // A literal at midnight finds the stored day: equality and the lower bound of a range.
+  EXPECT_EQ(Column(QStringLiteral("Select ID From RoomOccupation Where OccupationDate = "
+                                  "#2016-02-29 00.00.00# "),
+                   QStringLiteral("ID")),
+            QStringList{QStringLiteral("o9")});
+  EXPECT_EQ(Column(QStringLiteral("Select ID From RoomOccupation Where OccupationDate >= "
+                                  "#2016-02-29 00.00.00# "),
+                   QStringLiteral("ID")),
+            QStringList{QStringLiteral("o9")});
   EXPECT_EQ(Column(QStringLiteral("Select Top 1 ID From RoomOccupation Order By ID Desc "),
                    QStringLiteral("ID")),
             QStringList{QStringLiteral("o9")});

@@ -80,12 +80,17 @@ TRows Expected(const TExportTable& ATable, const std::function<QString(const QVa
   return rows;
 }
 
+// A stored number to the digit, so a time of day left in a date cell shows.
+QString Number(double AValue) {
+  return QString::number(AValue, 'g', 15);
+}
+
 // Excel keeps numbers, dates (as day numbers) and booleans as such.
 QString ExcelText(const QVariant& AValue) {
   switch (AValue.typeId()) {
     case QMetaType::Int:
     case QMetaType::Double:
-      return QString::number(AValue.toDouble());
+      return Number(AValue.toDouble());
     case QMetaType::QDate:
       return QString::number(QDate(1899, 12, 30).daysTo(AValue.toDate()));
     default:
@@ -141,7 +146,7 @@ TRows ReadXlsx(const QByteArray& AFile) {
       else if (type == u"b")
         cell = value == u"1" ? QStringLiteral("Yes") : QStringLiteral("No");
       else
-        cell = QString::number(value.toDouble());
+        cell = Number(value.toDouble());
     }
   }
   if (xml.hasError()) throw std::runtime_error(xml.errorString().toStdString());
@@ -248,6 +253,24 @@ class TExportTest : public QObject {
   void excelFileIsAWorkbookHoldingTheTable() {
     const TExportTable table = TGrid(300).Table();
     QCOMPARE(ReadXlsx(Written(table, WriteExcelTable)), Expected(table, ExcelText));
+  }
+
+  // A date is a whole day in every time zone, also where the clocks jump at midnight
+  // (America/Santiago, 14 August 2016) or a day was skipped (Pacific/Apia, 30 December 2011);
+  // a date-time is the wall-clock time the grid shows. CTest runs this under those zones.
+  void excelDatesAreCalendarDays() {
+    const QDate jump(2016, 8, 14);
+    const QDate skipped(2011, 12, 30);
+    const QDateTime morning(jump, QTime(10, 30));
+    TExportTable table;
+    table.Captions = {QStringLiteral("Day"), QStringLiteral("Stamp")};
+    table.Rows = {{jump, morning}, {skipped, QDateTime(skipped.addDays(1), QTime(6, 0))}};
+    const TRows rows = ReadXlsx(Written(table, WriteExcelTable));
+    const auto day = [](const QDate& ADate) { return QDate(1899, 12, 30).daysTo(ADate); };
+    QCOMPARE(rows[1][0], Number(day(jump)));
+    QCOMPARE(rows[2][0], Number(day(skipped)));
+    QCOMPARE(rows[1][1], Number(day(jump) + 10.5 / 24));
+    QCOMPARE(rows[2][1], Number(day(skipped) + 1 + 6.0 / 24));
   }
 
   void htmlFileHoldsTheEscapedTable() {
