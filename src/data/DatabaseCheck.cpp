@@ -1,6 +1,7 @@
 #include "data/DatabaseCheck.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -37,18 +38,57 @@ TTableColumns ReadTables(TSqliteEngine& AEngine) {
   return tables;
 }
 
-// The tables a new database gets, read from one made by this version's schema.
-const TTableColumns& ExpectedTables() {
-  static const TTableColumns tables = [] {
+// One schema object as a key: its kind, name, table and statement (as SQLite keeps it, blanks
+// and letter case aside).
+QString ObjectKey(const QString& AType, const QString& AName, const QString& ATable,
+                  const QString& ASQL) {
+  return QStringList{AType, AName, ATable, ASQL.simplified()}.join(u'|').toLower();
+}
+
+QStringList ReadObjects(TSqliteEngine& AEngine) {
+  TDataSet result;
+  AEngine.Open(QStringLiteral("Select type, name, tbl_name, sql From sqlite_master "), result);
+  QStringList objects;
+  for (result.First(); !result.Eof(); result.Next())
+    objects +=
+        ObjectKey(result.StringAt(0), result.StringAt(1), result.StringAt(2), result.StringAt(3));
+  return objects;
+}
+
+// What this version's schema makes: read from a new database made by it.
+struct TReference {
+  TTableColumns Tables;
+  QSet<QString> Objects;
+};
+
+const TReference& Reference() {
+  static const TReference reference = [] {
     QTemporaryDir folder;
     if (!folder.isValid()) throw EDatabaseError(folder.errorString());
     const QString fileName = folder.filePath(QStringLiteral("reference.db"));
     CreateDatabase(fileName);
     TSqliteEngine engine;
     engine.Connect(fileName);
-    return ReadTables(engine);
+    const QStringList objects = ReadObjects(engine);
+    return TReference{ReadTables(engine), QSet<QString>(objects.begin(), objects.end())};
   }();
-  return tables;
+  return reference;
+}
+
+// A file may hold only what the program makes: a trigger, a view, an extra index or table would
+// act, or mislead, inside the program.
+void CheckNoForeignObjects(TSqliteEngine& AEngine, int AVersion) {
+  QSet<QString> allowed = Reference().Objects;
+  if (AVersion < 2) {
+    static const QRegularExpression table(QStringLiteral("\\bOn (\\w+)\\("));
+    for (const QString& statement : Version1IndexStatements())
+      allowed += ObjectKey(QStringLiteral("index"), statement.section(u' ', 2, 2),
+                           table.match(statement).captured(1), statement);
+  }
+  for (const QString& object : ReadObjects(AEngine))
+    if (!allowed.contains(object))
+      throw EDatabaseError(QStringLiteral("The database holds a %1 this program does not make: %2")
+                               .arg(object.section(u'|', 0, 0), object.section(u'|', 1, 1)));
 }
 
 // The checks, in order, on a connected file; the first fault raises.
@@ -58,10 +98,13 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
   if (integrity != QStringList{QStringLiteral("ok")})
     throw EDatabaseError(QStringLiteral("The database is damaged: %1")
                              .arg(integrity.mid(0, 3).join(QStringLiteral("; "))));
-  const QStringList version =
-      FirstColumn(AEngine, QStringLiteral("PRAGMA user_version"), QStringLiteral("user_version"));
-  if (version.value(0).toInt() > SchemaVersion)
+  const int version =
+      FirstColumn(AEngine, QStringLiteral("PRAGMA user_version"), QStringLiteral("user_version"))
+          .value(0)
+          .toInt();
+  if (version > SchemaVersion)
     throw EDatabaseError(QStringLiteral("The database was written by a newer version."));
+  CheckNoForeignObjects(AEngine, version);
   const TTableColumns tables = ReadTables(AEngine);
   for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
     if (!tables.contains(table.key()))
@@ -79,7 +122,7 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
 }  // namespace
 
 void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
-  const TTableColumns& expected = ExpectedTables();
+  const TTableColumns& expected = Reference().Tables;
   TSqliteEngine engine;
   engine.Connect(AFileName);
   engine.SetCancelFlag(ACancel);
@@ -91,4 +134,14 @@ void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
     CheckCancelled(ACancel);
     throw;
   }
+}
+
+void CheckNoActiveObjects(TDbEngine& AEngine) {
+  TDataSet result;
+  AEngine.Open(QStringLiteral("Select type, name From sqlite_master Where type In ('trigger', "
+                              "'view') "),
+               result);
+  if (result.RecordCount() > 0)
+    throw EDatabaseError(QStringLiteral("The database holds a %1 this program does not make: %2")
+                             .arg(result.StringAt(0), result.StringAt(1)));
 }

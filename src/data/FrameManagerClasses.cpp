@@ -1,6 +1,7 @@
 #include "data/FrameManagerClasses.h"
 
 #include "common/Logging.h"
+#include "data/DatabaseCheck.h"
 #include "data/MainDM.h"
 #include "data/Schema.h"
 
@@ -25,6 +26,15 @@ TFrameManager::~TFrameManager() {
 }
 
 void TFrameManager::InitialInstance() {
+  // Someone may have changed the file with another tool: a trigger or view would act inside the
+  // program. Checked before anything writes, so a refused file stays as it was.
+  try {
+    if (FMainDataModule.MainConnection().Connected())
+      CheckNoActiveObjects(FMainDataModule.MainConnection());
+  } catch (const EDatabaseError& e) {
+    qCWarning(lcStartup).noquote() << "The database is refused:" << e.Message();
+    throw EDatabaseError(QStringLiteral("database error"));
+  }
   LoadSysUserList();
   // Only a database that proved to be ours is switched to its write settings.
   FMainDataModule.MainConnection().PrepareForWrites();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
@@ -87,9 +88,14 @@ const char* const Indexes[] = {
     "Create Index If Not Exists RoomOccupation_Bed On RoomOccupation(BedID, OccupationDate)",
 };
 
-// The indexes of version 1 that held a NoCase column.
-const char* const Version1TextIndexes[] = {"SysConfig_SectionIdent", "Lookup_Type",
-                                           "Room_BlockRoom", "Bed_Room"};
+// The indexes of version 1 that held a NoCase column, as version 1 made them.
+const char* const Version1TextIndexes[][2] = {
+    {"SysConfig_SectionIdent",
+     "Create Index SysConfig_SectionIdent On SysConfig([Section], Ident)"},
+    {"Lookup_Type", "Create Index Lookup_Type On Lookup(LookupTypeID, LookupName)"},
+    {"Room_BlockRoom", "Create Index Room_BlockRoom On Room(BlockNo, RoomNo)"},
+    {"Bed_Room", "Create Index Bed_Room On Bed(RoomID, BedNo)"},
+};
 
 int UserVersion(TDbEngine& AEngine) {
   TDataSet result;
@@ -127,11 +133,17 @@ void UpgradeSchema(TDbEngine& AEngine) {
   if (version >= SchemaVersion) return;
   TTransaction transaction(AEngine);
   if (version < 2)
-    for (const char* index : Version1TextIndexes)
-      AEngine.Execute(QStringLiteral("Drop Index If Exists %1").arg(QLatin1String(index)));
+    for (const auto& [name, statement] : Version1TextIndexes)
+      AEngine.Execute(QStringLiteral("Drop Index If Exists %1").arg(QLatin1String(name)));
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
   SetUserVersion(AEngine);
   transaction.Commit();
+}
+
+QStringList Version1IndexStatements() {
+  QStringList statements;
+  for (const auto& [name, statement] : Version1TextIndexes) statements += QLatin1String(statement);
+  return statements;
 }
 
 void CreateDatabase(const QString& AFileName) {
@@ -150,8 +162,22 @@ void CreateDatabase(const QString& AFileName) {
 bool CreateDatabaseIfFirstStart() {
   const QString folder = GetDBFolder();
   const QString fileName = folder + GetDBName();
+  // Start-up then finds no database and stops with "database error"; the log tells why.
+  const auto refuse = [&fileName](const QString& AReason) {
+    qCWarning(lcStartup).noquote() << "Cannot create the database" << fileName << ":" << AReason;
+    return false;
+  };
+  // Checked before looking for the files: they would be looked for in the working folder.
+  const QString fault = DBFolderFault(folder);
+  if (!fault.isEmpty()) return refuse(fault);
   if (QFile::exists(fileName) || QFile::exists(GetConfigFileName())) return false;
-  if (!folder.isEmpty()) QDir().mkpath(folder);
+  // The folder the file lands in: the data folder itself when it ends with a separator, as it
+  // should (the value is a prefix, not repaired).
+  const QString directory = QFileInfo(fileName).absolutePath();
+  if (!QDir().mkpath(directory))
+    return refuse(QStringLiteral("the folder '%1' cannot be created").arg(directory));
+  if (!QFileInfo(directory).isWritable())
+    return refuse(QStringLiteral("the folder '%1' is not writable").arg(directory));
   // Made under another name and renamed into place when complete: a first start cut short (a
   // crash, a power cut) leaves no half-made database that would stop every later start.
   const QString partial = fileName + QStringLiteral(".partial");
@@ -162,10 +188,7 @@ bool CreateDatabaseIfFirstStart() {
       throw EDatabaseError(QStringLiteral("Could not rename '%1' to '%2'.").arg(partial, fileName));
   } catch (const EDatabaseError& e) {
     TSqliteEngine::DeleteFile(partial);
-    // Start-up then finds no database and stops with "database error"; the log tells why.
-    qCWarning(lcStartup).noquote()
-        << "Cannot create the database" << fileName << ":" << e.Message();
-    return false;
+    return refuse(e.Message());
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "records/SysUserDSClasses.h"
 
@@ -13,6 +14,8 @@ void CreateSchema(TDbEngine& AEngine);
 // Brings a database written by an older version to this one, in one transaction; leaves one of
 // this version (or a newer one) as it is.
 void UpgradeSchema(TDbEngine& AEngine);
+// The indexes a version-1 file holds beside this version's, until it is upgraded.
+QStringList Version1IndexStatements();
 // Creates a new database file (owner-only) with the schema; raises when the file exists.
 void CreateDatabase(const QString& AFileName);
 // On the very first start, when the data folder holds neither the database nor "Config.ini",

@@ -39,6 +39,13 @@ QString ErrorMessage(sqlite3* ADb, int ACode) {
   return QString::fromUtf8(ADb ? sqlite3_errmsg(ADb) : sqlite3_errstr(ACode));
 }
 
+// A schema object of a file must never act: no application function in a trigger, view or
+// index (trusted_schema off), and no write to the schema tables (defensive mode).
+void Harden(sqlite3* ADb) {
+  sqlite3_db_config(ADb, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(ADb, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 // A plain connection to an existing file, for work beside the engine's own connection.
 TSqliteHandle OpenConnection(const QString& AFileName) {
   sqlite3* db = nullptr;
@@ -51,6 +58,7 @@ TSqliteHandle OpenConnection(const QString& AFileName) {
         QStringLiteral("Could not open '%1': %2").arg(AFileName, ErrorMessage(db, rc)));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 5000);
+  Harden(db);
   return connection;
 }
 
@@ -102,6 +110,7 @@ void TSqliteEngine::Connect(const QString& ADataSource) {
       throw EDatabaseError(QStringLiteral("The database file '%1' is read-only.").arg(ADataSource));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    Harden(db);
     RegisterTextFunctions(db);
     // Reading the schema proves the file is an SQLite database before anything relies on it.
     RunNative(

@@ -48,11 +48,13 @@ class Maintenance : public TCampFixture {
     FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
     ASSERT_TRUE(FBackups.isValid());
   }
-  // Makes the open database span several backup steps and copy chunks (about 12 MB).
+  // Makes the open database span several backup steps and copy chunks (about 12 MB), in a table
+  // of its own schema, so a backup of it stays restorable.
   void AddBulk() {
-    Exec(QStringLiteral("Create Table Bulk(Data Blob)"));
     for (int i = 0; i < 12; ++i)
-      Exec(QStringLiteral("Insert Into Bulk(Data) Values(zeroblob(1000000))"));
+      Exec(QStringLiteral("Insert Into SysCaption(SectionName, CaptionName, Value, LangIndex) "
+                          "Values('Bulk', 'n%1', hex(randomblob(500000)), 99)")
+               .arg(i));
   }
   QString BackupPath(const QString& AName) const { return FBackups.filePath(AName); }
   QString MakeBackup(const QString& AName) {
@@ -315,4 +317,63 @@ TEST_F(Maintenance, ACancelStopsAStatementThatIsRunning) {
   engine.SetCancelFlag(nullptr);
   engine.Open(QStringLiteral("Select Count(*) From Room "), result);
   EXPECT_EQ(result.Fields(0).AsInteger(), 1);
+}
+
+// Files that would act, or mislead, inside the program: restore refuses every one and leaves the
+// database in use alone; the database in use holding a trigger or a view is refused at start-up
+// and stays as it was.
+TEST_F(Maintenance, HostileFilesAreRefused) {
+  const struct {
+    const char* Name;
+    const char* Statements;
+    bool RefusedAtStartUp;
+  } cases[] = {
+      {"trigger emptying Guest",
+       "Create Trigger Wipe After Insert On Reservation Begin Delete From Guest; End", true},
+      {"view named like a column", "Create View Name As Select Name From Guest", true},
+      {"index over like()", "Create Index Pattern On Guest(like('%a%', Name))", false},
+      {"extra table", "Create Table Extra(Data Text)", false},
+      {"column types differ",
+       "Drop Table NameCount; Create Table NameCount(Name Blob, [Count] Text)", false},
+      {"sqlite_sequence left behind",
+       "Create Table Counter(N Integer Primary Key Autoincrement); Insert Into Counter Default "
+       "Values; Drop Table Counter",
+       false},
+  };
+  int second = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString backup = MakeBackup(QStringLiteral("hostile%1.bak").arg(++second));
+    // Made by a stock tool, as someone would.
+    const QString made = RunSqliteShell(backup, QString::fromLatin1(c.Statements));
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    EXPECT_THROW(CheckCampDatabase(backup), EDatabaseError);
+    const QString before = GetDBName();
+    const QStringList files = DatabaseFiles();
+    const QByteArray inUse = FileHash(GetDBFileName());
+    EXPECT_THROW(
+        FManager->RestoreDatabase(backup, QDateTime(QDate(2031, 2, 1), QTime(0, 0, second))),
+        EDatabaseError);
+    EXPECT_EQ(GetDBName(), before);
+    EXPECT_EQ(DatabaseFiles(), files);
+    EXPECT_EQ(FileHash(GetDBFileName()), inUse);
+
+    // The same file as the database in use.
+    StopManager();
+    const QString inUseName = GetDBFileName();
+    QFile::remove(inUseName);
+    ASSERT_TRUE(QFile::copy(backup, inUseName));
+    const QByteArray hostile = FileHash(inUseName);
+    if (c.RefusedAtStartUp) {
+      EXPECT_THROW(StartManager(), EDatabaseError);
+      StopManager();
+      EXPECT_EQ(FileHash(inUseName), hostile);
+      EXPECT_EQ(FilesOf(inUseName), QStringList{inUseName});
+    }
+    // Back to a sound database for the next case.
+    StopManager();
+    QFile::remove(inUseName);
+    CreateDb();
+    StartManager();
+  }
 }

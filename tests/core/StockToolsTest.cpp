@@ -8,18 +8,6 @@
 class StockTools : public TCampFixture {
  protected:
   // Runs one statement through the stock shell; its output, trimmed.
-  static QString Shell(const QString& AFileName, const QString& ASQL) {
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty()) {
-      ADD_FAILURE() << "the sqlite3 shell is not installed (scripts/install-packages.sh)";
-      return {};
-    }
-    QProcess process;
-    process.start(shell, {AFileName, ASQL});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-  }
   static QString Quoted(const QString& AText) { return QuotedStr(AText); }
 
   // Key columns of the database's indexes (primary keys included) that compare with a
@@ -79,7 +67,8 @@ TEST_F(StockTools, ShellChecksAndWritesWhatTheProgramReadsAlike) {
   }
   ASSERT_TRUE(FManager->ExistLookup({}, ltNationality, QStringLiteral("ÖLAND")));
   StopManager();
-  ASSERT_EQ(Shell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  ASSERT_EQ(RunSqliteShell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check")),
+            QStringLiteral("ok"));
 
   // Rows the shell adds, in another case than the program's; then the shell rebuilds everything.
   const struct {
@@ -92,20 +81,23 @@ TEST_F(StockTools, ShellChecksAndWritesWhatTheProgramReadsAlike) {
       {QStringLiteral("Ñandú"), QStringLiteral("ñANDÚ")},
   };
   for (const auto& c : cases) {
-    Shell(GetDBFileName(),
-          QStringLiteral("Insert Into Lookup(ID, LookupName, LookupTypeID, IsDelete) Values(%1, "
-                         "%2, %3, 0)")
-              .arg(Quoted(NewID()), Quoted(c.Stored))
-              .arg(ltNationality));
-    Shell(GetDBFileName(),
-          QStringLiteral("Insert Into Room(ID, BlockNo, RoomNo, BedNum, IsDelete) Values(%1, %2, "
-                         "%3, 0, 0)")
-              .arg(Quoted(NewID()), Quoted(c.Stored + QStringLiteral("-block")),
-                   Quoted(c.Stored + QStringLiteral("-room"))));
+    RunSqliteShell(
+        GetDBFileName(),
+        QStringLiteral("Insert Into Lookup(ID, LookupName, LookupTypeID, IsDelete) Values(%1, "
+                       "%2, %3, 0)")
+            .arg(Quoted(NewID()), Quoted(c.Stored))
+            .arg(ltNationality));
+    RunSqliteShell(
+        GetDBFileName(),
+        QStringLiteral("Insert Into Room(ID, BlockNo, RoomNo, BedNum, IsDelete) Values(%1, %2, "
+                       "%3, 0, 0)")
+            .arg(Quoted(NewID()), Quoted(c.Stored + QStringLiteral("-block")),
+                 Quoted(c.Stored + QStringLiteral("-room"))));
   }
-  Shell(GetDBFileName(), QStringLiteral("REINDEX"));
-  Shell(GetDBFileName(), QStringLiteral("VACUUM"));
-  EXPECT_EQ(Shell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  RunSqliteShell(GetDBFileName(), QStringLiteral("REINDEX"));
+  RunSqliteShell(GetDBFileName(), QStringLiteral("VACUUM"));
+  EXPECT_EQ(RunSqliteShell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check")),
+            QStringLiteral("ok"));
 
   StartManager();
   TDataSet check;
@@ -154,7 +146,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
     engine.Execute(QStringLiteral("PRAGMA user_version = 1"));
   }
   ASSERT_NE(NonBinaryIndexColumns(), QStringList());
-  const QString before = Shell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check"));
+  const QString before = RunSqliteShell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check"));
   EXPECT_TRUE(before.contains(QStringLiteral("missing from index"))) << before.toStdString();
 
   StartManager();
@@ -166,7 +158,8 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
     EXPECT_TRUE(FManager->ExistRoom({}, Text(name).toLower(), Text(name).toLower()));
   }
   StopManager();
-  EXPECT_EQ(Shell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  EXPECT_EQ(RunSqliteShell(GetDBFileName(), QStringLiteral("PRAGMA integrity_check")),
+            QStringLiteral("ok"));
 
   // A second start finds nothing left to upgrade.
   StartManager();

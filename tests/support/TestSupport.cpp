@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "common/IniFiles.h"
 #include "data/Schema.h"
@@ -103,4 +105,17 @@ QStringList TCampFixture::Statements(const std::function<void()>& AOperation) {
   FStatements.clear();
   AOperation();
   return FStatements;
+}
+
+QString RunSqliteShell(const QString& AFileName, const QString& ASQL) {
+  const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+  if (shell.isEmpty()) {
+    ADD_FAILURE() << "the sqlite3 shell is not installed (scripts/install-packages.sh)";
+    return {};
+  }
+  QProcess process;
+  process.start(shell, {AFileName, ASQL});
+  EXPECT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

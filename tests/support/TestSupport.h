@@ -24,6 +24,9 @@ inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
   *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
 }
 
+// Runs ASQL on AFileName in the stock sqlite3 shell, as another tool would; its output.
+QString RunSqliteShell(const QString& AFileName, const QString& ASQL);
+
 // A private data folder (XDG_DATA_HOME) with, on request, a new database and a started manager
 // whose statements are recorded as sent.
 class TCampFixture : public ::testing::Test {
