@@ -4,9 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+// Both INI files are classic profile files: a value is the text after the first "=" with outer
+// blanks trimmed and nothing else read into it; lines starting with ";" or "#" are comments;
+// section and key names ignore case; the first of duplicate sections, and of duplicate keys in
+// it, counts. A write changes only its key's line, or adds the key at the end of its section.
+
 // The data folder: "Install.ini" [Install] DBFolder beside the executable, used verbatim as a
 // prefix, or <generic data location>/Halvern/Pelloran/.
 QString GetDBFolder();
+// Why no file may be put under the data folder AFolder, or "" when files may: an empty or
+// relative folder would put them wherever the program happens to be started.
+QString DBFolderFault(const QString& AFolder);
 QString GetConfigFileName();
 // Installation-wide salt of password digests ("Install.ini" [Security] DigestSalt).
 QString GetDigestSalt();

@@ -14,8 +14,12 @@ TMainDataModule::~TMainDataModule() {
 }
 
 bool TMainDataModule::InitialInstance() {
-  const QString dataSource = GetDBFolder() + GetDBName();
+  const QString folder = GetDBFolder();
+  const QString dataSource = folder + GetDBName();
   try {
+    // Such a folder would open whatever database lies where the program was started.
+    const QString fault = DBFolderFault(folder);
+    if (!fault.isEmpty()) throw EDatabaseError(fault);
     FMainConnection->Connect(dataSource);
     FConnectError.clear();
     return true;

@@ -1,36 +1,114 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/IniFiles.h"
+#include "data/FrameManagerClasses.h"
+#include "data/MainDM.h"
+#include "data/Schema.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& AText, std::ostream* AStream) {
+  *AStream << AText.toStdString();
+}
 
 namespace {
 
-// Writes "Install.ini" beside the test executable for the life of the object.
-struct TInstallIni {
-  explicit TInstallIni(const QByteArray& AContent) {
-    QFile file(FileName());
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(AContent);
-  }
-  ~TInstallIni() { QFile::remove(FileName()); }
-  static QString FileName() { return QCoreApplication::applicationDirPath() + "/Install.ini"; }
-};
+QString InstallFileName() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
+}
 
+void WriteFile(const QString& AFileName, const QByteArray& AContent) {
+  QFile file(AFileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AFileName.toStdString();
+  file.write(AContent);
+}
+
+QByteArray ReadFile(const QString& AFileName) {
+  QFile file(AFileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every path under a folder with its content: what "nothing created or changed" is checked
+// against.
+QStringList TreeState(const QString& AFolder) {
+  QStringList state;
+  QDirIterator it(AFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    state +=
+        path + u' ' +
+        (it.fileInfo().isFile()
+             ? QString::fromLatin1(
+                   QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha256).toHex())
+             : QStringLiteral("<other>"));
+  }
+  state.sort();
+  return state;
+}
+
+QStringList StartupLog;
+
+void CaptureStartupLog(QtMsgType, const QMessageLogContext& AContext, const QString& AMessage) {
+  if (AContext.category && QByteArray(AContext.category) == "halvern.startup")
+    StartupLog += AMessage;
+}
+
+// Start-up as the program runs it; the error it stops with, or "" when it comes up.
+QString StartUp() {
+  StartupLog.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureStartupLog);
+  QString error;
+  try {
+    CreateDatabaseIfFirstStart();
+    TMainDataModule dataModule;
+    TFrameManager manager(dataModule);
+    FrameManager = &manager;
+    manager.InitialInstance();
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  FrameManager = nullptr;
+  qInstallMessageHandler(previous);
+  return error;
+}
+
+// The generic data location and the working folder are temporary folders of the test; the
+// INI files it wrote go with it.
 class IniFiles : public ::testing::Test {
  protected:
-  IniFiles() { qputenv("XDG_DATA_HOME", FHome.path().toUtf8()); }
+  IniFiles() {
+    qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
+    QDir::setCurrent(FWorking.path());
+  }
+  ~IniFiles() override {
+    QDir::setCurrent(FPreviousWorking);
+    QFile::remove(InstallFileName());
+  }
+  QString DefaultFolder() const { return FHome.path() + QStringLiteral("/Halvern/Pelloran/"); }
+  void WriteConfig(const QByteArray& AContent) {
+    QDir().mkpath(GetDBFolder());
+    WriteFile(GetConfigFileName(), AContent);
+  }
   QTemporaryDir FHome;
+  QTemporaryDir FWorking;
+  QString FPreviousWorking = QDir::currentPath();
 };
 
 }  // namespace
 
 TEST_F(IniFiles, DefaultsWithoutAnyFile) {
-  EXPECT_EQ(GetDBFolder(), FHome.path() + "/Halvern/Pelloran/");
-  EXPECT_EQ(GetConfigFileName(), FHome.path() + "/Halvern/Pelloran/Config.ini");
+  EXPECT_EQ(GetDBFolder(), DefaultFolder());
+  EXPECT_EQ(GetConfigFileName(), DefaultFolder() + "Config.ini");
   EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
   EXPECT_EQ(GetDBName(), QStringLiteral("KDB.mdb"));
   EXPECT_EQ(GetDigestSalt(), QStringLiteral("QuTrV"));
@@ -40,10 +118,138 @@ TEST_F(IniFiles, DefaultsWithoutAnyFile) {
 }
 
 TEST_F(IniFiles, InstallFolderIsAVerbatimPrefix) {
-  const TInstallIni install("[Install]\nDBFolder=/srv/camp\n");
+  WriteFile(InstallFileName(), "[Install]\nDBFolder=/srv/camp\n");
   EXPECT_EQ(GetDBFolder(), QStringLiteral("/srv/camp"));
   EXPECT_EQ(GetConfigFileName(), QStringLiteral("/srv/campConfig.ini"));
   EXPECT_EQ(GetDBFileName(), QStringLiteral("/srv/campKDB.mdb"));
+}
+
+struct TReadCase {
+  const char* Name;
+  QByteArray Install;  // "" for no "Install.ini"
+  QByteArray Config;   // "" for no "Config.ini" (in the default data folder)
+  const char* Folder;  // nullptr: the default data folder
+  const char* DBName;
+  const char* UserName;
+  const char* Salt;
+  int Width;  // [RoomSectionForm] colBlockNo
+};
+
+TEST_F(IniFiles, ValuesAreTheTextAfterTheFirstEqualsSign) {
+  const TReadCase cases[] = {
+      {"comma in the folder", "[Install]\nDBFolder=/srv/camp/North, South/\n", "",
+       "/srv/camp/North, South/", "KDB.mdb", "Admin", "QuTrV", 64},
+      {"semicolon in the folder", "[Install]\nDBFolder=/srv/a;b/\n", "", "/srv/a;b/", "KDB.mdb",
+       "Admin", "QuTrV", 64},
+      {"backslash in the folder", "[Install]\nDBFolder=/srv/back\\slash/\n", "",
+       "/srv/back\\slash/", "KDB.mdb", "Admin", "QuTrV", 64},
+      {"quotes and equals signs are text",
+       "[Install]\nDBFolder=\"/srv/a=b/\"\n[Security]\nDigestSalt='x' # y\n", "", "\"/srv/a=b/\"",
+       "KDB.mdb", "Admin", "'x' # y", 64},
+      {"empty folder", "[Install]\nDBFolder=\n", "", "", "KDB.mdb", "Admin", "QuTrV", 64},
+      {"blanks around the equals sign",
+       "[Install]\n \tDBFolder \t=  /srv/x/ \t\n[Security]\nDigestSalt\t=\tsalt and pepper  \n", "",
+       "/srv/x/", "KDB.mdb", "Admin", "salt and pepper", 64},
+      {"lower-case names", "[install]\ndbfolder=/srv/lower/\n[SECURITY]\ndigestSALT=pepper\n", "",
+       "/srv/lower/", "KDB.mdb", "Admin", "pepper", 64},
+      {"comment lines",
+       "; DBFolder=/srv/no/\n[Install]\n# DBFolder=/srv/no/\n  ; DBFolder=/srv/no/\n\n"
+       "DBFolder=/srv/yes/\n",
+       "", "/srv/yes/", "KDB.mdb", "Admin", "QuTrV", 64},
+      {"first of duplicate keys", "[Install]\nDBFolder=/srv/first/\ndbfolder=/srv/second/\n", "",
+       "/srv/first/", "KDB.mdb", "Admin", "QuTrV", 64},
+      {"first of duplicate sections",
+       "[Install]\nDBFolder=/srv/first/\n[Security]\n[INSTALL]\nDBFolder=/srv/second/\n"
+       "[Security]\nDigestSalt=second\n",
+       "", "/srv/first/", "KDB.mdb", "Admin", "QuTrV", 64},
+      {"byte order mark and CRLF",
+       "\xEF\xBB\xBF[Install]\r\nDBFolder=/srv/crlf/\r\n[Security]\r\nDigestSalt=s\r\n", "",
+       "/srv/crlf/", "KDB.mdb", "Admin", "s", 64},
+      {"keys outside their section",
+       "DBFolder=/srv/none/\n[Install\nDBFolder=/srv/broken/\n[Install]]\n", "", nullptr, "KDB.mdb",
+       "Admin", "QuTrV", 64},
+      {"comma in the database name", "", "[Config]\nDBName=camp,2016.mdb\n", nullptr,
+       "camp,2016.mdb", "Admin", "QuTrV", 64},
+      {"comma in the user name", "", "[Config]\nLastUserName=Ann, Lee\n", nullptr, "KDB.mdb",
+       "Ann, Lee", "QuTrV", 64},
+      {"lower-case config and blanks around a width", "",
+       "[config]\nlastusername=ann\ndbname = a;b.mdb\n[roomsectionform]\n colblockno = 120 \n",
+       nullptr, "a;b.mdb", "ann", "QuTrV", 120},
+      {"config with byte order mark and CRLF", "",
+       "\xEF\xBB\xBF[Config]\r\nLastUserName=Bob\r\n[RoomSectionForm]\r\ncolBlockNo=90\r\n",
+       nullptr, "KDB.mdb", "Bob", "QuTrV", 90},
+      {"config duplicates", "",
+       "[Config]\nLastUserName=First\nLastUserName=Second\n[Config]\nDBName=second.mdb\n", nullptr,
+       "KDB.mdb", "First", "QuTrV", 64},
+  };
+  for (const TReadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(InstallFileName());
+    QDir(DefaultFolder()).removeRecursively();
+    if (!c.Install.isEmpty()) WriteFile(InstallFileName(), c.Install);
+    if (!c.Config.isEmpty()) WriteConfig(c.Config);
+    EXPECT_EQ(GetDBFolder(), c.Folder ? QString::fromUtf8(c.Folder) : DefaultFolder());
+    EXPECT_EQ(GetDBName(), QString::fromUtf8(c.DBName));
+    EXPECT_EQ(GetLastUserName(), QString::fromUtf8(c.UserName));
+    EXPECT_EQ(GetDigestSalt(), QString::fromUtf8(c.Salt));
+    EXPECT_EQ(ReadColumnWidths(QStringLiteral("RoomSectionForm"), {QStringLiteral("colBlockNo")}),
+              QList<int>{c.Width});
+  }
+}
+
+struct TWriteCase {
+  const char* Name;
+  QByteArray Before;  // "" for no "Config.ini"
+  const char* Section;
+  const char* Key;
+  const char* Value;
+  QByteArray After;
+};
+
+TEST_F(IniFiles, WritingAKeyChangesOnlyItsLine) {
+  const TWriteCase cases[] = {
+      {"the key's line, spelling and blanks kept",
+       "; written by hand: keep me\n[Config]\nDBName = camp.mdb\nlastusername =  Bob  \n\n"
+       "# the rooms\n[RoomSectionForm]\ncolBlockNo=70\n",
+       "Config", "LastUserName", "Ann, Lee",
+       "; written by hand: keep me\n[Config]\nDBName = camp.mdb\nlastusername =  Ann, Lee\n\n"
+       "# the rooms\n[RoomSectionForm]\ncolBlockNo=70\n"},
+      {"appended after the section's last key",
+       "[Config]\nDBName=a.mdb\n\n; widths of the rooms page\n[RoomSectionForm]\ncolA=5\n",
+       "Config", "LastUserName", "Zoë O'Neil",
+       "[Config]\nDBName=a.mdb\nLastUserName=Zoë O'Neil\n\n; widths of the rooms page\n"
+       "[RoomSectionForm]\ncolA=5\n"},
+      {"into the first of duplicate sections",
+       "[Config]\nDBName=a.mdb\n[Other]\nx=1\n[Config]\nLastUserName=Old\n", "Config",
+       "LastUserName", "New",
+       "[Config]\nDBName=a.mdb\nLastUserName=New\n[Other]\nx=1\n[Config]\nLastUserName=Old\n"},
+      {"a missing section at the end, after a last line without its end",
+       "[Config]\nLastUserName=Bob", "RoomSectionForm", "colBlockNo", "80",
+       "[Config]\nLastUserName=Bob\n[RoomSectionForm]\ncolBlockNo=80\n"},
+      {"byte order mark and CRLF kept",
+       "\xEF\xBB\xBF; mine\r\n[Config]\r\nDBName=a.mdb\r\n[Room]\r\n", "Config", "LastUserName",
+       "Ann, Lee",
+       "\xEF\xBB\xBF; mine\r\n[Config]\r\nDBName=a.mdb\r\nLastUserName=Ann, Lee\r\n[Room]\r\n"},
+      {"CRLF file, changed line", "[Config]\r\nLastUserName=Bob\r\nDBName=a.mdb\r\n", "Config",
+       "LastUserName", "Ann", "[Config]\r\nLastUserName=Ann\r\nDBName=a.mdb\r\n"},
+      {"no file yet", "", "Config", "LastUserName", "Ann, Lee",
+       "[Config]\nLastUserName=Ann, Lee\n"},
+      {"a line break cannot be stored", "[Config]\nLastUserName=Bob\n", "Config", "LastUserName",
+       "Ann\nDBName=evil.mdb", "[Config]\nLastUserName=Bob\n"},
+  };
+  for (const TWriteCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QDir(DefaultFolder()).removeRecursively();
+    QDir().mkpath(DefaultFolder());
+    if (!c.Before.isEmpty()) WriteConfig(c.Before);
+    const QString section = QString::fromUtf8(c.Section);
+    const QString key = QString::fromUtf8(c.Key);
+    WriteConfigString(section, key, QString::fromUtf8(c.Value));
+    EXPECT_EQ(ReadFile(GetConfigFileName()), c.After);
+    if (c.After != c.Before) {
+      EXPECT_EQ(ReadConfigString(section, key, {}), QString::fromUtf8(c.Value));
+    }
+  }
 }
 
 TEST_F(IniFiles, ConfigValuesRoundTripAndEmptyDBNameReadsDefault) {
@@ -57,10 +263,16 @@ TEST_F(IniFiles, ConfigValuesRoundTripAndEmptyDBNameReadsDefault) {
   const QStringList columns{QStringLiteral("colName"), QStringLiteral("colCode")};
   WriteColumnWidths(QStringLiteral("AdminSectionForm"), columns, {120, 33});
   EXPECT_EQ(ReadColumnWidths(QStringLiteral("AdminSectionForm"), columns), (QList<int>{120, 33}));
+  WriteColumnWidths(QStringLiteral("AdminSectionForm"), columns, {121, 34});
+  EXPECT_EQ(ReadColumnWidths(QStringLiteral("AdminSectionForm"), columns), (QList<int>{121, 34}));
   WriteConfigString(QStringLiteral("AdminSectionForm"), QStringLiteral("colPhone"),
                     QStringLiteral("wide"));
   EXPECT_EQ(ReadConfigInteger(QStringLiteral("AdminSectionForm"), QStringLiteral("colPhone"), 64),
             64);
+  // Every key once, in the order first written.
+  EXPECT_EQ(ReadFile(GetConfigFileName()),
+            QByteArray("[Config]\nLastUserName=Zoë O'Neil\nDBName=KDB20260101120000.mdb\n"
+                       "[AdminSectionForm]\ncolName=121\ncolCode=34\ncolPhone=wide\n"));
 }
 
 TEST_F(IniFiles, UnwritableConfigIsSkippedSilently) {
@@ -71,12 +283,94 @@ TEST_F(IniFiles, UnwritableConfigIsSkippedSilently) {
 }
 
 TEST_F(IniFiles, GarbageConfigGivesDefaults) {
-  QDir().mkpath(GetDBFolder());
-  QFile file(GetConfigFileName());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("\x01\x02[Config\n=\n==x\nLastUserName\n[Config]\nDBName=\n" +
-             QByteArray(100000, 'z'));
-  file.close();
+  WriteConfig("\x01\x02[Config\n=\n==x\nLastUserName\n[Config]\nDBName=\n" +
+              QByteArray(100000, 'z'));
   EXPECT_EQ(GetDBName(), QStringLiteral("KDB.mdb"));
   EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
+}
+
+TEST_F(IniFiles, OddConfigFilesGiveDefaultsAndStayAsTheyAre) {
+  const struct {
+    const char* Name;
+    std::function<void(const QString& AFileName)> Make;
+  } cases[] = {
+      {"larger than any real one",
+       [](const QString& F) {
+         WriteFile(F, "[Config]\nLastUserName=Bob\n" + QByteArray(2 * 1024 * 1024, ';'));
+       }},
+      {"a folder", [](const QString& F) { QDir().mkpath(F); }},
+      // Opening a pipe for reading would wait for a writer forever.
+      {"a named pipe",
+       [](const QString& F) { ASSERT_EQ(::mkfifo(F.toLocal8Bit().constData(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QDir(DefaultFolder()).removeRecursively();
+    QDir().mkpath(DefaultFolder());
+    c.Make(GetConfigFileName());
+    const QStringList before = TreeState(DefaultFolder());
+    EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
+    SetLastUserName(QStringLiteral("Ann"));
+    EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
+    EXPECT_EQ(TreeState(DefaultFolder()), before);
+  }
+}
+
+TEST_F(IniFiles, FirstStartCreatesTheDatabaseInTheFolderAsWritten) {
+  const QString folder = FHome.path() + QStringLiteral("/camp/North, South/");
+  WriteFile(InstallFileName(), "[Install]\nDBFolder=" + folder.toUtf8() + "\n");
+  EXPECT_EQ(StartUp(), QString()) << StartupLog.join(u'\n').toStdString();
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("KDB.mdb")).isFile());
+  EXPECT_EQ(TreeState(FWorking.path()), QStringList());
+  // The next start opens that database.
+  EXPECT_EQ(StartUp(), QString()) << StartupLog.join(u'\n').toStdString();
+}
+
+TEST_F(IniFiles, UnusableDataFolderStopsStartupAndCreatesNothing) {
+  const struct {
+    const char* Name;
+    const char* Folder;  // "@HOME@" is the test's temporary folder
+    bool CampInWorkingFolder;
+    const char* Reason;  // what the start-up log must say
+  } cases[] = {
+      {"empty", "", false, "the data folder is empty"},
+      {"empty, a camp in the working folder", "", true, "the data folder is empty"},
+      {"relative", "camp/", false, "relative to the working folder"},
+      {"relative, a camp in the working folder", "./", true, "relative to the working folder"},
+      {"under a file", "@HOME@/file/camp/", false, "cannot be created"},
+      {"read-only", "@HOME@/locked/", false, "is not writable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.CampInWorkingFolder) {
+      CreateDatabase(FWorking.path() + QStringLiteral("/KDB.mdb"));
+      WriteFile(FWorking.path() + QStringLiteral("/Config.ini"), "[Config]\nDBName=KDB.mdb\n");
+    }
+    WriteFile(FHome.path() + QStringLiteral("/file"), "not a folder");
+    QDir().mkpath(FHome.path() + QStringLiteral("/locked"));
+    // Unwritable even for root: the immutable flag, where the file system has it.
+    const QString locked = FHome.path() + QStringLiteral("/locked");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const bool immutable =
+        QFileInfo(locked).isWritable() &&
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
+    const bool lockedEffective = !QFileInfo(locked).isWritable();
+    WriteFile(InstallFileName(), "[Install]\nDBFolder=" +
+                                     QByteArray(c.Folder).replace("@HOME@", FHome.path().toUtf8()) +
+                                     "\n");
+    const QStringList home = TreeState(FHome.path());
+    const QStringList working = TreeState(FWorking.path());
+    if (QByteArray(c.Name) != "read-only" || lockedEffective) {
+      EXPECT_EQ(StartUp(), QStringLiteral("database error"));
+      EXPECT_TRUE(StartupLog.join(u'\n').contains(QString::fromLatin1(c.Reason)))
+          << "log: " << StartupLog.join(u'\n').toStdString();
+      EXPECT_EQ(TreeState(FHome.path()), home);
+      EXPECT_EQ(TreeState(FWorking.path()), working);
+    }
+    if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+    QDir(locked).removeRecursively();
+    QFile::remove(FHome.path() + QStringLiteral("/file"));
+    QFile::remove(FWorking.path() + QStringLiteral("/KDB.mdb"));
+    QFile::remove(FWorking.path() + QStringLiteral("/Config.ini"));
+  }
 }
