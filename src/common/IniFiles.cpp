@@ -36,7 +36,7 @@ enum class TLineKind { Other, Section, Key };
 
 struct TIniLine {
   QByteArray Text;  // as stored, without its line end
-  QByteArray End;   // "\n", "\r\n", or "" for a last line without one
+  QByteArray End;   // "\n", "\r\n", or "" or "\r" for a last line without "\n"
   TLineKind Kind = TLineKind::Other;
   bool Closed = true;        // a section header has its "]"; one without it matches no name
   QString Name;              // the section or key name, outer blanks trimmed
@@ -94,7 +94,10 @@ class TIniFile {
     while (begin < content.size()) {
       const qsizetype newline = content.indexOf('\n', begin);
       if (newline < 0) {
-        FLines += ParseLine(content.mid(begin), {});
+        // A CRLF file cut after its last CR: the CR is no part of the value.
+        const bool cr = content.endsWith('\r');
+        FLines +=
+            ParseLine(content.mid(begin, content.size() - begin - (cr ? 1 : 0)), cr ? "\r" : "");
         break;
       }
       const bool crlf = newline > begin && content.at(newline - 1) == '\r';
@@ -179,7 +182,7 @@ class TIniFile {
   }
 
   void Insert(qsizetype AAt, const QByteArray& AText) {
-    if (AAt > 0 && FLines.at(AAt - 1).End.isEmpty()) FLines[AAt - 1].End = FLineEnd;
+    if (AAt > 0 && !FLines.at(AAt - 1).End.endsWith('\n')) FLines[AAt - 1].End = FLineEnd;
     FLines.insert(AAt, ParseLine(AText, FLineEnd));
   }
 
