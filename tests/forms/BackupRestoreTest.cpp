@@ -214,12 +214,13 @@ class TBackupRestoreTest : public QObject {
   }
 
  private:
-  // Makes the open database big enough (64 MB) that its backup and restore take a while.
+  // Makes the open database big enough (64 MB) that its backup and restore take a while, in a
+  // table of its own schema so the backup stays restorable.
   void AddBulk() {
-    FSession->Exec(QStringLiteral("Create Table Bulk(Data Blob)"));
     FSession->Exec(QStringLiteral(
-        "Insert Into Bulk(Data) With Recursive N(I) As (Select 1 Union All Select I + 1 From N "
-        "Where I < 64) Select zeroblob(1000000) From N"));
+        "Insert Into SysCaption(SectionName, CaptionName, Value, LangIndex) With Recursive N(I) "
+        "As (Select 1 Union All Select I + 1 From N Where I < 64) Select 'Bulk', 'n' || I, "
+        "zeroblob(1000000), 99 From N"));
   }
   // Runs AWork while a 10 ms timer of this thread calls AOnTick; the number of ticks.
   static int TicksDuring(const std::function<void()>& AWork,
