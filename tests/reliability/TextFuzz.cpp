@@ -1,18 +1,26 @@
 #include "TextFuzz.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 
+#include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "common/SqlLiteral.h"
+#include "data/DatabaseCheck.h"
 #include "data/FrameManagerClasses.h"
 #include "data/JetDialect.h"
 #include "data/MainDM.h"
@@ -61,6 +69,14 @@ QString Shown(const QString& AText) {
 
 // ---- the database side: one camp, kept for every input ----
 
+// Memory-backed when there is one, so that writing a file costs no disk.
+QString MemoryFolderTemplate() {
+  const QString shm = QStringLiteral("/dev/shm");
+  return QDir(shm).exists() && QFileInfo(shm).isWritable()
+             ? shm + QStringLiteral("/halvern-fuzz-XXXXXX")
+             : QDir::tempPath() + QStringLiteral("/halvern-fuzz-XXXXXX");
+}
+
 struct TChange {
   QString Table, Key, Before, After;
 };
@@ -69,7 +85,7 @@ using TSnapshot = std::map<QString, std::map<QString, QString>>;
 
 class THarness {
  public:
-  THarness() : FFolder(FolderTemplate()) {
+  THarness() : FFolder(MemoryFolderTemplate()) {
     const QByteArray home = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", FFolder.path().toUtf8());
     QDir().mkpath(GetDBFolder());
@@ -79,6 +95,9 @@ class THarness {
     Manager = std::make_unique<TFrameManager>(*DataModule);
     FrameManager = Manager.get();
     Manager->InitialInstance();
+    // This camp is thrown away: commits need not wait for the disk (the program's own
+    // connections keep their synchronous commits).
+    DataModule->MainConnection().Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     if (home.isNull())
       qunsetenv("XDG_DATA_HOME");
     else
@@ -91,6 +110,7 @@ class THarness {
     Manager->InsertOrUpdateRoom(room);
     BaseRoomID = room.ID;
     Engine.Connect(File);
+    Engine.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     TDataSet q;
     Engine.Open(QStringLiteral("Select ID From Bed Where RoomID = %1").arg(QuotedStr(room.ID)), q);
     BaseBedID = q.Fields(0).AsString();
@@ -145,13 +165,6 @@ class THarness {
   TSqliteEngine Engine;  // a second connection: snapshots, clean-up, literal round trips
 
  private:
-  static QString FolderTemplate() {
-    // Memory-backed when there is one: a save's synchronous commit then costs nothing.
-    const QString shm = QStringLiteral("/dev/shm");
-    return QDir(shm).exists() && QFileInfo(shm).isWritable()
-               ? shm + QStringLiteral("/halvern-fuzz-XXXXXX")
-               : QDir::tempPath() + QStringLiteral("/halvern-fuzz-XXXXXX");
-  }
   QTemporaryDir FFolder;
 };
 
@@ -178,6 +191,13 @@ int Count(const std::vector<TChange>& AChanges, const QString& ATable) {
 
 void Expect(QStringList& AFaults, bool ACondition, const QString& AFault) {
   if (!ACondition) AFaults += AFault;
+}
+
+// Describes the fault only when there is one: the pure targets run a million times.
+template <typename TDescribe>
+requires std::is_invocable_r_v<QString, TDescribe>
+void Expect(QStringList& AFaults, bool ACondition, TDescribe ADescribe) {
+  if (!ACondition) AFaults += ADescribe();
 }
 
 // Runs a save; a text holding NUL cannot be written into a statement, so such a save must raise
@@ -421,24 +441,26 @@ QStringList SaveFaults(const QString& T0, const QString& T1, const QString& T2) 
   return faults;
 }
 
-}  // namespace
+// ---- properties of the pure functions ----
 
-QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
+// The quoting rule and the helpers built on it, on their own.
+QStringList QuoteFaults(const QString& AText, TQuoteRule AQuote, const QString& AQuoted) {
   QStringList faults;
-  const QString quoted = AQuote(AText);
   // One literal: quotes at both ends, every inner quote doubled, and it reads back as the text.
-  bool single = quoted.size() >= 2 && quoted.front() == u'\'' && quoted.back() == u'\'';
+  bool single = AQuoted.size() >= 2 && AQuoted.front() == u'\'' && AQuoted.back() == u'\'';
   QString unquoted;
-  for (qsizetype i = 1; single && i + 1 < quoted.size(); ++i) {
-    unquoted += quoted[i];
-    if (quoted[i] != u'\'') continue;
-    if (i + 2 < quoted.size() && quoted[i + 1] == u'\'')
+  for (qsizetype i = 1; single && i + 1 < AQuoted.size(); ++i) {
+    unquoted += AQuoted[i];
+    if (AQuoted[i] != u'\'') continue;
+    if (i + 2 < AQuoted.size() && AQuoted[i + 1] == u'\'')
       ++i;
     else
       single = false;
   }
-  Expect(faults, single && unquoted == AText,
-         QStringLiteral("quoting gives '%1', not one literal of the text").arg(Shown(quoted)));
+  Expect(faults, single && unquoted == AText, [&] {
+    return QStringLiteral("quoting gives '%1', not one literal of the text").arg(Shown(AQuoted));
+  });
+  if (AQuote != QuotedStr) return faults;
 
   Expect(faults, LikeSubstring(AText) == QuotedStr(u'%' + AText + u'%'),
          QStringLiteral("LikeSubstring"));
@@ -464,7 +486,7 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
       static const QRegularExpression date(
           QStringLiteral("^Select '\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?' $"));
       Expect(faults, date.match(sql).hasMatch(),
-             QStringLiteral("a date literal became '%1'").arg(Shown(sql)));
+             [&] { return QStringLiteral("a date literal became '%1'").arg(Shown(sql)); });
     } catch (const EDatabaseError&) {
     }
   }
@@ -473,52 +495,14 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
   const int parsed = AText.toInt(&ok);
   Expect(faults, number == (ok && AText.trimmed().size() == AText.size() ? parsed : 0),
          QStringLiteral("StrToIntOrZero"));
-  // Placeholders inside a value are never filled.
-  Expect(
-      faults,
-      QString(TSqlFormat(QStringLiteral("A %s B %d C %s")).Literal(AText).Int(7).Literal(AText)) ==
-          QStringLiteral("A ") + AText + QStringLiteral(" B 7 C ") + AText,
-      QStringLiteral("TSqlFormat filled a placeholder inside a value"));
 
-  // The dialect copies a quoted value untouched: translating a statement and putting the value
-  // in afterwards gives the same text as translating the statement with the value in it.
-  Expect(
-      faults,
-      [&] {
-        try {
-          return JetToSqlite(quoted) == quoted;
-        } catch (const EDatabaseError&) {
-          return false;
-        }
-      }(),
-      QStringLiteral("the dialect changed the literal '%1'").arg(Shown(quoted)));
-  for (const char* text : Templates) {
-    const QString statement = QString::fromLatin1(text);
-    TSqlFormat withText(statement), withMarkers(statement);
-    const int slotCount = static_cast<int>(statement.count(QStringLiteral("%s")));
-    for (int k = 0; k < slotCount; ++k) {
-      withText.Literal(quoted);
-      withMarkers.Literal(QStringLiteral("'\x01\x02%1'").arg(k));
-    }
-    try {
-      QString expected = JetToSqlite(withMarkers);
-      for (int k = 0; k < slotCount; ++k)
-        expected.replace(QStringLiteral("'\x01\x02%1'").arg(k), quoted);
-      const QString actual = JetToSqlite(withText);
-      Expect(faults, actual == expected,
-             QStringLiteral("the dialect turned a statement with the value into '%1'")
-                 .arg(Shown(actual)));
-    } catch (const EDatabaseError& e) {
-      faults += QStringLiteral("the dialect refused a statement with the value: ") + e.Message();
-    }
-  }
-  // Anything else that reaches the dialect is translated or refused, never worse.
-  try {
-    JetToSqlite(AText);
-  } catch (const EDatabaseError&) {
-  }
+  return faults;
+}
 
-  // The text functions: a pattern matches itself, comparison is antisymmetric.
+// The text functions registered on the connection: a pattern matches itself, comparison is
+// antisymmetric.
+QStringList TextFunctionFaults(const QString& AText) {
+  QStringList faults;
   Expect(faults, Like(AText, AText), QStringLiteral("the text does not match itself as a pattern"));
   Expect(faults, Like(u'%' + AText + u'%', QStringLiteral("x") + AText + QStringLiteral("y")),
          QStringLiteral("the text is not found inside a longer one"));
@@ -526,6 +510,356 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
   const QString other = AText.left(AText.size() / 2) + QStringLiteral("Ä");
   Expect(faults, Sign(Compare(AText, other)) == -Sign(Compare(other, AText)),
          QStringLiteral("comparison is not antisymmetric"));
+  return faults;
+}
+
+// Placeholders inside a value are never filled, and the values appear as they are.
+QStringList FormatTextFaults(const QString& AText, const QString& AOther) {
+  QStringList faults;
+  QString fixed = AOther;
+  fixed.remove(u'%');  // the template's own text: any text without placeholders
+  const QString statement = fixed + QStringLiteral(" %s ") + fixed + QStringLiteral(" %d %s");
+  const int number = static_cast<int>(AText.size()) - 3;
+  // One value more than placeholders is refused, whatever placeholders the values hold.
+  try {
+    const QString filled = TSqlFormat(statement).Literal(AText).Int(number).Quoted({AOther, AText});
+    faults +=
+        QStringLiteral("TSqlFormat filled a value without a placeholder: '%1'").arg(Shown(filled));
+  } catch (const std::logic_error&) {
+  }
+  try {
+    const QString filled = TSqlFormat(statement).Literal(AText).Int(number).Quoted({AOther});
+    Expect(faults,
+           filled == fixed + u' ' + AText + u' ' + fixed + u' ' + QString::number(number) + u' ' +
+                         QuotedStr(AOther),
+           [&] { return QStringLiteral("TSqlFormat gave '%1'").arg(Shown(filled)); });
+  } catch (const std::exception& e) {
+    faults += QStringLiteral("TSqlFormat raised on values: ") + QString::fromUtf8(e.what());
+  }
+  return faults;
+}
+
+// Each template translated with markers for its values, cut at the markers: translating it with
+// any quoted value must give these pieces joined by the value.
+struct TTranslatedTemplate {
+  QString Statement;
+  QStringList Pieces;
+};
+
+const std::vector<TTranslatedTemplate>& TranslatedTemplates() {
+  static const std::vector<TTranslatedTemplate> templates = [] {
+    std::vector<TTranslatedTemplate> result;
+    for (const char* text : Templates) {
+      TTranslatedTemplate t{QString::fromLatin1(text), {}};
+      TSqlFormat withMarkers(t.Statement);
+      const int slotCount = static_cast<int>(t.Statement.count(QStringLiteral("%s")));
+      for (int k = 0; k < slotCount; ++k)
+        withMarkers.Literal(QStringLiteral("'\x01\x02%1'").arg(k));
+      const QString translated = JetToSqlite(withMarkers);
+      qsizetype from = 0;
+      for (int k = 0; k < slotCount; ++k) {
+        const QString marker = QStringLiteral("'\x01\x02%1'").arg(k);
+        const qsizetype at = translated.indexOf(marker, from);
+        t.Pieces += translated.mid(from, at - from);
+        from = at + marker.size();
+      }
+      t.Pieces += translated.mid(from);
+      result.push_back(std::move(t));
+    }
+    return result;
+  }();
+  return templates;
+}
+
+// The quoted and bracketed runs of a statement, in order; false if one is not closed.
+bool QuotedRuns(const QString& AStatement, QStringList& ARuns, int& ASemicolons) {
+  ASemicolons = 0;
+  for (qsizetype i = 0; i < AStatement.size();) {
+    const QChar c = AStatement[i];
+    if (c == u';') ++ASemicolons;
+    if (c != u'\'' && c != u'[') {
+      ++i;
+      continue;
+    }
+    qsizetype end = i + 1;
+    if (c == u'[') {
+      end = AStatement.indexOf(u']', end);
+      if (end < 0) return false;
+    } else {
+      for (;; ++end) {
+        if (end >= AStatement.size()) return false;
+        if (AStatement[end] != u'\'') continue;
+        if (end + 1 < AStatement.size() && AStatement[end + 1] == u'\'') {
+          ++end;
+          continue;
+        }
+        break;
+      }
+    }
+    ARuns += AStatement.mid(i, end + 1 - i);
+    i = end + 1;
+  }
+  return true;
+}
+
+QStringList DialectTextFaults(const QString& AText, const QString& AQuoted,
+                              qsizetype AFirstTemplate = 0, qsizetype ATemplateCount = -1) {
+  QStringList faults;
+  // The dialect copies a quoted value untouched: translating a statement with the value in it
+  // gives the statement translated alone with the value put in afterwards.
+  Expect(
+      faults,
+      [&] {
+        try {
+          return JetToSqlite(AQuoted) == AQuoted;
+        } catch (const EDatabaseError&) {
+          return false;
+        }
+      }(),
+      [&] { return QStringLiteral("the dialect changed the literal '%1'").arg(Shown(AQuoted)); });
+  const auto& templates = TranslatedTemplates();
+  const qsizetype count = ATemplateCount < 0 ? qsizetype(templates.size()) : ATemplateCount;
+  for (qsizetype i = 0; i < count; ++i) {
+    const TTranslatedTemplate& t = templates[(AFirstTemplate + i) % templates.size()];
+    TSqlFormat withText(t.Statement);
+    for (qsizetype k = 1; k < t.Pieces.size(); ++k) withText.Literal(AQuoted);
+    try {
+      const QString actual = JetToSqlite(withText);
+      Expect(faults, actual == t.Pieces.join(AQuoted), [&] {
+        return QStringLiteral("the dialect turned a statement with the value into '%1'")
+            .arg(Shown(actual));
+      });
+    } catch (const EDatabaseError& e) {
+      faults += QStringLiteral("the dialect refused a statement with the value: ") + e.Message();
+    }
+  }
+  // Anything else that reaches the dialect is translated or refused, never worse: with no text
+  // the dialect itself turns into a literal (double quotes, dates), its quoted and bracketed runs
+  // come out as they went in, and it gains no statement separator.
+  try {
+    const QString translated = JetToSqlite(AText);
+    QStringList inRuns, outRuns;
+    int inSemicolons = 0, outSemicolons = 0;
+    if (!AText.contains(u'"') && !AText.contains(u'#') && QuotedRuns(AText, inRuns, inSemicolons)) {
+      const bool closed = QuotedRuns(translated, outRuns, outSemicolons);
+      Expect(faults, closed && outRuns == inRuns && outSemicolons <= inSemicolons, [&] {
+        return QStringLiteral(
+                   "the dialect changed the quoted text or the statements of '%1' into "
+                   "'%2'")
+            .arg(Shown(AText), Shown(translated));
+      });
+    }
+  } catch (const EDatabaseError&) {
+  }
+  return faults;
+}
+
+// One in-memory connection for every literal: SQLite's own parser reads the quoted text back.
+QStringList SqliteLiteralFaults(const QString& AText, const QString& AQuoted) {
+  static sqlite3* const db = [] {
+    sqlite3* handle = nullptr;
+    sqlite3_open(":memory:", &handle);
+    return handle;
+  }();
+  QStringList faults;
+  const QByteArray sql = (QStringLiteral("Select ") + AQuoted).toUtf8();
+  sqlite3_stmt* statement = nullptr;
+  const char* tail = nullptr;
+  const int prepared =
+      sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &statement, &tail);
+  const bool whole = prepared == SQLITE_OK && statement && tail == sql.constData() + sql.size();
+  if (AText.contains(QChar(0))) {
+    // SQLite stops reading at NUL: such a text cannot be one literal, and the engine refuses it.
+    Expect(faults, !whole, QStringLiteral("SQLite read a literal holding NUL as one statement"));
+  } else if (!whole) {
+    faults += QStringLiteral("SQLite did not read '%1' as one literal: %2")
+                  .arg(Shown(AQuoted), QString::fromUtf8(sqlite3_errmsg(db)));
+  } else {
+    const bool row = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_count(statement) == 1;
+    const QByteArray value =
+        row ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                         sqlite3_column_bytes(statement, 0))
+            : QByteArray();
+    Expect(faults, row && value == AText.toUtf8() && sqlite3_step(statement) == SQLITE_DONE, [&] {
+      return QStringLiteral("SQLite read the literal back as '%1'")
+          .arg(Shown(QString::fromUtf8(value)));
+    });
+  }
+  sqlite3_finalize(statement);
+  return faults;
+}
+
+// One template per input, chosen by the input, so that each runs at the dialect's own speed.
+QStringList DialectTarget(const QByteArray& AInput) {
+  const QString text = Utf8Text(AInput);
+  return DialectTextFaults(text, QuotedStr(text), qHash(AInput) % std::size(Templates), 1);
+}
+
+QStringList LiteralTarget(const QByteArray& AInput) {
+  const QString text = Utf8Text(AInput);
+  const QString quoted = QuotedStr(text);
+  return QuoteFaults(text, QuotedStr, quoted) + SqliteLiteralFaults(text, quoted);
+}
+
+QStringList CollationTarget(const QByteArray& AInput) {
+  return TextFunctionFaults(Utf8Text(AInput));
+}
+
+QStringList FormatTarget(const QByteArray& AInput) {
+  const QList<QByteArray> parts = AInput.split('\x1F');
+  return FormatTextFaults(Utf8Text(parts.value(0)), Utf8Text(parts.value(1)));
+}
+
+// The stored date forms: any text parses to 0 or to the day it starts with; every well-formed
+// date and time the input's bytes spell parses to that day and second.
+QStringList DateTarget(const QByteArray& AInput) {
+  QStringList faults;
+  const QString text = Utf8Text(AInput);
+  const TDateTime parsed = ParseStoredDateTime(text);
+  Expect(faults, parsed == 0 || FormatDate(parsed) == text.left(10), [&] {
+    return QStringLiteral("'%1' parsed as the day %2").arg(Shown(text), FormatDate(parsed));
+  });
+  if (AInput.size() < 8) return faults;
+  const auto byte = [&](int AIndex) { return static_cast<unsigned char>(AInput[AIndex]); };
+  const int year = 1 + (byte(0) << 8 | byte(1)) % 9999, month = 1 + byte(2) % 12,
+            day = 1 + byte(3) % 31, hours = byte(4) % 24, minutes = byte(5) % 60,
+            seconds = byte(6) % 60;
+  const QDate date(year, month, day);
+  if (!date.isValid()) return faults;
+  const QString dayText = QString::asprintf("%04d-%02d-%02d", year, month, day);
+  const QString stored = dayText + QString::asprintf(" %02d:%02d:%02d", hours, minutes, seconds);
+  const TDateTime dayValue = ParseStoredDateTime(dayText), value = ParseStoredDateTime(stored);
+  Expect(faults,
+         dayValue == DateToDateTime(date) && (dayValue == 0 || FormatDate(dayValue) == dayText),
+         [&] { return QStringLiteral("the day '%1' parsed as %2").arg(dayText).arg(dayValue); });
+  const double fraction = std::abs(value - DateTimeDays(value));
+  Expect(faults,
+         FormatDate(value) == dayText &&
+             FormatDayEnd(value) == dayText + QStringLiteral(" 23:59:59") &&
+             std::lround(fraction * 86400) == hours * 3600 + minutes * 60 + seconds,
+         [&] { return QStringLiteral("'%1' parsed as %2").arg(stored).arg(value, 0, 'f', 8); });
+  return faults;
+}
+
+QStringList SavesTarget(const QByteArray& AInput) {
+  return TextFaults(AInput);
+}
+
+// ---- the restore check on damaged files ----
+
+// A new camp's file, made once, which every input damages in its own way.
+const QByteArray& PristineCamp(QString& AFile) {
+  static QTemporaryDir folder(MemoryFolderTemplate());
+  static const QByteArray bytes = [] {
+    const QString file = folder.filePath(QStringLiteral("pristine.mdb"));
+    CreateDatabase(file);
+    {
+      TSqliteEngine engine;
+      engine.Connect(file);
+      // One file alone: the restore check is given a single file, never its log.
+      engine.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+      engine.Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }();
+  AFile = folder.filePath(QStringLiteral("restore.mdb"));
+  return bytes;
+}
+
+QString IntegrityCheck(const QString& AFile) {
+  sqlite3* db = nullptr;
+  QString result = QStringLiteral("cannot open");
+  if (sqlite3_open_v2(AFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
+      result.clear();
+      while (sqlite3_step(statement) == SQLITE_ROW)
+        result +=
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    } else {
+      result = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+// The input is a list of damages of five bytes each: what, where (three bytes), and a value.
+QStringList RestoreTarget(const QByteArray& AInput) {
+  QString file;
+  QByteArray bytes = PristineCamp(file);
+  QStringList faults;
+  if (bytes.size() < 4096) return {QStringLiteral("the pristine camp could not be made")};
+  const int pageSize = std::max(
+      512, (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]));
+  for (qsizetype i = 0; i + 5 <= AInput.size() && i < 5 * 32; i += 5) {
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(AInput[i + k]); };
+    const qsizetype where =
+        (at(1) << 16 | at(2) << 8 | at(3)) % std::max<qsizetype>(bytes.size(), 1);
+    switch (at(0) % 5) {
+      case 0:  // a flipped byte anywhere
+        bytes[where] = static_cast<char>(bytes[where] ^ (at(4) | 1));
+        break;
+      case 1:  // a byte of the header or of a page's header
+        bytes[((at(2) % 2 ? (where / pageSize) * pageSize : 0) + at(1) % 100) % bytes.size()] =
+            static_cast<char>(at(4));
+        break;
+      case 2:  // cut at a page boundary or anywhere
+        bytes.truncate(at(4) % 2 ? (where / pageSize) * pageSize : where);
+        break;
+      case 3:  // a page written over another
+        if (bytes.size() >= 2 * pageSize) {
+          const qsizetype pages = bytes.size() / pageSize;
+          bytes.replace((at(4) % pages) * pageSize, pageSize,
+                        bytes.mid((where / pageSize) * pageSize, pageSize));
+        }
+        break;
+      default:  // a zeroed run
+        bytes.replace(where, std::min<qsizetype>(at(4), bytes.size() - where),
+                      QByteArray(std::min<qsizetype>(at(4), bytes.size() - where), '\0'));
+        break;
+    }
+    if (bytes.isEmpty()) break;
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    QFile::remove(file + QLatin1String(suffix));
+  {
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+      return {QStringLiteral("the damaged camp could not be written")};
+  }
+  bool accepted = false;
+  try {
+    CheckCampDatabase(file);
+    accepted = true;
+  } catch (const EDatabaseError&) {
+  } catch (const std::exception& e) {
+    faults += QStringLiteral("the restore check raised an unexpected error: ") +
+              QString::fromUtf8(e.what());
+  }
+  // An input too short to damage anything leaves the new camp, which must pass.
+  Expect(faults, accepted || AInput.size() >= 5,
+         QStringLiteral("the restore check refused an undamaged camp"));
+  if (accepted) {
+    const QString integrity = IntegrityCheck(file);
+    Expect(faults, integrity == u"ok",
+           QStringLiteral("the restore check accepted a file whose integrity check says: ") +
+               integrity.left(300));
+  }
+  return faults;
+}
+
+}  // namespace
+
+QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote) {
+  const QString quoted = AQuote(AText);
+  QStringList faults = QuoteFaults(AText, AQuote, quoted);
+  if (AQuote == QuotedStr) faults += TextFunctionFaults(AText);
+  faults += FormatTextFaults(AText, AText);
+  faults += DialectTextFaults(AText, quoted);
   return faults;
 }
 
@@ -554,16 +888,30 @@ QStringList TextFaults(const QByteArray& AInput) {
   return faults;
 }
 
-void FuzzOne(const uint8_t* AData, size_t ASize) {
+const std::vector<TFuzzTarget>& FuzzTargets() {
+  static const std::vector<TFuzzTarget> targets = {
+      {"dialect", DialectTarget}, {"literal", LiteralTarget}, {"collation", CollationTarget},
+      {"format", FormatTarget},   {"date", DateTarget},       {"saves", SavesTarget},
+      {"restore", RestoreTarget}};
+  return targets;
+}
+
+const TFuzzTarget* FindFuzzTarget(const QString& AName) {
+  for (const TFuzzTarget& target : FuzzTargets())
+    if (AName == QLatin1String(target.Name)) return &target;
+  return nullptr;
+}
+
+void FuzzOne(const TFuzzTarget& ATarget, const uint8_t* AData, size_t ASize) {
   const QByteArray input(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));
   QStringList faults;
   try {
-    faults = TextFaults(input);
+    faults = ATarget.Faults(input);
   } catch (const std::exception& e) {
     faults += QStringLiteral("unexpected error: ") + QString::fromUtf8(e.what());
   }
   if (faults.isEmpty()) return;
-  std::fprintf(stderr, "hostile text fault for the input (hex) %s:\n%s\n",
+  std::fprintf(stderr, "%s fault for the input (hex) %s:\n%s\n", ATarget.Name,
                input.toHex().constData(), faults.join(u'\n').toUtf8().constData());
   std::abort();
 }

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Hostile text against the literal helpers, the dialect layer and every save that stores text.
-// An input is split at the byte 0x1F into up to three texts (invalid UTF-8 becomes U+FFFD; a leading byte order mark is kept as U+FEFF).
+// An input is split at the byte 0x1F into up to three texts (invalid UTF-8 becomes U+FFFD; a
+// leading byte order mark is kept as U+FEFF).
 
 using TQuoteRule = QString (*)(const QString&);
 
@@ -20,5 +22,17 @@ QStringList LiteralFaults(const QString& AText, TQuoteRule AQuote);
 // unchanged and changing exactly the rows it means to. Empty when all hold.
 QStringList TextFaults(const QByteArray& AInput);
 
-// Runs TextFaults; on a fault prints it with the input and aborts (the fuzzer keeps the input).
-void FuzzOne(const uint8_t* AData, size_t ASize);
+// One fuzz target: the properties of one input, empty when all hold. Each runs at the speed of
+// what it tests: the pure ones touch no file, "saves" uses a camp that is never synced to disk.
+struct TFuzzTarget {
+  const char* Name;
+  QStringList (*Faults)(const QByteArray& AInput);
+};
+
+// dialect, literal, collation, format, date, saves (TextFaults), restore; in that order.
+const std::vector<TFuzzTarget>& FuzzTargets();
+// Null when no target has that name.
+const TFuzzTarget* FindFuzzTarget(const QString& AName);
+
+// Runs a target; on a fault prints it with the input and aborts (the fuzzer keeps the input).
+void FuzzOne(const TFuzzTarget& ATarget, const uint8_t* AData, size_t ASize);

@@ -1,10 +1,11 @@
-// Hostile-text fuzzing without libFuzzer: a seeded random generator mutates the inputs of the
-// corpus folders (byte flips, inserted and deleted runs, splices, tokens of the statement
-// language) and checks every property of TextFaults for each result. Bounded by time or runs.
-//   text_fuzz [--seconds N] [--runs N] [--seed S] CORPUS_FOLDER...
+// Fuzzing without libFuzzer: a seeded random generator mutates the inputs of the corpus folders
+// (byte flips, inserted and deleted runs, splices, tokens of the statement language) and checks
+// every property of one target (see FuzzTargets) for each result. Bounded by time or runs.
+//   text_fuzz --target NAME [--seconds N] [--runs N] [--seed S] [--max-len N] CORPUS_FOLDER...
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -50,7 +51,7 @@ const char* const Tokens[] = {"'",
                               " ",
                               "\0"};
 
-QByteArray Mutate(QByteArray AInput, const std::vector<QByteArray>& APool,
+QByteArray Mutate(QByteArray AInput, const std::vector<QByteArray>& APool, qsizetype AMaxLength,
                   std::mt19937_64& ARandom) {
   const int rounds = 1 + static_cast<int>(ARandom() % 4);
   for (int r = 0; r < rounds; ++r) {
@@ -83,7 +84,7 @@ QByteArray Mutate(QByteArray AInput, const std::vector<QByteArray>& APool,
         break;
     }
   }
-  return AInput.left(4096);
+  return AInput.left(AMaxLength);
 }
 
 }  // namespace
@@ -92,14 +93,21 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   double seconds = 10;
   long long runs = -1;
+  // Longer texts find little more and slow every target down (libFuzzer: -max_len).
+  qsizetype maxLength = 1024;
   uint64_t seed = std::random_device{}();
   std::vector<QByteArray> pool;
+  const TFuzzTarget* target = nullptr;
   const QStringList arguments = app.arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     if (arguments[i] == u"--seconds" && i + 1 < arguments.size())
       seconds = arguments[++i].toDouble();
     else if (arguments[i] == u"--runs" && i + 1 < arguments.size())
       runs = arguments[++i].toLongLong();
+    else if (arguments[i] == u"--max-len" && i + 1 < arguments.size())
+      maxLength = arguments[++i].toLongLong();
+    else if (arguments[i] == u"--target" && i + 1 < arguments.size())
+      target = FindFuzzTarget(arguments[++i]);
     else if (arguments[i] == u"--seed" && i + 1 < arguments.size())
       seed = arguments[++i].toULongLong();
     else
@@ -108,17 +116,23 @@ int main(int argc, char** argv) {
         if (file.open(QIODevice::ReadOnly)) pool.push_back(file.readAll());
       }
   }
-  if (pool.empty()) {
-    std::fprintf(stderr, "usage: text_fuzz [--seconds N] [--runs N] [--seed S] CORPUS_FOLDER...\n");
+  if (pool.empty() || !target) {
+    QStringList names;
+    for (const TFuzzTarget& t : FuzzTargets()) names += QLatin1String(t.Name);
+    std::fprintf(stderr,
+                 "usage: text_fuzz --target NAME [--seconds N] [--runs N] [--seed S] [--max-len N] "
+                 "CORPUS_FOLDER...\ntargets: %s\n",
+                 names.join(u", ").toUtf8().constData());
     return 2;
   }
-  std::printf("text fuzz: seed %llu, %zu corpus inputs\n", static_cast<unsigned long long>(seed),
-              pool.size());
+  std::printf("fuzz %s: seed %llu, %zu corpus inputs\n", target->Name,
+              static_cast<unsigned long long>(seed), pool.size());
   std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   long long executions = 0;
   for (const QByteArray& input : pool) {
-    FuzzOne(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+    FuzzOne(*target, reinterpret_cast<const uint8_t*>(input.constData()),
+            static_cast<size_t>(input.size()));
     ++executions;
   }
   std::mt19937_64 random(seed);
@@ -127,8 +141,9 @@ int main(int argc, char** argv) {
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if ((runs >= 0 && executions >= runs) || (runs < 0 && elapsed >= seconds)) break;
-    const QByteArray input = Mutate(pool[random() % pool.size()], pool, random);
-    FuzzOne(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+    const QByteArray input = Mutate(pool[random() % pool.size()], pool, maxLength, random);
+    FuzzOne(*target, reinterpret_cast<const uint8_t*>(input.constData()),
+            static_cast<size_t>(input.size()));
     ++executions;
     // Mutants breed too, in a bounded pool beside the corpus.
     if (random() % 4 == 0) {
@@ -138,7 +153,9 @@ int main(int argc, char** argv) {
         pool[corpusSize + random() % 512] = input;
     }
   }
-  std::printf("text fuzz: %lld executions in %.1f s, no fault\n", executions,
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("fuzz %s: %lld executions in %.1f s (%.0f a second), no fault\n", target->Name,
+              executions, elapsed, executions / std::max(elapsed, 1e-9));
   return 0;
 }
