@@ -54,10 +54,15 @@ for target in $targets; do
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     if [ -n "${HALVERN_FUZZ_KEEP:-}" ] && [ -z "$failed" ]; then
-      mkdir -p "$corpus/$target"
-      # Branches only, not hit counts: the few inputs that reach new code.
-      "$fuzzer" --target="$target" -merge=1 -use_counters=0 "$corpus/$target" "$work/$target" \
-        >>"$log" 2>&1
+      # Kept: the new inputs that reach code the committed ones do not (branches, not counts).
+      base=$work/$target-base
+      mkdir -p "$base" "$corpus/$target"
+      find "${corpora[@]}" -maxdepth 1 -type f -exec cp {} "$base" \;
+      ls "$base" >"$work/$target-before"
+      "$fuzzer" --target="$target" -merge=1 -use_counters=0 "$base" "$work/$target" >>"$log" 2>&1
+      { ls "$base" | grep -vxF -f "$work/$target-before" || true; } | while read -r name; do
+        cp "$base/$name" "$corpus/$target/"
+      done
     fi
   else
     if ! "$build"/tests/reliability/text_fuzz --target "$target" --seconds "$seconds" \
