@@ -92,6 +92,22 @@ class ModelBased : public TCampFixture {
       if (std::chrono::steady_clock::now() >= deadline) break;
       if (!dropped) chunk /= 2;
     }
+    // A step may matter only together with another (a removed lodger changes which lodger a
+    // later step picks), so no single step can go: pairs are tried too.
+    for (bool dropped = true; dropped && std::chrono::steady_clock::now() < deadline;) {
+      dropped = false;
+      for (size_t first = 0; first + 1 < ASteps.size() && !dropped; ++first)
+        for (size_t second = first + 1; second < ASteps.size() && !dropped; ++second) {
+          std::vector<TStep> candidate;
+          for (size_t k = 0; k < ASteps.size(); ++k)
+            if (k != first && k != second) candidate.push_back(ASteps[k]);
+          const TRunResult result = Run(candidate, AFaults, false);
+          if (result.FailedAt < 0) continue;
+          candidate.resize(static_cast<size_t>(result.FailedAt) + 1);
+          ASteps = candidate;
+          dropped = true;
+        }
+    }
     return ASteps;
   }
 
