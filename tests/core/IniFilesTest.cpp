@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "common/IniFiles.h"
+#include "common/IniText.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
 #include "data/Schema.h"
@@ -377,4 +378,17 @@ TEST_F(IniFiles, UnusableDataFolderStopsStartupAndCreatesNothing) {
     QFile::remove(FWorking.path() + QStringLiteral("/KDB.mdb"));
     QFile::remove(FWorking.path() + QStringLiteral("/Config.ini"));
   }
+}
+
+// A value or name beginning with U+FEFF keeps it: only the file's own first bytes are a mark
+// (found by fuzzing the INI text).
+TEST(IniText, AByteOrderMarkInsideTheTextIsPartOfIt) {
+  const QString mark(QChar(0xFEFF));
+  TIniText ini(QByteArray("\xEF\xBB\xBF[S]\nk=\xEF\xBB\xBFv\n"));
+  EXPECT_EQ(ini.Value(QStringLiteral("S"), QStringLiteral("k")), mark + QStringLiteral("v"));
+  ini.SetValue(QStringLiteral("S"), mark + QStringLiteral("n"), mark + QStringLiteral("w"));
+  const TIniText again(ini.Content());
+  EXPECT_EQ(again.Value(QStringLiteral("S"), mark + QStringLiteral("n")),
+            mark + QStringLiteral("w"));
+  EXPECT_TRUE(again.Content().startsWith("\xEF\xBB\xBF[S]\n"));
 }

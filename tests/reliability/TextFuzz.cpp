@@ -19,6 +19,7 @@
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
+#include "common/IniText.h"
 #include "common/SqlLiteral.h"
 #include "data/DatabaseCheck.h"
 #include "data/FrameManagerClasses.h"
@@ -741,6 +742,36 @@ QStringList DateTarget(const QByteArray& AInput) {
   return faults;
 }
 
+// An INI text: any bytes read back to the same bytes; a key set is read back as written (outer
+// blanks aside) and a second reading of the result changes nothing.
+QStringList IniTarget(const QByteArray& AInput) {
+  QStringList faults;
+  const QList<QByteArray> parts = AInput.split('\x1F');
+  const QByteArray text = parts.value(0);
+  TIniText ini(text);
+  Expect(faults, ini.Content() == text, [&] {
+    return QStringLiteral("the text '%1' did not read back as itself").arg(Shown(Utf8Text(text)));
+  });
+  const QString section = Utf8Text(parts.value(1)), key = Utf8Text(parts.value(2)),
+                value = Utf8Text(parts.value(3));
+  const std::optional<QString> before = ini.Value(section, key);
+  ini.SetValue(section, key, value);
+  const TIniText again(ini.Content());
+  Expect(faults, again.Content() == ini.Content(),
+         [] { return QStringLiteral("a written text read back differently"); });
+  const std::optional<QString> after = again.Value(section, key);
+  // Stored, the value reads back as written, outer spaces and tabs aside; a key that cannot be
+  // stored leaves the text as it was.
+  QString written = value;
+  while (written.startsWith(u' ') || written.startsWith(u'\t')) written.remove(0, 1);
+  while (written.endsWith(u' ') || written.endsWith(u'\t')) written.chop(1);
+  Expect(faults, after == before || after == written, [&] {
+    return QStringLiteral("[%1] %2 = '%3' read back as '%4'")
+        .arg(Shown(section), Shown(key), Shown(value), Shown(after.value_or(QString())));
+  });
+  return faults;
+}
+
 QStringList SavesTarget(const QByteArray& AInput) {
   return TextFaults(AInput);
 }
@@ -891,8 +922,8 @@ QStringList TextFaults(const QByteArray& AInput) {
 const std::vector<TFuzzTarget>& FuzzTargets() {
   static const std::vector<TFuzzTarget> targets = {
       {"dialect", DialectTarget}, {"literal", LiteralTarget}, {"collation", CollationTarget},
-      {"format", FormatTarget},   {"date", DateTarget},       {"saves", SavesTarget},
-      {"restore", RestoreTarget}};
+      {"format", FormatTarget},   {"date", DateTarget},       {"ini", IniTarget},
+      {"saves", SavesTarget},     {"restore", RestoreTarget}};
   return targets;
 }
 

@@ -29,7 +29,7 @@ struct TFuzzTarget {
   QStringList (*Faults)(const QByteArray& AInput);
 };
 
-// dialect, literal, collation, format, date, saves (TextFaults), restore; in that order.
+// dialect, literal, collation, format, date, ini, saves (TextFaults), restore; in that order.
 const std::vector<TFuzzTarget>& FuzzTargets();
 // Null when no target has that name.
 const TFuzzTarget* FindFuzzTarget(const QString& AName);

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-10}
-targets=${HALVERN_FUZZ_TARGETS:-dialect literal collation format date saves restore}
+targets=${HALVERN_FUZZ_TARGETS:-dialect literal collation format date ini saves restore}
 corpus=tests/reliability/corpus
 jobs=${HALVERN_FUZZ_JOBS:-$(nproc)}
 export QT_LOGGING_RULES="halvern.*=false"
