@@ -10,18 +10,17 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "TestSupport.h"
 #include "common/IniFiles.h"
 #include "common/IniText.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
 #include "data/Schema.h"
 
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-  *AStream << AText.toStdString();
-}
-
 namespace {
+
+// The start-up log of the last StartUp.
+QStringList StartupLog;
 
 QString InstallFileName() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
@@ -55,32 +54,6 @@ QStringList TreeState(const QString& AFolder) {
   }
   state.sort();
   return state;
-}
-
-QStringList StartupLog;
-
-void CaptureStartupLog(QtMsgType, const QMessageLogContext& AContext, const QString& AMessage) {
-  if (AContext.category && QByteArray(AContext.category) == "halvern.startup")
-    StartupLog += AMessage;
-}
-
-// Start-up as the program runs it; the error it stops with, or "" when it comes up.
-QString StartUp() {
-  StartupLog.clear();
-  const QtMessageHandler previous = qInstallMessageHandler(CaptureStartupLog);
-  QString error;
-  try {
-    CreateDatabaseIfFirstStart();
-    TMainDataModule dataModule;
-    TFrameManager manager(dataModule);
-    FrameManager = &manager;
-    manager.InitialInstance();
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
-  }
-  FrameManager = nullptr;
-  qInstallMessageHandler(previous);
-  return error;
 }
 
 // The generic data location and the working folder are temporary folders of the test; the
@@ -324,11 +297,11 @@ TEST_F(IniFiles, OddConfigFilesGiveDefaultsAndStayAsTheyAre) {
 TEST_F(IniFiles, FirstStartCreatesTheDatabaseInTheFolderAsWritten) {
   const QString folder = FHome.path() + QStringLiteral("/camp/North, South/");
   WriteFile(InstallFileName(), "[Install]\nDBFolder=" + folder.toUtf8() + "\n");
-  EXPECT_EQ(StartUp(), QString()) << StartupLog.join(u'\n').toStdString();
+  EXPECT_EQ(StartUp(StartupLog), QString()) << StartupLog.join(u'\n').toStdString();
   EXPECT_TRUE(QFileInfo(folder + QStringLiteral("KDB.mdb")).isFile());
   EXPECT_EQ(TreeState(FWorking.path()), QStringList());
   // The next start opens that database.
-  EXPECT_EQ(StartUp(), QString()) << StartupLog.join(u'\n').toStdString();
+  EXPECT_EQ(StartUp(StartupLog), QString()) << StartupLog.join(u'\n').toStdString();
 }
 
 TEST_F(IniFiles, UnusableDataFolderStopsStartupAndCreatesNothing) {
@@ -366,7 +339,7 @@ TEST_F(IniFiles, UnusableDataFolderStopsStartupAndCreatesNothing) {
     const QStringList home = TreeState(FHome.path());
     const QStringList working = TreeState(FWorking.path());
     if (QByteArray(c.Name) != "read-only" || lockedEffective) {
-      EXPECT_EQ(StartUp(), QStringLiteral("database error"));
+      EXPECT_EQ(StartUp(StartupLog), QStringLiteral("database error"));
       EXPECT_TRUE(StartupLog.join(u'\n').contains(QString::fromLatin1(c.Reason)))
           << "log: " << StartupLog.join(u'\n').toStdString();
       EXPECT_EQ(TreeState(FHome.path()), home);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 
+#include "TestSupport.h"
 #include "common/IniFiles.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
@@ -25,32 +26,8 @@ inline void PrintTo(const QString& AText, std::ostream* AStream) {
 
 namespace {
 
+// The start-up log of the last StartUp.
 QStringList StartupLog;
-
-void CaptureStartupLog(QtMsgType, const QMessageLogContext& AContext, const QString& AMessage) {
-  if (AContext.category && QByteArray(AContext.category) == "halvern.startup")
-    StartupLog += AMessage;
-}
-
-// Start-up as the program runs it: first-start creation, connection, users, configuration and
-// captions. Returns the error start-up stops with, or "" when it comes up.
-QString StartUp() {
-  StartupLog.clear();
-  const QtMessageHandler previous = qInstallMessageHandler(CaptureStartupLog);
-  QString error;
-  try {
-    CreateDatabaseIfFirstStart();
-    TMainDataModule dataModule;
-    TFrameManager manager(dataModule);
-    FrameManager = &manager;
-    manager.InitialInstance();
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
-  }
-  FrameManager = nullptr;
-  qInstallMessageHandler(previous);
-  return error;
-}
 
 QByteArray Hash(const QString& AFileName) {
   QFile file(AFileName);
@@ -188,7 +165,7 @@ TEST_F(BadFiles, BadDatabaseFilesStopStartupAndStayUntouched) {
     const QString file = Folder() + QStringLiteral("KDB.mdb");
     c.Make(file, valid);
     const QStringList before = FolderState(Folder());
-    EXPECT_EQ(StartUp(), QStringLiteral("database error"));
+    EXPECT_EQ(StartUp(StartupLog), QStringLiteral("database error"));
     EXPECT_TRUE(StartupLog.join(u'\n').contains(QString::fromLatin1(c.Reason)))
         << "log: " << StartupLog.join(u'\n').toStdString();
     EXPECT_EQ(FolderState(Folder()), before) << "the data folder changed";
@@ -211,7 +188,7 @@ TEST_F(BadFiles, ReadOnlyDatabaseOrFolderStopsStartupUntouched) {
     {
       const TReadOnly readOnly(c.Folder ? Folder() : file);
       if (!readOnly.Effective()) GTEST_SKIP() << "cannot make a file read-only here";
-      EXPECT_EQ(StartUp(), QStringLiteral("database error"));
+      EXPECT_EQ(StartUp(StartupLog), QStringLiteral("database error"));
     }
     EXPECT_TRUE(StartupLog.join(u'\n').contains(QString::fromLatin1(c.Reason)))
         << "log: " << StartupLog.join(u'\n').toStdString();
@@ -254,7 +231,7 @@ TEST_F(BadFiles, BadIniFilesGiveDefaultsOrDatabaseErrorAndStayUntouched) {
     content.replace("@FILE@", (Folder() + QStringLiteral("KDB.mdb")).toUtf8());
     WriteFile(file, content);
     const QByteArray before = Hash(file);
-    const QString error = StartUp();
+    const QString error = StartUp(StartupLog);
     if (c.StartsWithDefaults) {
       EXPECT_EQ(error, QString()) << "log: " << StartupLog.join(u'\n').toStdString();
       EXPECT_EQ(GetDBFolder(), Folder());

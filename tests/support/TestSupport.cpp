@@ -119,3 +119,34 @@ QString RunSqliteShell(const QString& AFileName, const QString& ASQL) {
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
+
+namespace {
+
+QStringList* StartupLog = nullptr;
+
+void CaptureStartupLog(QtMsgType, const QMessageLogContext& AContext, const QString& AMessage) {
+  if (StartupLog && AContext.category && QByteArray(AContext.category) == "halvern.startup")
+    *StartupLog += AMessage;
+}
+
+}  // namespace
+
+QString StartUp(QStringList& ALog) {
+  ALog.clear();
+  StartupLog = &ALog;
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureStartupLog);
+  QString error;
+  try {
+    CreateDatabaseIfFirstStart();
+    TMainDataModule dataModule;
+    TFrameManager manager(dataModule);
+    FrameManager = &manager;
+    manager.InitialInstance();
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  FrameManager = nullptr;
+  qInstallMessageHandler(previous);
+  StartupLog = nullptr;
+  return error;
+}

@@ -24,6 +24,10 @@ inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
   *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
 }
 
+// Start-up as the program runs it: first-start creation, connection, users, configuration and
+// captions. The error it stops with, or "" when it comes up; its start-up log goes to ALog.
+QString StartUp(QStringList& ALog);
+
 // Runs ASQL on AFileName in the stock sqlite3 shell, as another tool would; its output.
 QString RunSqliteShell(const QString& AFileName, const QString& ASQL);
 
