@@ -19,11 +19,6 @@
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-  *AStream << AText.toStdString();
-}
-
 namespace {
 
 // The start-up log of the last StartUp.
