@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "forms/main/Resources.h"
+
 TOkCancelButtons AddOkCancelButtons(QDialog& ADialog, QBoxLayout& ALayout) {
   TOkCancelButtons buttons{new QPushButton(&ADialog), new QPushButton(&ADialog)};
   buttons.btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -80,4 +82,19 @@ QAction* NewAction(QWidget& AOwner, const QString& AName) {
   action->setObjectName(AName);
   AOwner.addAction(action);
   return action;
+}
+
+void TriggerIfEnabled(QAction& AAction) {
+  if (AAction.isEnabled()) AAction.trigger();
+}
+
+QToolButton* NewExportPicture(QWidget& AParent, const QString& AName) {
+  auto* picture = new QToolButton(&AParent);
+  picture->setObjectName(AName);
+  picture->setIcon(ResourceIcon(QStringLiteral("export")));
+  picture->setIconSize({24, 24});
+  picture->setAutoRaise(true);
+  picture->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  picture->setCursor(Qt::PointingHandCursor);
+  return picture;
 }

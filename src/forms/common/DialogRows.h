@@ -55,3 +55,9 @@ void BindButton(QPushButton& AButton, QAction& AAction);
 QPushButton* NewActionButton(QWidget& AParent, const QString& AName, QAction& AAction);
 // An action named AName, owned by AOwner and reachable through its shortcuts.
 QAction* NewAction(QWidget& AOwner, const QString& AName);
+
+// Runs AAction when it is enabled: the keys and double clicks that stand for a command.
+void TriggerIfEnabled(QAction& AAction);
+// The export picture of a page: an icon with "Export" beside it, a hand cursor, reachable by
+// the keyboard. The page connects its click.
+QToolButton* NewExportPicture(QWidget& AParent, const QString& AName);

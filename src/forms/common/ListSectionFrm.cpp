@@ -18,7 +18,6 @@
 #include "forms/common/RecordCountFooter.h"
 #include "forms/export/ExportFrm.h"
 #include "forms/main/Application.h"
-#include "forms/main/Resources.h"
 
 namespace {
 
@@ -72,13 +71,7 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   btnAdd = NewActionButton(*dataPart, QStringLiteral("btnAdd"), *AddAction);
   btnEdit = NewActionButton(*dataPart, QStringLiteral("btnEdit"), *EditAction);
   btnDelete = NewActionButton(*dataPart, QStringLiteral("btnDelete"), *DeleteAction);
-  ExportImage = new QToolButton(dataPart);
-  ExportImage->setObjectName(QStringLiteral("ExportImage"));
-  ExportImage->setIcon(ResourceIcon(QStringLiteral("export")));
-  ExportImage->setIconSize({24, 24});
-  ExportImage->setAutoRaise(true);
-  ExportImage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  ExportImage->setCursor(Qt::PointingHandCursor);
+  ExportImage = NewExportPicture(*dataPart, QStringLiteral("ExportImage"));
   auto* bar = new QHBoxLayout;
   bar->addWidget(btnAdd);
   bar->addWidget(btnEdit);
@@ -111,14 +104,9 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   connect(EditAction, &QAction::triggered, this, Guarded([this] { EditActionExecute(); }));
   connect(DeleteAction, &QAction::triggered, this, Guarded([this] { DeleteActionExecute(); }));
   connect(ExportImage, &QToolButton::clicked, this, Guarded([this] { ExportImageClick(); }));
-  const auto triggerIfEnabled = [](QAction* AAction) {
-    return [AAction] {
-      if (AAction->isEnabled()) AAction->trigger();
-    };
-  };
-  connect(MainGrid, &TGridView::ActivateRequested, this, triggerIfEnabled(EditAction));
-  connect(MainGrid, &TGridView::DeleteRequested, this, triggerIfEnabled(DeleteAction));
-  connect(MainGrid, &TGridView::InsertRequested, this, triggerIfEnabled(AddAction));
+  connect(MainGrid, &TGridView::ActivateRequested, this, [this] { TriggerIfEnabled(*EditAction); });
+  connect(MainGrid, &TGridView::DeleteRequested, this, [this] { TriggerIfEnabled(*DeleteAction); });
+  connect(MainGrid, &TGridView::InsertRequested, this, [this] { TriggerIfEnabled(*AddAction); });
   connect(MainGrid, &TGridView::SelectedRecordChanged, this, Guarded([this] { UpdateActions(); }));
 
   setTabOrder(btnSearch, MainGrid);

@@ -48,10 +48,6 @@ QString TodayText() {
   return QDate::currentDate().toString(QStringLiteral("dd%1MM%1yyyy").arg(separator));
 }
 
-void TriggerIfEnabled(QAction* AAction) {
-  if (AAction->isEnabled()) AAction->trigger();
-}
-
 }  // namespace
 
 THomeSectionForm::THomeSectionForm(QWidget* AParent) : TSectionBaseForm(AParent) {
@@ -142,9 +138,9 @@ THomeSectionForm::THomeSectionForm(QWidget* AParent) : TSectionBaseForm(AParent)
           Guarded([this] { Postpone(*FCheckOutPane.Grid, *FCheckOutList, *FCheckOutDS); }));
   // Enter or a double click on a row postpones it, when that may be done.
   connect(FCheckInPane.Grid, &TGridView::ActivateRequested, this,
-          [this] { TriggerIfEnabled(CheckInPostponeAction); });
+          [this] { TriggerIfEnabled(*CheckInPostponeAction); });
   connect(FCheckOutPane.Grid, &TGridView::ActivateRequested, this,
-          [this] { TriggerIfEnabled(CheckOutPostponeAction); });
+          [this] { TriggerIfEnabled(*CheckOutPostponeAction); });
   connect(FCheckInPane.Grid, &TGridView::SelectedRecordChanged, this,
           Guarded([this] { UpdateArrivalActions(); }));
   connect(FCheckOutPane.Grid, &TGridView::SelectedRecordChanged, this,
@@ -183,13 +179,7 @@ THomeSectionForm::TPane THomeSectionForm::NewPane(const QString& APageName,
     previous = button;
   }
   bar->addStretch();
-  pane.ExportImage = new QToolButton(part);
-  pane.ExportImage->setObjectName(APageName.chopped(4) + QStringLiteral("ExportImage"));
-  pane.ExportImage->setIcon(ResourceIcon(QStringLiteral("export")));
-  pane.ExportImage->setIconSize({24, 24});
-  pane.ExportImage->setAutoRaise(true);
-  pane.ExportImage->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  pane.ExportImage->setCursor(Qt::PointingHandCursor);
+  pane.ExportImage = NewExportPicture(*part, APageName.chopped(4) + QStringLiteral("ExportImage"));
   bar->addWidget(pane.ExportImage);
   setTabOrder(previous, pane.ExportImage);
   connect(

@@ -62,12 +62,8 @@ TLookupEditForm::TLookupEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   connect(EditAction, &QAction::triggered, this, Guarded([this] { EditActionExecute(); }));
   connect(DeleteAction, &QAction::triggered, this, Guarded([this] { DeleteActionExecute(); }));
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(MainGrid, &TGridView::ActivateRequested, this, [this] {
-    if (EditAction->isEnabled()) EditAction->trigger();
-  });
-  connect(MainGrid, &TGridView::DeleteRequested, this, [this] {
-    if (DeleteAction->isEnabled()) DeleteAction->trigger();
-  });
+  connect(MainGrid, &TGridView::ActivateRequested, this, [this] { TriggerIfEnabled(*EditAction); });
+  connect(MainGrid, &TGridView::DeleteRequested, this, [this] { TriggerIfEnabled(*DeleteAction); });
   connect(MainGrid, &TGridView::InsertRequested, AddAction, &QAction::trigger);
   connect(MainGrid, &TGridView::SelectedRecordChanged, this, [this] { UpdateActions(); });
   resize(460, 360);
@@ -104,11 +100,7 @@ void TLookupEditForm::SetCaptions() {
   EditAction->setText(GetComponentCaption(*this, *EditAction, QStringLiteral("&Edit...")));
   DeleteAction->setText(GetComponentCaption(*this, *DeleteAction, QStringLiteral("&Delete")));
   btnClose->setText(GetComponentCaption(*this, *btnClose, QStringLiteral("&Close")));
-  const char* const columns[][2] = {
-      {"colName", "Name"}, {"colCode", "Code"}, {"colDescription", "Description"}};
-  for (int i = 0; i < 3; ++i)
-    FLookupDS->SetColumnCaption(
-        i, GetComponentCaption(*this, QLatin1String(columns[i][0]), QLatin1String(columns[i][1])));
+  SetColumnCaptions(*this, *FLookupDS);
 }
 
 void TLookupEditForm::UpdateActions() {

@@ -18,14 +18,6 @@
 #include "forms/common/RecordCountFooter.h"
 #include "forms/main/Application.h"
 
-namespace {
-
-constexpr const char* ColumnCaptions[][2] = {
-    {"colBedName", "Bed"},   {"colBlockNo", "Block No."},  {"colRoomNo", "Room No."},
-    {"colBedNo", "Bed No."}, {"colRoomType", "Room Type"}, {"colBedType", "Bed Type"}};
-
-}  // namespace
-
 TRoomSelectForm::TRoomSelectForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("RoomSelectForm"));
   grpOption = new QGroupBox(this);
@@ -103,10 +95,7 @@ void TRoomSelectForm::SetCaptions() {
                                {"lblFilter", "&Filter"},
                                {"btnOK", "&OK"},
                                {"btnCancel", "&Cancel"}});
-  for (int column = 0; column < int(std::size(ColumnCaptions)); ++column)
-    FBedDS->SetColumnCaption(column,
-                             GetComponentCaption(*this, QLatin1String(ColumnCaptions[column][0]),
-                                                 QLatin1String(ColumnCaptions[column][1])));
+  SetColumnCaptions(*this, *FBedDS);
 }
 
 void TRoomSelectForm::Search() {
