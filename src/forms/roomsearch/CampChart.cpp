@@ -30,22 +30,17 @@ void TCampChartModel::SetFirstDay(const QDate& AFirstDay) {
 
 QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
   if (ARole == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-  if (AIndex.column() == 0) return QIdentityProxyModel::data(AIndex, ARole);
+  const bool dayText = ARole == StatusWordRole || ARole == GuestNameRole ||
+                       ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole;
+  // The view asks a cell for many roles as it paints; only these need the day's text.
+  if (AIndex.column() == 0 || !dayText) return QIdentityProxyModel::data(AIndex, ARole);
   // The matrix gives a day as the name, a carriage return and the status word.
   const QString text = QIdentityProxyModel::data(AIndex, Qt::DisplayRole).toString();
-  switch (ARole) {
-    case StatusWordRole:
-      return text.section(u'\r', 1);
-    case GuestNameRole:
-      return text.section(u'\r', 0, 0);
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-      if (text.isEmpty()) return {};
-      return text.section(u'\r', 0, 0) + QStringLiteral(" (") + text.section(u'\r', 1) +
-             QStringLiteral(")");
-    default:
-      return QIdentityProxyModel::data(AIndex, ARole);
-  }
+  if (ARole == StatusWordRole) return text.section(u'\r', 1);
+  if (ARole == GuestNameRole) return text.section(u'\r', 0, 0);
+  if (text.isEmpty()) return {};
+  return text.section(u'\r', 0, 0) + QStringLiteral(" (") + text.section(u'\r', 1) +
+         QStringLiteral(")");
 }
 
 QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
