@@ -108,6 +108,9 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(Child<QLineEdit>(form, QStringLiteral("edtCode")).text(),
              QStringLiteral("System Generation"));
     QPushButton& ok = Child<QPushButton>(form, QStringLiteral("btnOK"));
+    QCOMPARE(ok.text(), QStringLiteral("&OK"));
+    QCOMPARE(Child<QPushButton>(form, QStringLiteral("btnCancel")).text(),
+             QStringLiteral("&Cancel"));
     QVERIFY(!ok.isEnabled());
     Child<QDateEdit>(form, QStringLiteral("edtArrivalDate")).setDate(March1);
     Child<QDateEdit>(form, QStringLiteral("edtDepartDate")).setDate(March1.addDays(3));

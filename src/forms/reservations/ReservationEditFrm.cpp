@@ -56,6 +56,8 @@ constexpr std::initializer_list<TCaptionDefault> Captions = {
     {"lblCampType", "Room Type"},
     {"lblBedType", "Bed Type"},
     {"grpNotes", "Notes"},
+    {"btnOK", "&OK"},
+    {"btnCancel", "&Cancel"},
 };
 
 }  // namespace
@@ -172,8 +174,11 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
   FReservation = &AReservation;
   for (QWidget* edit :
        std::initializer_list<QWidget*>{edtCode, edtLodgerName, edtBedName, edtBlockNo, edtCampNo,
-                                       edtBedNo, cbbCampType, cbbBedType})
+                                       edtBedNo, cbbCampType, cbbBedType}) {
     SetEditReadOnly(*edit, true);
+    // Shown only: the keyboard goes from one thing to choose or type to the next.
+    edit->setFocusPolicy(Qt::NoFocus);
+  }
   // A read-only list box must not change either: it only shows the bed's types.
   for (QComboBox* box : {cbbCampType, cbbBedType}) box->setEnabled(false);
   for (TLookupPicker* picker : {FNationalities, FPositions, FLodgerTypes, FCampTypes, FBedTypes})
@@ -217,6 +222,12 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
   UpdateNights();
   UpdateOK();
   FixDialogSize(*this, 552, 452);
+}
+
+void TReservationEditForm::showEvent(QShowEvent* AEvent) {
+  TDialogBaseForm::showEvent(AEvent);
+  // The first thing to do is to choose the lodger.
+  btnLodgerName->setFocus();
 }
 
 void TReservationEditForm::SetStay(const QDate& AArrival, const QDate& ADeparture) {

@@ -24,6 +24,9 @@ class TReservationEditForm : public TDialogBaseForm {
   // Arrival and departure for a new reservation (the defaults are today and tomorrow).
   void SetStay(const QDate& AArrival, const QDate& ADeparture);
 
+ protected:
+  void showEvent(QShowEvent* AEvent) override;
+
  private:
   void SetCaptions();
   void UpdateOK();
