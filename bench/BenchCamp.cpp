@@ -8,6 +8,8 @@
 #include "DemoCamp.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
+#include "data/MoveToServer.h"
+#include "data/PgEngine.h"
 
 namespace {
 
@@ -44,7 +46,16 @@ TBenchCamp::TBenchCamp() {
   qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
   PrepareDatabase(GetDBFileName());
 
-  FDataModule = std::make_unique<TMainDataModule>();
+  // With HALVERN_BENCH_PG (the connection string of an empty database), the camp moves there
+  // and the manager works on the server; the floor stays on the file.
+  const QString server = qEnvironmentVariable("HALVERN_BENCH_PG");
+  if (server.isEmpty()) {
+    FDataModule = std::make_unique<TMainDataModule>();
+  } else {
+    std::fprintf(stderr, "Moving the camp to the PostgreSQL server ...\n");
+    MoveCampToServer(GetDBFileName(), server);
+    FDataModule = std::make_unique<TMainDataModule>(std::make_unique<TPgEngine>(), server);
+  }
   FManager = std::make_unique<TFrameManager>(*FDataModule);
   FrameManager = FManager.get();
   FManager->InitialInstance();

@@ -23,6 +23,12 @@ class EDatabaseError : public EAppError {
   using EAppError::EAppError;
 };
 
+// A save refused by the database because another seat took the same bed on the same day first.
+class EBedTaken : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
 // A file that could not be read or written, with the system's reason.
 class EFileError : public EAppError {
  public:

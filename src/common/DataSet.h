@@ -60,6 +60,7 @@ class TDataSet {
 
   // Direct reads of the current row, for loops that look a column up once.
   QString StringAt(int AColumn) const;
+  bool IsNullAt(int AColumn) const { return Cell(AColumn).Kind == TKind::Null; }
   int IntegerAt(int AColumn) const;
   TDateTime DateTimeAt(int AColumn) const;
   // The stored UTF-8 bytes of a text cell (empty for other kinds); valid while the result is open.

@@ -95,6 +95,24 @@ QString GetDigestSalt() {
                            QStringLiteral("QuTrV"));
 }
 
+bool UsesPostgres() {
+  return ReadInstallString(QStringLiteral("Database"), QStringLiteral("Engine"), {})
+             .compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+}
+
+QString GetDatabaseEngineFault() {
+  const QString engine =
+      ReadInstallString(QStringLiteral("Database"), QStringLiteral("Engine"), {});
+  if (engine.isEmpty() || engine.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0 ||
+      UsesPostgres())
+    return {};
+  return QStringLiteral("the database engine '%1' is unknown (SQLite or PostgreSQL)").arg(engine);
+}
+
+QString GetDatabaseConnection() {
+  return ReadInstallString(QStringLiteral("Database"), QStringLiteral("Connection"), {});
+}
+
 int ReadConfigInteger(const QString& ASection, const QString& AKey, int ADefault) {
   return ToInteger(ReadValue(GetConfigFileName(), ASection, AKey), ADefault);
 }

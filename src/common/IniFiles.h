@@ -19,6 +19,13 @@ QString GetConfigFileName();
 // Installation-wide salt of password digests ("Install.ini" [Security] DigestSalt).
 QString GetDigestSalt();
 
+// The engine: "Install.ini" [Database] Engine, SQLite (the default, the file in the data folder)
+// or PostgreSQL with the libpq connection string [Database] Connection.
+bool UsesPostgres();
+// Why the engine named there cannot be used, or "".
+QString GetDatabaseEngineFault();
+QString GetDatabaseConnection();
+
 int ReadConfigInteger(const QString& ASection, const QString& AKey, int ADefault);
 void WriteConfigInteger(const QString& ASection, const QString& AKey, int AValue);
 QString ReadConfigString(const QString& ASection, const QString& AKey, const QString& ADefault);

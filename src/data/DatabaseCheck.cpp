@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "common/SqlLiteral.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using TTableColumns = QMap<QString, QSet<QString>>;
 
-QStringList FirstColumn(TSqliteEngine& AEngine, const QString& ASQL, const QString& AName) {
+QStringList FirstColumn(TDbEngine& AEngine, const QString& ASQL, const QString& AName) {
   TDataSet result;
   AEngine.Open(ASQL, result);
   QStringList values;
@@ -91,6 +92,33 @@ void CheckNoForeignObjects(TSqliteEngine& AEngine, int AVersion) {
                                .arg(object.section(u'|', 0, 0), object.section(u'|', 1, 1)));
 }
 
+void CheckTablesAndUsers(TDbEngine& AEngine, const TTableColumns& AExpected,
+                         const TTableColumns& AFound) {
+  for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
+    if (!AFound.contains(table.key()))
+      throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
+    for (const QString& column : table.value())
+      if (!AFound.value(table.key()).contains(column))
+        throw EDatabaseError(
+            QStringLiteral("The column %1.%2 is missing.").arg(table.key(), column));
+  }
+  TDataSet users;
+  AEngine.Open(QStringLiteral("Select ID From SysUser Where IsDelete = 0 "), users);
+  if (users.RecordCount() == 0) throw EDatabaseError(QStringLiteral("The database has no user."));
+}
+
+void CheckVersion(int AVersion) {
+  if (AVersion > SchemaVersion)
+    throw EDatabaseError(QStringLiteral("The database was written by a newer version."));
+}
+
+// What acts on a server database beside the program's own statements: triggers, rules, views.
+const char* const PgActiveObjects =
+    "Select 'trigger', t.tgname From pg_trigger t Join pg_class c On c.oid = t.tgrelid Where "
+    "c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal Union All "
+    "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
+    "Select 'view', viewname From pg_views Where schemaname = current_schema()";
+
 // The checks, in order, on a connected file; the first fault raises.
 void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
   const QStringList integrity = FirstColumn(AEngine, QStringLiteral("PRAGMA integrity_check"),
@@ -98,25 +126,10 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
   if (integrity != QStringList{QStringLiteral("ok")})
     throw EDatabaseError(QStringLiteral("The database is damaged: %1")
                              .arg(integrity.mid(0, 3).join(QStringLiteral("; "))));
-  const int version =
-      FirstColumn(AEngine, QStringLiteral("PRAGMA user_version"), QStringLiteral("user_version"))
-          .value(0)
-          .toInt();
-  if (version > SchemaVersion)
-    throw EDatabaseError(QStringLiteral("The database was written by a newer version."));
+  const int version = AEngine.UserVersion();
+  CheckVersion(version);
   CheckNoForeignObjects(AEngine, version);
-  const TTableColumns tables = ReadTables(AEngine);
-  for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
-    if (!tables.contains(table.key()))
-      throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
-    for (const QString& column : table.value())
-      if (!tables.value(table.key()).contains(column))
-        throw EDatabaseError(
-            QStringLiteral("The column %1.%2 is missing.").arg(table.key(), column));
-  }
-  TDataSet users;
-  AEngine.Open(QStringLiteral("Select ID From SysUser Where IsDelete = 0 "), users);
-  if (users.RecordCount() == 0) throw EDatabaseError(QStringLiteral("The database has no user."));
+  CheckTablesAndUsers(AEngine, AExpected, ReadTables(AEngine));
 }
 
 }  // namespace
@@ -136,11 +149,28 @@ void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
   }
 }
 
+void CheckServerDatabase(TPgEngine& AEngine) {
+  CheckVersion(AEngine.UserVersion());
+  CheckNoActiveObjects(AEngine);
+  TDataSet columns;
+  AEngine.OpenNative(QStringLiteral("Select table_name, column_name From "
+                                    "information_schema.columns Where table_schema = "
+                                    "current_schema()"),
+                     columns);
+  TTableColumns tables;
+  for (columns.First(); !columns.Eof(); columns.Next())
+    tables[columns.StringAt(0).toLower()].insert(columns.StringAt(1).toLower());
+  CheckTablesAndUsers(AEngine, Reference().Tables, tables);
+}
+
 void CheckNoActiveObjects(TDbEngine& AEngine) {
   TDataSet result;
-  AEngine.Open(QStringLiteral("Select type, name From sqlite_master Where type In ('trigger', "
-                              "'view') "),
-               result);
+  if (AEngine.Kind() == TDbEngine::TKind::Postgres)
+    static_cast<TPgEngine&>(AEngine).OpenNative(QString::fromLatin1(PgActiveObjects), result);
+  else
+    AEngine.Open(QStringLiteral("Select type, name From sqlite_master Where type In ('trigger', "
+                                "'view') "),
+                 result);
   if (result.RecordCount() > 0)
     throw EDatabaseError(QStringLiteral("The database holds a %1 this program does not make: %2")
                              .arg(result.StringAt(0), result.StringAt(1)));

@@ -17,3 +17,8 @@ class TDbEngine;
 // The check of the database in use at start-up: it holds no trigger and no view, which would run
 // inside the program on its saves. Raises EDatabaseError naming the first one.
 void CheckNoActiveObjects(TDbEngine& AEngine);
+
+class TPgEngine;
+// The same proof for a camp on a PostgreSQL server, on its connection: not written by a newer
+// version, no trigger, rule or view, every table with every column, and a live user.
+void CheckServerDatabase(TPgEngine& AEngine);

@@ -9,7 +9,10 @@
 // manager composes; each engine turns them into its own SQL. Every failure is an EDatabaseError.
 class TDbEngine {
  public:
+  enum class TKind { Sqlite, Postgres };
+
   virtual ~TDbEngine() = default;
+  virtual TKind Kind() const = 0;
 
   // Opens an existing database; a missing, unreadable or read-only one raises.
   virtual void Connect(const QString& ADataSource) = 0;
@@ -25,6 +28,16 @@ class TDbEngine {
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
   virtual bool InTransaction() const = 0;
+
+  // The schema version mark of the database (0 when it has none).
+  virtual int UserVersion() = 0;
+  virtual void SetUserVersion(int AVersion) = 0;
+
+  // Tells the other seats of a shared database, once the running transaction commits, that the
+  // reservations changed. An engine that serves one seat ignores it.
+  virtual void AnnounceReservationChange() {}
+  // True when another seat announced a change since the last call; never waits.
+  virtual bool TakeReservationChange() { return false; }
 
   // A consistent copy of the open database into a new file; never overwrites. It reads through a
   // connection of its own, so it may run on another thread while this connection goes on (or

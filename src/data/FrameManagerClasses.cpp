@@ -3,6 +3,7 @@
 #include "common/Logging.h"
 #include "data/DatabaseCheck.h"
 #include "data/MainDM.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
 
 TFrameManager* FrameManager = nullptr;
@@ -29,8 +30,11 @@ void TFrameManager::InitialInstance() {
   // Someone may have changed the file with another tool: a trigger or view would act inside the
   // program. Checked before anything writes, so a refused file stays as it was.
   try {
-    if (FMainDataModule.MainConnection().Connected())
-      CheckNoActiveObjects(FMainDataModule.MainConnection());
+    TDbEngine& engine = FMainDataModule.MainConnection();
+    if (engine.Connected() && engine.Kind() == TDbEngine::TKind::Postgres)
+      CheckServerDatabase(static_cast<TPgEngine&>(engine));
+    else if (engine.Connected())
+      CheckNoActiveObjects(engine);
   } catch (const EDatabaseError& e) {
     qCWarning(lcStartup).noquote() << "The database is refused:" << e.Message();
     throw EDatabaseError(QStringLiteral("database error"));

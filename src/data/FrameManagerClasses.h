@@ -91,6 +91,8 @@ class TFrameManager {
   void RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate);
   void RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate);
   void UpdateReservationStatus(const QString& AReservationID, int AStatus);
+  // True when another seat of a shared database saved a reservation since the last call.
+  bool ReservationsChangedElsewhere();
 
   // Bed-by-day matrix, free beds of a stay, monthly report.
   void RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
@@ -145,6 +147,10 @@ class TFrameManager {
   }
   void SetReservationStatus(const QString& AReservationID, int AStatus);
   void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
+  // After the database refused a bed-day pair another seat took first: raises the message of
+  // CheckBedFree.
+  [[noreturn]] void RefuseTakenBed(const QString& AReservationID, const QString& ABedID,
+                                   int AFromDay, int AToDay);
   // Empties the list before the statement runs, so a failing statement leaves it empty.
   template <class T>
   void RefreshList(TObjectList<T>& AList, const QString& ASQL) {

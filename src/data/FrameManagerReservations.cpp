@@ -33,6 +33,13 @@ void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& A
                         .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
 }
 
+void TFrameManager::RefuseTakenBed(const QString& AReservationID, const QString& ABedID,
+                                   int AFromDay, int AToDay) {
+  // The seat that won has committed by now: the check names the day it took.
+  CheckBedFree(AReservationID, ABedID, AFromDay, AToDay);
+  throw EAppError(QStringLiteral("The bed is already taken by another reservation."));
+}
+
 void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
   // A failed save leaves the record as it was, so no number or identifier is kept that the
   // database never received.
@@ -87,21 +94,24 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       ExecMainQuery(
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
               .Quoted({r.ID}));
+      // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
+      // shared database a live row would meet the unique guard of another seat's stay.
       for (int day = arrival; day < departure; ++day)
         ExecMainQuery(TSqlFormat(QStringLiteral(
                                      "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
                                      "ReservationStatus, GuestID, GuestName, OccupationDate, "
-                                     "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, 0) "))
+                                     "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, %d) "))
                           .Quoted({NewID(), r.BedID, r.RoomID, r.ID})
                           .Int(r.Status)
                           .Quoted({r.GuestID, r.GuestName})
-                          .Literal(QuotedDate(day)));
-      if (r.Status == rsCancel)
-        ExecMainQuery(
-            TSqlFormat(
-                QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-                .Quoted({r.ID}));
+                          .Literal(QuotedDate(day))
+                          .Int(r.Status == rsCancel ? 1 : 0));
+      FMainDataModule.MainConnection().AnnounceReservationChange();
     });
+  } catch (const EBedTaken&) {
+    AReservation = before;
+    RefuseTakenBed(before.ID, before.BedID, DateTimeDays(before.CheckInDate),
+                   DateTimeDays(before.CheckOutDate));
   } catch (...) {
     AReservation = before;
     throw;
@@ -124,20 +134,21 @@ void TFrameManager::DeleteReservationByID(const QString& AID) {
         TSqlFormat(
             QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
             .Quoted({AID}));
+    FMainDataModule.MainConnection().AnnounceReservationChange();
   });
 }
 
 int TFrameManager::GetNoByName(const QString& AName) {
   return Atomically([&] {
+    // The update comes first: its row lock makes a second seat wait for this draw to commit, and
+    // then count on from it.
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update NameCount Set [Count] = [Count] + 1 Where Name = %s "))
+            .Quoted({AName}));
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).Quoted({AName}));
-    if (FMainQuery.RecordCount() == 1) {
-      const int number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger();
-      ExecMainQuery(TSqlFormat(QStringLiteral("Update NameCount Set [Count] = %d Where Name = %s "))
-                        .Int(number + 1)
-                        .Quoted({AName}));
-      return number;
-    }
+    if (FMainQuery.RecordCount() == 1)
+      return FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger() - 1;
     ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into NameCount(Name, [Count]) Values(%s, %d) "))
                       .Quoted({AName})
                       .Int(2));
@@ -181,6 +192,7 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
                                "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
                     .Int(holdsBed ? 0 : 1)
                     .Quoted({AReservationID}));
+  FMainDataModule.MainConnection().AnnounceReservationChange();
 }
 
 bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
@@ -196,7 +208,20 @@ void TFrameManager::CheckOutReservationByID(const QString& AReservationID) {
 }
 
 void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus) {
-  Atomically([&] { SetReservationStatus(AReservationID, AStatus); });
+  try {
+    Atomically([&] { SetReservationStatus(AReservationID, AStatus); });
+  } catch (const EBedTaken&) {
+    TReservation current;
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                      .Quoted({AReservationID}));
+    if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
+    RefuseTakenBed(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
+                   DateTimeDays(current.CheckOutDate));
+  }
+}
+
+bool TFrameManager::ReservationsChangedElsewhere() {
+  return FMainDataModule.MainConnection().TakeReservationChange();
 }
 
 void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservationList,

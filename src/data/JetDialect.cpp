@@ -24,7 +24,7 @@ qsizetype SkipQuoted(const QString& s, qsizetype i, QChar quote) {
   return i;
 }
 
-QString DateLiteral(const QString& AInner) {
+QString DateLiteral(const QString& AInner, TSqlDialect ADialect) {
   static const QRegularExpression form(
       QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?: (\\d{1,2})[.:](\\d{2})[.:](\\d{2}))?$"));
   const QRegularExpressionMatch match = form.match(AInner.trimmed());
@@ -39,8 +39,22 @@ QString DateLiteral(const QString& AInner) {
     text += QStringLiteral(" %1:%2:%3")
                 .arg(match.captured(2).toInt(), 2, 10, QLatin1Char('0'))
                 .arg(match.captured(3), match.captured(4));
-  return u'\'' + text + u'\'';
+  const QString quoted = u'\'' + text + u'\'';
+  if (ADialect == TSqlDialect::Sqlite) return quoted;
+  return (text.size() > 10 ? QStringLiteral("TIMESTAMP ") : QStringLiteral("DATE ")) + quoted;
 }
+
+// PostgreSQL folds unquoted names to lower case; a bracketed name is the same name, quoted.
+QString QuotedIdentifier(QStringView AInner) {
+  QString name = AInner.toString().toLower();
+  name.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + name + u'"';
+}
+
+// Like on PostgreSQL: its text columns ignore case through a nondeterministic collation, with
+// which Like does not work; both sides are lowered under a deterministic Unicode collation
+// instead, and no character escapes (the Jet pattern knows none).
+constexpr auto UnicodeCollation = QLatin1String(" Collate \"und-x-icu\")");
 
 QString SingleQuoted(const QString& AInner) {
   QString text = AInner;
@@ -84,7 +98,8 @@ bool SplitArguments(const QString& s, qsizetype AOpen, QStringList& AArguments, 
 // Reads a Jet statement token by token and writes its SQLite form.
 class TJetScanner {
  public:
-  explicit TJetScanner(const QString& AJetSQL) : FIn(AJetSQL), FLimits(1) {
+  TJetScanner(const QString& AJetSQL, TSqlDialect ADialect)
+      : FIn(AJetSQL), FDialect(ADialect), FLimits(1) {
     FOut.reserve(FIn.size() + 16);
   }
 
@@ -119,8 +134,13 @@ class TJetScanner {
     const qsizetype end =
         AQuote == u'\'' ? SkipQuoted(FIn, FPos, AQuote) : FIn.indexOf(u']', FPos + 1);
     const qsizetype stop = end < 0 ? FIn.size() : (AQuote == u'[' ? end + 1 : end);
-    FOut += QStringView(FIn).mid(FPos, stop - FPos);
+    const qsizetype start = FOut.size();
+    if (AQuote == u'[' && FDialect == TSqlDialect::Postgres && end >= 0)
+      FOut += QuotedIdentifier(QStringView(FIn).mid(FPos + 1, end - FPos - 1));
+    else
+      FOut += QStringView(FIn).mid(FPos, stop - FPos);
     Advance(stop);
+    if (AQuote == u'[') FOperandStart = start;
   }
 
   void DoubleQuoted() {
@@ -134,7 +154,7 @@ class TJetScanner {
   void Date() {
     const qsizetype end = FIn.indexOf(u'#', FPos + 1);
     if (end < 0) throw EDatabaseError(QStringLiteral("Syntax error in date in query expression."));
-    FOut += DateLiteral(FIn.mid(FPos + 1, end - FPos - 1));
+    FOut += DateLiteral(FIn.mid(FPos + 1, end - FPos - 1), FDialect);
     Advance(end + 1);
   }
 
@@ -160,6 +180,12 @@ class TJetScanner {
     const QString word = FIn.mid(FPos, end - FPos);
     if (IsWord(word, u"Switch") && Switch(end)) return;
     if (IsWord(word, u"Top") && Top(end)) return;
+    if (FDialect == TSqlDialect::Postgres) {
+      if (IsWord(word, u"Now") && Now(end)) return;
+      if (IsWord(word, u"Like") && Like(end)) return;
+    }
+    // A qualified name (T.Column) is one operand from its qualifier on.
+    if (!(FOut.endsWith(u'.') && FOperandStart >= 0)) FOperandStart = FOut.size();
     FOut += word;
     FBeforeLastWord = FLastWord;
     FLastWord = word;
@@ -178,8 +204,10 @@ class TJetScanner {
       return false;
     FOut += QStringLiteral("(Case");
     for (qsizetype a = 0; a < arguments.size(); a += 2)
-      FOut += QStringLiteral(" When ") + JetToSqlite(arguments.at(a).trimmed()) +
-              QStringLiteral(" Then ") + JetToSqlite(arguments.at(a + 1).trimmed());
+      FOut += QStringLiteral(" When ") +
+              TJetScanner(arguments.at(a).trimmed(), FDialect).Translate() +
+              QStringLiteral(" Then ") +
+              TJetScanner(arguments.at(a + 1).trimmed(), FDialect).Translate();
     FOut += QStringLiteral(" End)");
     Advance(after);
     return true;
@@ -201,8 +229,42 @@ class TJetScanner {
     return true;
   }
 
+  // Now() is the local wall-clock time to the second, as the program stores it.
+  bool Now(qsizetype AEnd) {
+    qsizetype open = AEnd;
+    while (open < FIn.size() && FIn.at(open).isSpace()) ++open;
+    qsizetype close = open + 1;
+    while (close < FIn.size() && FIn.at(close).isSpace()) ++close;
+    if (open >= FIn.size() || FIn.at(open) != u'(' || close >= FIn.size() || FIn.at(close) != u')')
+      return false;
+    FOut += QStringLiteral("LocalTimestamp(0)");
+    Advance(close + 1);
+    return true;
+  }
+
+  // "operand Like 'pattern'": the operand is the name written just before.
+  bool Like(qsizetype AEnd) {
+    qsizetype first = AEnd;
+    while (first < FIn.size() && FIn.at(first).isSpace()) ++first;
+    if (FOperandStart < 0 || first >= FIn.size() ||
+        (FIn.at(first) != u'\'' && FIn.at(first) != u'"'))
+      return false;
+    const qsizetype end = SkipQuoted(FIn, first, FIn.at(first));
+    if (end > FIn.size() || end - first < 2 || FIn.at(end - 1) != FIn.at(first)) return false;
+    const QString operand = FOut.mid(FOperandStart).trimmed();
+    FOut.truncate(FOperandStart);
+    const QString pattern = FIn.at(first) == u'"'
+                                ? SingleQuoted(FIn.mid(first + 1, end - first - 2))
+                                : FIn.mid(first, end - first);
+    FOut += QStringLiteral("lower(") + operand + UnicodeCollation + QStringLiteral(" Like lower(") +
+            pattern + UnicodeCollation + QStringLiteral(" Escape ''");
+    Advance(end);
+    return true;
+  }
+
   void Other(QChar AChar) {
     if (!AChar.isSpace()) FLastWord.clear();
+    if (!AChar.isSpace() && AChar != u'.') FOperandStart = -1;
     FOut += AChar;
     ++FPos;
   }
@@ -211,6 +273,7 @@ class TJetScanner {
   void Advance(qsizetype APos) {
     FPos = APos;
     FLastWord.clear();
+    FOperandStart = -1;
   }
 
   static bool IsWord(const QString& AWord, QStringView AKeyword) {
@@ -218,16 +281,23 @@ class TJetScanner {
   }
 
   const QString& FIn;
+  const TSqlDialect FDialect;
   QString FOut;
   qsizetype FPos = 0;
   // One entry per open parenthesis (and the statement itself): the Top count of its Select.
   std::vector<QString> FLimits;
   QString FLastWord;
   QString FBeforeLastWord;
+  // Where in the output the last name (the left operand of a Like) begins, or -1.
+  qsizetype FOperandStart = -1;
 };
 
 }  // namespace
 
 QString JetToSqlite(const QString& AJetSQL) {
-  return TJetScanner(AJetSQL).Translate();
+  return TJetScanner(AJetSQL, TSqlDialect::Sqlite).Translate();
+}
+
+QString JetToPostgres(const QString& AJetSQL) {
+  return TJetScanner(AJetSQL, TSqlDialect::Postgres).Translate();
 }

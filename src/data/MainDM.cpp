@@ -2,30 +2,47 @@
 
 #include "common/IniFiles.h"
 #include "common/Logging.h"
+#include "data/PgEngine.h"
+#include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
 TMainDataModule* MainDataModule = nullptr;
 
-TMainDataModule::TMainDataModule(std::unique_ptr<TDbEngine> AEngine)
-    : FMainConnection(AEngine ? std::move(AEngine) : std::make_unique<TSqliteEngine>()) {}
+TMainDataModule::TMainDataModule(std::unique_ptr<TDbEngine> AEngine, const QString& ADataSource)
+    : FMainConnection(std::move(AEngine)), FDataSource(ADataSource) {
+  if (!FMainConnection)
+    FMainConnection = UsesPostgres() ? std::unique_ptr<TDbEngine>(std::make_unique<TPgEngine>())
+                                     : std::make_unique<TSqliteEngine>();
+}
 
 TMainDataModule::~TMainDataModule() {
   DestroyInstance();
 }
 
 bool TMainDataModule::InitialInstance() {
-  const QString folder = GetDBFolder();
-  const QString dataSource = folder + GetDBName();
+  const bool server = FMainConnection->Kind() == TDbEngine::TKind::Postgres;
+  const QString dataSource = !FDataSource.isEmpty() ? FDataSource
+                             : server               ? GetDatabaseConnection()
+                                                    : GetDBFolder() + GetDBName();
   try {
     // Such a folder would open whatever database lies where the program was started.
-    const QString fault = DBFolderFault(folder);
+    const QString fault = !GetDatabaseEngineFault().isEmpty() ? GetDatabaseEngineFault()
+                          : server                            ? QString()
+                                                              : DBFolderFault(GetDBFolder());
     if (!fault.isEmpty()) throw EDatabaseError(fault);
     FMainConnection->Connect(dataSource);
+    // The first start on an empty server database makes the camp, as it makes the file.
+    if (server && !HasCampSchema(*FMainConnection)) CreateSchema(*FMainConnection);
     FConnectError.clear();
     return true;
   } catch (const EDatabaseError& e) {
     FConnectError = e.Message();
-    qCWarning(lcStartup).noquote() << "Cannot open database" << dataSource << ":" << e.Message();
+    // A refused connection string may hold a password: the log names the reason only.
+    const QString shown = server && !TPgEngine::ConnectionFault(dataSource).isEmpty()
+                              ? QStringLiteral("(the PostgreSQL connection setting)")
+                              : dataSource;
+    qCWarning(lcStartup).noquote() << "Cannot open database" << shown << ":" << e.Message();
+    FMainConnection->Disconnect();
     return false;
   }
 }

@@ -9,7 +9,9 @@
 // Owns the connection and the one query through which every statement runs.
 class TMainDataModule {
  public:
-  explicit TMainDataModule(std::unique_ptr<TDbEngine> AEngine = nullptr);
+  // Without an engine, "Install.ini" chooses it and its data source at InitialInstance.
+  explicit TMainDataModule(std::unique_ptr<TDbEngine> AEngine = nullptr,
+                           const QString& ADataSource = {});
   ~TMainDataModule();
 
   // Connects to the data folder's database; false (error swallowed, logged) when it fails.
@@ -31,6 +33,7 @@ class TMainDataModule {
  private:
   void Send(const QString& ASQL);
   std::unique_ptr<TDbEngine> FMainConnection;
+  QString FDataSource;
   QString FConnectError;
 };
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
@@ -97,22 +99,74 @@ const char* const Version1TextIndexes[][2] = {
     {"Bed_Room", "Create Index Bed_Room On Bed(RoomID, BedNo)"},
 };
 
-int UserVersion(TDbEngine& AEngine) {
-  TDataSet result;
-  AEngine.Open(QStringLiteral("PRAGMA user_version"), result);
-  return result.RecordCount() ? result.Fields(0).AsInteger() : 0;
-}
+// On PostgreSQL, text columns ignore case through an ICU collation at the secondary strength
+// (case differences ignored, accents kept), identifiers compare bytewise, and dates are DATE and
+// TIMESTAMP columns. Its LIKE cannot use a nondeterministic collation: the dialect lowers both
+// sides instead.
+const char* const PgCollation =
+    "Create Collation If Not Exists nocase (provider = icu, locale = 'und-u-ks-level2', "
+    "deterministic = false)";
 
-void SetUserVersion(TDbEngine& AEngine) {
-  AEngine.Execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+// Seats of one server save at the same moment: a live (bed, day) pair exists once, whatever two
+// transactions checked, and one counter row per name is drawn under its row lock.
+const char* const PgSeatGuards[] = {
+    "Create Unique Index If Not Exists RoomOccupation_LiveBedDay On RoomOccupation(BedID, "
+    "OccupationDate) Where IsDelete = 0",
+    "Create Unique Index If Not Exists NameCount_Name On NameCount(Name)",
+};
+
+const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("CheckOutDate"),
+                                QStringLiteral("OccupationDate")};
+const QStringList TimeColumns = {QStringLiteral("UpdateTime"), QStringLiteral("InsertTime")};
+
+QString PgTableStatement(const char* ATable) {
+  static const QRegularExpression dates(
+      QStringLiteral("\\b(%1) Text\\b").arg(DayColumns.join(u'|')));
+  static const QRegularExpression times(
+      QStringLiteral("\\b(%1) Text\\b").arg(TimeColumns.join(u'|')));
+  QString statement = QString::fromLatin1(ATable);
+  statement.replace(dates, QStringLiteral("\\1 Date"));
+  statement.replace(times, QStringLiteral("\\1 Timestamp(0)"));
+  statement.replace(QStringLiteral("Collate Binary"), QStringLiteral("Collate ucs_basic"));
+  statement.replace(QStringLiteral(" Without RowID"), QString());
+  return statement;
 }
 
 }  // namespace
 
+bool IsDateColumn(const QString& AName) {
+  return DayColumns.contains(AName, Qt::CaseInsensitive) ||
+         TimeColumns.contains(AName, Qt::CaseInsensitive);
+}
+
+QStringList CampTables() {
+  static const QRegularExpression name(QStringLiteral("^Create Table (\\w+)\\("));
+  QStringList tables;
+  for (const char* table : Tables) tables += name.match(QString::fromLatin1(table)).captured(1);
+  return tables;
+}
+
+QString CanonicalColumnName(const QString& AName) {
+  static const QHash<QString, QString> names = [] {
+    static const QRegularExpression column(QStringLiteral("[(,] \\[?(\\w+)\\]? (?:Text|Integer)"));
+    QHash<QString, QString> byLowerCase;
+    for (const char* table : Tables)
+      for (const auto& match : column.globalMatch(QString::fromLatin1(table)))
+        byLowerCase.insert(match.captured(1).toLower(), match.captured(1));
+    return byLowerCase;
+  }();
+  return names.value(AName, AName);
+}
+
 void CreateSchema(TDbEngine& AEngine) {
   TTransaction transaction(AEngine);
-  for (const char* table : Tables) AEngine.Execute(QString::fromLatin1(table));
+  const bool postgres = AEngine.Kind() == TDbEngine::TKind::Postgres;
+  if (postgres) AEngine.Execute(QString::fromLatin1(PgCollation));
+  for (const char* table : Tables)
+    AEngine.Execute(postgres ? PgTableStatement(table) : QString::fromLatin1(table));
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
+  if (postgres)
+    for (const char* guard : PgSeatGuards) AEngine.Execute(QString::fromLatin1(guard));
   AEngine.Execute(
       TSqlFormat(
           QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
@@ -124,19 +178,34 @@ void CreateSchema(TDbEngine& AEngine) {
           .Literal(QuotedStr({}))
           .Int(1)
           .Int(1));
-  SetUserVersion(AEngine);
+  // Every draw of a reservation number is then an update, which a row lock serializes.
+  if (postgres)
+    AEngine.Execute(
+        QStringLiteral("Insert Into NameCount(Name, [Count]) Values('Reservation', 1)"));
+  AEngine.SetUserVersion(SchemaVersion);
   transaction.Commit();
 }
 
+bool HasCampSchema(TDbEngine& AEngine) {
+  TDataSet result;
+  AEngine.Open(AEngine.Kind() == TDbEngine::TKind::Postgres
+                   ? QStringLiteral("Select table_name From information_schema.tables Where "
+                                    "table_schema = current_schema() And table_name = 'sysuser'")
+                   : QStringLiteral("Select name From sqlite_master Where type = 'table' And "
+                                    "name = 'SysUser'"),
+               result);
+  return result.RecordCount() > 0;
+}
+
 void UpgradeSchema(TDbEngine& AEngine) {
-  const int version = UserVersion(AEngine);
+  const int version = AEngine.UserVersion();
   if (version >= SchemaVersion) return;
   TTransaction transaction(AEngine);
   if (version < 2)
     for (const auto& [name, statement] : Version1TextIndexes)
       AEngine.Execute(QStringLiteral("Drop Index If Exists %1").arg(QLatin1String(name)));
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
-  SetUserVersion(AEngine);
+  AEngine.SetUserVersion(SchemaVersion);
   transaction.Commit();
 }
 
@@ -167,6 +236,7 @@ bool CreateDatabaseIfFirstStart() {
     qCWarning(lcStartup).noquote() << "Cannot create the database" << fileName << ":" << AReason;
     return false;
   };
+  if (UsesPostgres()) return false;
   // Checked before looking for the files: they would be looked for in the working folder.
   const QString fault = DBFolderFault(folder);
   if (!fault.isEmpty()) return refuse(fault);

@@ -9,8 +9,16 @@ class TDbEngine;
 
 inline constexpr int SchemaVersion = 2;
 
+// The names of the camp's tables, as the schema spells them.
+QStringList CampTables();
+// True for the columns that hold a date or a date-time.
+bool IsDateColumn(const QString& AName);
+// The column name as the schema spells it ("checkindate" -> "CheckInDate"); other names as given.
+QString CanonicalColumnName(const QString& AName);
 // Creates the tables, indexes and seed rows in an empty, connected database, in one transaction.
 void CreateSchema(TDbEngine& AEngine);
+// True when the connected database holds the camp's tables (a new server database does not).
+bool HasCampSchema(TDbEngine& AEngine);
 // Brings a database written by an older version to this one, in one transaction; leaves one of
 // this version (or a newer one) as it is.
 void UpgradeSchema(TDbEngine& AEngine);

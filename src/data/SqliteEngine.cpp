@@ -213,6 +213,16 @@ bool TSqliteEngine::InTransaction() const {
   return FDb && sqlite3_get_autocommit(FDb.get()) == 0;
 }
 
+int TSqliteEngine::UserVersion() {
+  TDataSet result;
+  Open(QStringLiteral("PRAGMA user_version"), result);
+  return result.RecordCount() ? result.Fields(0).AsInteger() : 0;
+}
+
+void TSqliteEngine::SetUserVersion(int AVersion) {
+  Execute(QStringLiteral("PRAGMA user_version = %1").arg(AVersion));
+}
+
 void TSqliteEngine::BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
                              const TCancelFlag* ACancel) {
   if (!FDb) Raise();

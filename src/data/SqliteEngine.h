@@ -30,6 +30,7 @@ class TSqliteEngine : public TDbEngine {
   TSqliteEngine() = default;
   ~TSqliteEngine() override;
 
+  TKind Kind() const override { return TKind::Sqlite; }
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FDb != nullptr; }
@@ -42,6 +43,8 @@ class TSqliteEngine : public TDbEngine {
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
+  int UserVersion() override;
+  void SetUserVersion(int AVersion) override;
 
   void BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
                 const TCancelFlag* ACancel) override;

@@ -16,11 +16,9 @@ class Atomicity : public TCampFixture {
     QByteArray all;
     for (const char* table :
          {"Room", "Bed", "Guest", "Reservation", "RoomOccupation", "NameCount"}) {
-      TSqliteEngine engine;
-      engine.Connect(GetDBFileName());
       TDataSet result;
-      engine.Open(QStringLiteral("Select * From %1 Order By 1, 2").arg(QString::fromLatin1(table)),
-                  result);
+      Connect()->Open(
+          QStringLiteral("Select * From %1 Order By 1, 2").arg(QString::fromLatin1(table)), result);
       for (; !result.Eof(); result.Next())
         for (int i = 0; i < result.FieldCount(); ++i)
           all += result.Fields(i).AsString().toUtf8() + '|';
@@ -28,9 +26,7 @@ class Atomicity : public TCampFixture {
     return QCryptographicHash::hash(all, QCryptographicHash::Sha256);
   }
   void FailOn(const char* ATable, const char* AEvent) {
-    Exec(QStringLiteral("Create Trigger Fail After %1 On %2 Begin Select Raise(Abort, 'injected "
-                        "failure'); End")
-             .arg(QString::fromLatin1(AEvent), QString::fromLatin1(ATable)));
+    FailWrites(QString::fromLatin1(ATable), QString::fromLatin1(AEvent));
   }
   TRoom FRoom;
   TGuest FGuest;
@@ -88,7 +84,7 @@ TEST_F(Atomicity, AFailurePartWayLeavesNothingWritten) {
     const QByteArray before = Snapshot();
     FailOn(c.Table, c.Event);
     EXPECT_THROW(c.Operation(), EDatabaseError) << c.Table << " " << c.Event;
-    Exec(QStringLiteral("Drop Trigger Fail"));
+    RepairWrites();
     EXPECT_EQ(Snapshot(), before) << c.Table << " " << c.Event;
   }
 }
@@ -98,7 +94,7 @@ TEST_F(Atomicity, CheckOperationsReportFailureAndChangeNothing) {
   FailOn("RoomOccupation", "Update");
   EXPECT_FALSE(FManager->CheckInReservationByID(FReservation.ID));
   FManager->CheckOutReservationByID(FReservation.ID);
-  Exec(QStringLiteral("Drop Trigger Fail"));
+  RepairWrites();
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(FManager->CheckInReservationByID(FReservation.ID));
   EXPECT_NE(Snapshot(), before);

@@ -58,8 +58,6 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   // A deleted bed has no row and its rows are ignored.
   TRoom shrunk = FRoomA;
   shrunk.BedNum = 1;
-  Exec(
-      QStringLiteral("Update RoomOccupation Set OccupationDate = '2015-01-01' "));  // free the beds
   FManager->InsertOrUpdateRoom(shrunk);
   FManager->RefreshRoomSearchList(list, Day(1), Day(7));
   EXPECT_EQ(list.Count(), 2);

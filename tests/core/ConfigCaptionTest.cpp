@@ -89,7 +89,7 @@ TEST_F(ConfigCaption, CaptionsOfTheConfiguredLanguage) {
       QStringLiteral("Insert Into SysConfig(ID, [Section], Ident, [Value]) Values('l', "
                      "'Config', 'LangIndex', 'two')"));
   StopManager();
-  FDataModule = std::make_unique<TMainDataModule>();
+  FDataModule = NewDataModule();
   FDataModule->OnStatement = [this](const QString& ASQL) { FStatements += ASQL; };
   FManager = std::make_unique<TFrameManager>(*FDataModule);
   FManager->InitialInstance();
@@ -120,6 +120,11 @@ TEST_F(ConfigCaption, UnreadableCaptionTableStopsStartUp) {
 
 TEST_F(ConfigCaption, UnreadableConfigurationGivesDefaults) {
   Exec(QStringLiteral("Drop Table SysConfig"));
+  // A server camp is checked for every table as it opens.
+  if (OnServer()) {
+    EXPECT_THROW(StartManager(), EDatabaseError);
+    return;
+  }
   StartManager();
   EXPECT_EQ(FManager->CurrencySymbol(), QStringLiteral("$"));
 }

@@ -40,26 +40,54 @@ TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
   EXPECT_THROW(JetToSqlite(QStringLiteral("Select #2016-03-01 ")), EDatabaseError);
 }
 
+TEST(JetDialect, PostgresFormOfEachFeature) {
+  const struct {
+    const char* Jet;
+    const char* Postgres;
+  } cases[] = {
+      {"Where D Between #2016-03-01# And #2016-03-31 23.59.59# ",
+       "Where D Between DATE '2016-03-01' And TIMESTAMP '2016-03-31 23:59:59' "},
+      {"Where D = #2016-02-29 00.00.00# ", "Where D = DATE '2016-02-29' "},
+      {"Select Top 1 * From T Order By A ", "Select * From T Order By A Limit 1"},
+      {"Select [Count], [Position] From G ", "Select \"count\", \"position\" From G "},
+      {"Set UpdateTime = Now(), T = Now (), X = 'Now()' ",
+       "Set UpdateTime = LocalTimestamp(0), T = LocalTimestamp(0), X = 'Now()' "},
+      {"Where Name Like '%a_b%' And G.Company Like \"x\" ",
+       "Where lower(Name Collate \"und-x-icu\") Like lower('%a_b%' Collate \"und-x-icu\") "
+       "Escape '' And lower(G.Company Collate \"und-x-icu\") Like lower('x' Collate "
+       "\"und-x-icu\") Escape '' "},
+      {"Where [Position] Like '1' ",
+       "Where lower(\"position\" Collate \"und-x-icu\") Like lower('1' Collate \"und-x-icu\") "
+       "Escape '' "},
+      {"Sum(Switch(D = #2016-02-28#, 1, True, 0)) ",
+       "Sum((Case When D = DATE '2016-02-28' Then 1 When True Then 0 End)) "},
+      {"Insert Into G(N) Values('[x] Like #1#') ", "Insert Into G(N) Values('[x] Like #1#') "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(JetToPostgres(QString::fromUtf8(c.Jet)), QString::fromUtf8(c.Postgres)) << c.Jet;
+}
+
+// The engine's own behaviour, on a file or (HALVERN_TEST_PG) on the server.
 class DialectOnFile : public TCampFixture {
  protected:
   void SetUp() override {
     CreateDb();
-    FEngine.Connect(GetDBFileName());
+    FEngine = Connect();
   }
   QStringList Column(const QString& ASQL, const QString& AName) {
     TDataSet result;
-    FEngine.Open(ASQL, result);
+    FEngine->Open(ASQL, result);
     QStringList values;
     for (result.First(); !result.Eof(); result.Next())
       values += result.FieldByName(AName).AsString();
     return values;
   }
   void Guest(const QString& AID, const QString& AName) {
-    FEngine.Execute(QStringLiteral("Insert Into Guest(ID, Name, Gender, IsDelete) Values(") +
-                    QuotedStr(AID) + QStringLiteral(", ") + QuotedStr(AName) +
-                    QStringLiteral(", 0, 0) "));
+    FEngine->Execute(QStringLiteral("Insert Into Guest(ID, Name, Gender, IsDelete) Values(") +
+                     QuotedStr(AID) + QStringLiteral(", ") + QuotedStr(AName) +
+                     QStringLiteral(", 0, 0) "));
   }
-  TSqliteEngine FEngine;
+  std::unique_ptr<TDbEngine> FEngine;
 };
 
 TEST_F(DialectOnFile, HostileTextIsStoredAndReadBackExactly) {
@@ -115,16 +143,16 @@ TEST_F(DialectOnFile, TextComparisonIgnoresCaseForAllLetters) {
 }
 
 TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {
-  FEngine.Execute(QStringLiteral("Insert Into NameCount(Name, [Count]) Values('Reservation', 7) "));
-  EXPECT_EQ(Column(QStringLiteral("Select Count From NameCount Where Name = 'reservation' "),
+  FEngine->Execute(QStringLiteral("Insert Into NameCount(Name, [Count]) Values('Invoice', 7) "));
+  EXPECT_EQ(Column(QStringLiteral("Select Count From NameCount Where Name = 'invoice' "),
                    QStringLiteral("Count")),
             QStringList{QStringLiteral("7")});
   for (int day = 1; day <= 3; ++day)
-    FEngine.Execute(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
-                                   "ReservationStatus, GuestID, GuestName, OccupationDate, "
-                                   "IsDelete) Values('o%1', 'b', 'r', 'res', 1, 'g', 'n', "
-                                   "'2016-02-2%1', 0) ")
-                        .arg(day + 6));
+    FEngine->Execute(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                                    "ReservationStatus, GuestID, GuestName, OccupationDate, "
+                                    "IsDelete) Values('o%1', 'b', 'r', 'res', 1, 'g', 'n', "
+                                    "'2016-02-2%1', 0) ")
+                         .arg(day + 6));
   EXPECT_EQ(Column(QStringLiteral("Select ID From RoomOccupation Where OccupationDate Between "
                                   "#2016-02-28# And #2016-02-29 23.59.59# Order By ID "),
                    QStringLiteral("ID")),
@@ -154,12 +182,12 @@ TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {
 }
 
 TEST_F(DialectOnFile, ResultIsBufferedWithNullRulesAndStrictNames) {
-  FEngine.Execute(
+  FEngine->Execute(
       QStringLiteral("Insert Into Reservation(ID, CheckInDate) Values('r1', "
                      "'2016-03-01') "));
-  FEngine.Execute(QStringLiteral("Insert Into Reservation(ID) Values('r2') "));
+  FEngine->Execute(QStringLiteral("Insert Into Reservation(ID) Values('r2') "));
   TDataSet result;
-  FEngine.Open(QStringLiteral("Select * From Reservation Order By ID "), result);
+  FEngine->Open(QStringLiteral("Select * From Reservation Order By ID "), result);
   ASSERT_EQ(result.RecordCount(), 2);
   EXPECT_EQ(result.FieldByName(QStringLiteral("checkindate")).AsDateTime(), 42430.0);
   result.Next();
@@ -174,14 +202,15 @@ TEST_F(DialectOnFile, ResultIsBufferedWithNullRulesAndStrictNames) {
 
 TEST_F(DialectOnFile, FailuresCarryTheEngineMessage) {
   try {
-    FEngine.Execute(QStringLiteral("Select * From NoSuchTable "));
+    FEngine->Execute(QStringLiteral("Select * From NoSuchTable "));
     FAIL() << "no error";
   } catch (const EDatabaseError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("NoSuchTable"))) << e.what();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("NoSuchTable"), Qt::CaseInsensitive))
+        << e.what();
   }
   // A second statement is refused, never run.
   EXPECT_THROW(
-      FEngine.Execute(QStringLiteral("Update SysUser Set Name = 'x'; Delete From SysUser")),
+      FEngine->Execute(QStringLiteral("Update SysUser Set Name = 'x'; Delete From SysUser")),
       EDatabaseError);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysUser Where Name = 'x' ")), 0);
 }

@@ -97,10 +97,7 @@ TEST_F(RecordLoad, RefreshResetsTheGridOnceAndSortsByValue) {
 TEST_F(RecordLoad, LoadDataReadsEveryColumnByName) {
   CreateDb();
   Exec(QStringLiteral("Update SysUser Set Name = 'Ädmin', Phone = '+1 555', Status = 1 "));
-  TSqliteEngine engine;
-  engine.Connect(GetDBFileName());
-  TDataSet result;
-  engine.Open(QStringLiteral("Select * From SysUser "), result);
+  TDataSet result = Query(QStringLiteral("Select * From SysUser "));
   TSysUser user;
   user.LoadData(result);
   TSysUser copy;

@@ -9,13 +9,10 @@ class ReservationOperations : public TCampFixture {
     FGuest = SaveGuest(QStringLiteral("Ann Lee"));
   }
   QStringList LiveDays(const QString& AReservationID) {
-    TSqliteEngine engine;
-    engine.Connect(GetDBFileName());
-    TDataSet result;
-    engine.Open(QStringLiteral("Select OccupationDate, ReservationStatus From RoomOccupation Where "
-                               "IsDelete = 0 And ReservationID = %1 Order By OccupationDate ")
-                    .arg(QuotedStr(AReservationID)),
-                result);
+    TDataSet result =
+        Query(QStringLiteral("Select OccupationDate, ReservationStatus From RoomOccupation Where "
+                             "IsDelete = 0 And ReservationID = %1 Order By OccupationDate ")
+                  .arg(QuotedStr(AReservationID)));
     QStringList days;
     for (; !result.Eof(); result.Next())
       days += result.Fields(0).AsString().mid(5) + u'/' + result.Fields(1).AsString();

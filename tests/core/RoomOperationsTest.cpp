@@ -5,13 +5,10 @@ class RoomOperations : public TCampFixture {
   void SetUp() override { StartCamp(); }
   // "BedNo:Name:IsDelete" of every bed row of the room, by number.
   QStringList Beds(const TRoom& ARoom) {
-    TSqliteEngine engine;
-    engine.Connect(GetDBFileName());
-    TDataSet result;
-    engine.Open(QStringLiteral("Select BedNo, Name, IsDelete, Status, ReservationID From Bed Where "
-                               "RoomID = %1 Order By BedNo ")
-                    .arg(QuotedStr(ARoom.ID)),
-                result);
+    TDataSet result =
+        Query(QStringLiteral("Select BedNo, Name, IsDelete, Status, ReservationID From Bed Where "
+                             "RoomID = %1 Order By BedNo ")
+                  .arg(QuotedStr(ARoom.ID)));
     QStringList beds;
     for (; !result.Eof(); result.Next())
       beds += QStringLiteral("%1:%2:%3")
@@ -25,10 +22,7 @@ TEST_F(RoomOperations, SavingGeneratesRenamesShrinksAndRevivesBeds) {
   TRoom room = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 3);
   EXPECT_EQ(Beds(room), (QStringList{"1:A-101-1:0", "2:A-101-2:0", "3:A-101-3:0"}));
   {
-    TSqliteEngine engine;
-    engine.Connect(GetDBFileName());
-    TDataSet result;
-    engine.Open(QStringLiteral("Select * From Bed "), result);
+    TDataSet result = Query(QStringLiteral("Select * From Bed "));
     TBed bed;
     bed.LoadData(result);
     EXPECT_EQ(bed.Status, 0);

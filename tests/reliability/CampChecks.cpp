@@ -21,7 +21,6 @@ struct TRow {
 }  // namespace
 
 QStringList CheckCampFile(const QString& AFileName) {
-  QStringList faults;
   try {
     TSqliteEngine engine;
     engine.Connect(AFileName);
@@ -29,10 +28,22 @@ QStringList CheckCampFile(const QString& AFileName) {
     engine.Open(QStringLiteral("PRAGMA integrity_check"), q);
     QStringList integrity;
     for (q.First(); !q.Eof(); q.Next()) integrity += q.Fields(0).AsString();
+    QStringList faults;
     if (integrity != QStringList{QStringLiteral("ok")})
       faults +=
           QStringLiteral("integrity check: ") + integrity.mid(0, 3).join(QStringLiteral("; "));
+    faults += CheckCamp(engine);
+    if (faults.size() > 10) faults.resize(10);
+    return faults;
+  } catch (const std::exception& e) {
+    return {QStringLiteral("cannot read the file: ") + QString::fromUtf8(e.what())};
+  }
+}
 
+QStringList CheckCamp(TDbEngine& engine) {
+  QStringList faults;
+  try {
+    TDataSet q;
     std::map<QString, std::vector<QString>> liveBeds;
     engine.Open(QStringLiteral("Select RoomID, BedNo From Bed Where IsDelete = 0"), q);
     for (q.First(); !q.Eof(); q.Next())
@@ -121,13 +132,13 @@ QStringList CheckCampFile(const QString& AFileName) {
       faults +=
           QStringLiteral("the counter stands at %1 but %2 was handed out").arg(next).arg(highest);
   } catch (const std::exception& e) {
-    faults += QStringLiteral("cannot read the file: ") + QString::fromUtf8(e.what());
+    faults += QStringLiteral("cannot read the camp: ") + QString::fromUtf8(e.what());
   }
   if (faults.size() > 10) faults.resize(10);
   return faults;
 }
 
-QString StoredFact(TSqliteEngine& AEngine, const QString& AKey) {
+QString StoredFact(TDbEngine& AEngine, const QString& AKey) {
   const QString kind = AKey.section(u' ', 0, 0);
   const QString id = AKey.section(u' ', 1, 1);
   TDataSet q;

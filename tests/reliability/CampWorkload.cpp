@@ -147,7 +147,7 @@ QString StepText(const TStep& AStep) {
 
 // ---- the model ----
 
-void TCampModel::Load(TSqliteEngine& AEngine) {
+void TCampModel::Load(TDbEngine& AEngine) {
   Rooms.clear();
   Guests.clear();
   Reservations.clear();
@@ -387,14 +387,12 @@ QStringList ManagerReportView(TFrameManager& AManager, int AFirstDay, int ALastD
 
 // ---- the workload ----
 
-TCampWorkload::TCampWorkload(TFrameManager& AManager, const QString& ADatabaseFile)
-    : FManager(AManager) {
-  FReader.Connect(ADatabaseFile);
-}
+TCampWorkload::TCampWorkload(TFrameManager& AManager, std::unique_ptr<TDbEngine> AReader)
+    : FManager(AManager), FReader(std::move(AReader)) {}
 
 std::map<int, QString> TCampWorkload::ReadBedIDs(const QString& ARoomID) {
   TDataSet q;
-  FReader.Open(
+  FReader->Open(
       QStringLiteral("Select ID, BedNo From Bed Where RoomID = %1").arg(QuotedStr(ARoomID)), q);
   std::map<int, QString> beds;
   for (q.First(); !q.Eof(); q.Next())
@@ -577,9 +575,9 @@ TStepOutcome TCampWorkload::ChangeStatus(TStepKind AKind, TModelReservation& ARe
     // Check-out drops its errors; whether it happened shows in the stored status.
     FManager.CheckOutReservationByID(AReservation.ID);
     TDataSet q;
-    FReader.Open(QStringLiteral("Select Status From Reservation Where ID = %1")
-                     .arg(QuotedStr(AReservation.ID)),
-                 q);
+    FReader->Open(QStringLiteral("Select Status From Reservation Where ID = %1")
+                      .arg(QuotedStr(AReservation.ID)),
+                  q);
     out.Refused = q.RecordCount() != 1 || q.Fields(0).AsInteger() != AStatus;
   }
   if (!out.Refused) AReservation.Status = AStatus;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -75,7 +76,7 @@ class TCampModel {
   TModelFaults Faults;
 
   // Reads the whole state back from a database file (used by a process that resumes a camp).
-  void Load(TSqliteEngine& AEngine);
+  void Load(TDbEngine& AEngine);
 
   static QString BedNameOf(const TModelRoom& ARoom, int ABedNo);
   bool BedLive(const TModelRoom& ARoom, int ABedNo) const;
@@ -117,7 +118,8 @@ struct TStepOutcome {
 // key and the intended fact just before the manager is called.
 class TCampWorkload {
  public:
-  TCampWorkload(TFrameManager& AManager, const QString& ADatabaseFile);
+  // AReader: a connection of its own to the manager's database.
+  TCampWorkload(TFrameManager& AManager, std::unique_ptr<TDbEngine> AReader);
   TCampModel Model;
   std::function<void(const QString& AKey, const QString& AIntendedFact)> BeforeCall;
 
@@ -136,5 +138,5 @@ class TCampWorkload {
   static QString RoomFact(const TModelRoom& ARoom);
 
   TFrameManager& FManager;
-  TSqliteEngine FReader;
+  std::unique_ptr<TDbEngine> FReader;
 };

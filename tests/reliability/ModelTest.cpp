@@ -38,7 +38,7 @@ class ModelBased : public TCampFixture {
   TRunResult Run(const std::vector<TStep>& ASteps, const TModelFaults& AFaults, bool ALog) {
     TRunResult result;
     FreshCamp();
-    TCampWorkload workload(*FManager, GetDBFileName());
+    TCampWorkload workload(*FManager, Connect());
     workload.Model.Faults = AFaults;
     for (size_t i = 0; i < ASteps.size(); ++i) {
       const TStep& step = ASteps[i];

@@ -9,19 +9,30 @@
 //   LIMIT <bytes> / LIFT         the file-size limit was set / lifted (full-disk mode)
 // Modes: "crash <seed>" runs until killed; "fsize <seed>" runs saves into a file-size limit, then
 // lifts it and saves on, and exits 0; "firststart <seed>" makes the database of a first start.
+// "race <seed> <seconds> <connection>" is one seat of a camp on a PostgreSQL server: it books
+// random beds and days, and cancels and revives its own bookings, for the given time:
+//   BEGIN <id>                   a booking of a new reservation <id> is sent
+//   DONE <id> <code>             it was saved with that number
+//   STATUS <id> <status>         a status change of an own reservation was saved
+//   REFUSED <id> / FAILED <id> <message>
+//                                the save was refused (bed taken) / raised a database error
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "CampWorkload.h"
+#include "common/DateUtils.h"
+#include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
 
 namespace {
@@ -91,16 +102,86 @@ int FullDisk(TCampWorkload& AWorkload, std::mt19937_64& ARandom, QString& AKey) 
   return failures == 0 ? 0 : 5;
 }
 
+// Runs ASave, telling the parent how it ended.
+void Report(const QString& AID, const std::function<QString()>& ASave) {
+  try {
+    Say(ASave());
+  } catch (const EDatabaseError& e) {
+    Say(QStringLiteral("FAILED %1 %2").arg(AID, e.Message().simplified()));
+  } catch (const EAppError&) {
+    Say(QStringLiteral("REFUSED ") + AID);
+  }
+}
+
+int Race(std::mt19937_64& ARandom, int ASeconds, const QString& AConnection) {
+  TMainDataModule dataModule(std::make_unique<TPgEngine>(), AConnection);
+  TFrameManager manager(dataModule);
+  FrameManager = &manager;
+  manager.InitialInstance();
+  if (manager.Login(QStringLiteral("Admin"), {}).isEmpty()) return 2;
+  TDataSet beds;
+  dataModule.OpenQuery(beds, QStringLiteral("Select ID, RoomID, Name From Bed Where IsDelete = 0"));
+  TDataSet guest;
+  dataModule.OpenQuery(guest, QStringLiteral("Select ID, Name From Guest"));
+  if (beds.RecordCount() == 0 || guest.RecordCount() == 0) return 2;
+  const int firstDay = DateTimeDays(DateToDateTime(QDate(2030, 1, 1)));
+  std::vector<TReservation> own;
+  Say(QStringLiteral("READY"));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (!own.empty() && ARandom() % 5 == 0) {
+      const TReservation& r = own[ARandom() % own.size()];
+      const int status = ARandom() % 2 ? rsCancel : rsConfirmed;
+      Report(r.ID, [&] {
+        manager.UpdateReservationStatus(r.ID, status);
+        return QStringLiteral("STATUS %1 %2").arg(r.ID).arg(status);
+      });
+      continue;
+    }
+    beds.First();
+    for (int skip = int(ARandom() % uint64_t(beds.RecordCount())); skip > 0; --skip) beds.Next();
+    TReservation r;
+    r.ID = NewID();
+    r.GuestID = guest.StringAt(0);
+    r.GuestName = guest.StringAt(1);
+    r.BedID = beds.StringAt(0);
+    r.RoomID = beds.StringAt(1);
+    r.Bed = beds.StringAt(2);
+    const int arrival = firstDay + int(ARandom() % 40);
+    r.CheckInDate = arrival;
+    r.CheckOutDate = arrival + 1 + int(ARandom() % 4);
+    r.Status = rsConfirmed;
+    Say(QStringLiteral("BEGIN ") + r.ID);
+    Report(r.ID, [&] {
+      manager.InsertOrUpdateReservation(r);
+      own.push_back(r);
+      return QStringLiteral("DONE %1 %2").arg(r.ID, r.Code);
+    });
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s crash|fsize|firststart <seed>\n", argv[0]);
+  const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  if (argc != (mode == u"race" ? 5 : 3)) {
+    std::fprintf(stderr,
+                 "usage: %s crash|fsize|firststart <seed>\n"
+                 "       %s race <seed> <seconds> <connection>\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  const QString mode = QString::fromLocal8Bit(argv[1]);
   std::mt19937_64 random(std::strtoull(argv[2], nullptr, 10));
+  if (mode == u"race") {
+    try {
+      return Race(random, std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    } catch (const std::exception& e) {
+      Say(QStringLiteral("MISMATCH unexpected error: ") + QString::fromUtf8(e.what()).simplified());
+      return 1;
+    }
+  }
   if (mode == u"firststart") {
     Say(QStringLiteral("READY"));
     Say(CreateDatabaseIfFirstStart() ? QStringLiteral("CREATED") : QStringLiteral("NOT CREATED"));
@@ -115,11 +196,13 @@ int main(int argc, char** argv) {
       Say(QStringLiteral("MISMATCH login failed"));
       return 2;
     }
-    TCampWorkload workload(manager, GetDBFileName());
+    auto reader = std::make_unique<TSqliteEngine>();
+    reader->Connect(GetDBFileName());
+    TCampWorkload workload(manager, std::move(reader));
     {
-      TSqliteEngine reader;
-      reader.Connect(GetDBFileName());
-      workload.Model.Load(reader);
+      TSqliteEngine loader;
+      loader.Connect(GetDBFileName());
+      workload.Model.Load(loader);
     }
     QString key;
     workload.BeforeCall = [&key](const QString& AKey, const QString& AIntended) {

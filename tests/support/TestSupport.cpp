@@ -1,13 +1,47 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include "common/IniFiles.h"
 #include "data/Schema.h"
 
-TCampFixture::TCampFixture() {
+QString TestServerConnection() {
+  return qEnvironmentVariable("HALVERN_TEST_PG");
+}
+
+QString NewServerDatabase() {
+  // Left in place: the server of the tests goes as a whole when they end.
+  const QString name = QStringLiteral("camp_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+  TPgEngine engine;
+  engine.Connect(TestServerConnection() + QStringLiteral(" dbname=postgres"));
+  engine.ExecuteNative(
+      QStringLiteral("Create Database %1 Template template0 Encoding 'UTF8'").arg(name));
+  return TestServerConnection() + QStringLiteral(" dbname=") + name;
+}
+
+void ResetServerDatabase(const QString& AConnection) {
+  TPgEngine engine;
+  engine.Connect(AConnection);
+  engine.ExecuteNative(QStringLiteral("Drop Schema If Exists public Cascade"));
+  engine.ExecuteNative(QStringLiteral("Create Schema public"));
+}
+
+namespace {
+
+// One database per test process on the server, emptied for each camp.
+QString FixtureServerDatabase() {
+  if (TestServerConnection().isEmpty()) return {};
+  static const QString connection = NewServerDatabase();
+  return connection;
+}
+
+}  // namespace
+
+TCampFixture::TCampFixture() : FServer(FixtureServerDatabase()) {
   qputenv("XDG_DATA_HOME", FHome.path().toUtf8());
 }
 
@@ -21,11 +55,31 @@ QString TCampFixture::DataFolder() const {
 
 void TCampFixture::CreateDb() {
   QDir().mkpath(DataFolder());
-  CreateDatabase(GetDBFileName());
+  if (!OnServer()) {
+    CreateDatabase(GetDBFileName());
+    return;
+  }
+  ResetServerDatabase(FServer);
+  CreateSchema(*Connect());
+}
+
+std::unique_ptr<TDbEngine> TCampFixture::Connect() const {
+  std::unique_ptr<TDbEngine> engine;
+  if (OnServer())
+    engine = std::make_unique<TPgEngine>();
+  else
+    engine = std::make_unique<TSqliteEngine>();
+  engine->Connect(OnServer() ? FServer : GetDBFileName());
+  return engine;
+}
+
+std::unique_ptr<TMainDataModule> TCampFixture::NewDataModule() const {
+  return OnServer() ? std::make_unique<TMainDataModule>(std::make_unique<TPgEngine>(), FServer)
+                    : std::make_unique<TMainDataModule>();
 }
 
 void TCampFixture::StartManager() {
-  FDataModule = std::make_unique<TMainDataModule>();
+  FDataModule = NewDataModule();
   FDataModule->OnStatement = [this](const QString& ASQL) { FStatements += ASQL; };
   FManager = std::make_unique<TFrameManager>(*FDataModule);
   FrameManager = FManager.get();
@@ -39,17 +93,42 @@ void TCampFixture::StopManager() {
 }
 
 void TCampFixture::Exec(const QString& ASQL) {
-  TSqliteEngine engine;
-  engine.Connect(GetDBFileName());
-  engine.Execute(ASQL);
+  Connect()->Execute(ASQL);
+}
+
+TDataSet TCampFixture::Query(const QString& ASQL) {
+  TDataSet result;
+  Connect()->Open(ASQL, result);
+  return result;
 }
 
 QString TCampFixture::Scalar(const QString& ASQL) {
-  TSqliteEngine engine;
-  engine.Connect(GetDBFileName());
-  TDataSet result;
-  engine.Open(ASQL, result);
+  const TDataSet result = Query(ASQL);
   return result.RecordCount() ? result.Fields(0).AsString() : QString();
+}
+
+void TCampFixture::FailWrites(const QString& ATable, const QString& AEvent) {
+  FFailingTable = ATable;
+  if (!OnServer()) {
+    Exec(QStringLiteral("Create Trigger Fail After %1 On %2 Begin Select Raise(Abort, 'injected "
+                        "failure'); End")
+             .arg(AEvent, ATable));
+    return;
+  }
+  const auto engine = Connect();
+  auto& server = static_cast<TPgEngine&>(*engine);
+  server.ExecuteNative(
+      QStringLiteral("Create Or Replace Function injected_failure() Returns "
+                     "Trigger Language plpgsql As $$ Begin Raise Exception "
+                     "'injected failure'; End $$"));
+  server.ExecuteNative(QStringLiteral("Create Trigger fail After %1 On %2 For Each Row Execute "
+                                      "Function injected_failure()")
+                           .arg(AEvent, ATable));
+}
+
+void TCampFixture::RepairWrites() {
+  Exec(OnServer() ? QStringLiteral("Drop Trigger fail On %1").arg(FFailingTable)
+                  : QStringLiteral("Drop Trigger Fail"));
 }
 
 void TCampFixture::StartCamp() {

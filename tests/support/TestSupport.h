@@ -13,6 +13,7 @@
 #include "common/SqlLiteral.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
+#include "data/PgEngine.h"
 #include "data/Schema.h"
 #include "data/SqliteEngine.h"
 
@@ -31,8 +32,17 @@ QString StartUp(QStringList& ALog);
 // Runs ASQL on AFileName in the stock sqlite3 shell, as another tool would; its output.
 QString RunSqliteShell(const QString& AFileName, const QString& ASQL);
 
+// The connection string of the tests' PostgreSQL server (HALVERN_TEST_PG), or "" when the tests
+// run on SQLite files.
+QString TestServerConnection();
+// A new, empty database of its own on the tests' server; its connection string.
+QString NewServerDatabase();
+// Empties a server database (its schema and everything in it), for a new camp.
+void ResetServerDatabase(const QString& AConnection);
+
 // A private data folder (XDG_DATA_HOME) with, on request, a new database and a started manager
-// whose statements are recorded as sent.
+// whose statements are recorded as sent. With HALVERN_TEST_PG set, the database is a camp on the
+// tests' PostgreSQL server instead of a file.
 class TCampFixture : public ::testing::Test {
  protected:
   TCampFixture();
@@ -42,9 +52,18 @@ class TCampFixture : public ::testing::Test {
   void CreateDb();
   void StartManager();
   void StopManager();
-  // Runs a statement on a second connection to the same file.
+  bool OnServer() const { return !FServer.isEmpty(); }
+  // A second connection to the same database, as another tool would make.
+  std::unique_ptr<TDbEngine> Connect() const;
+  // Runs a statement on a second connection to the same database.
   void Exec(const QString& ASQL);
   QString Scalar(const QString& ASQL);
+  TDataSet Query(const QString& ASQL);
+  // A data module on the camp's database, as the program makes one.
+  std::unique_ptr<TMainDataModule> NewDataModule() const;
+  // Makes every AEvent ("Insert", "Update") on ATable fail, until RepairWrites.
+  void FailWrites(const QString& ATable, const QString& AEvent);
+  void RepairWrites();
   int Count(const QString& ASQL) { return Scalar(ASQL).toInt(); }
 
   // A started, logged-in manager on a new database, and shortcuts to build a camp through it.
@@ -57,6 +76,9 @@ class TCampFixture : public ::testing::Test {
   QStringList Statements(const std::function<void()>& AOperation);
 
   QTemporaryDir FHome;
+  // The server database of the camp, when on the server.
+  const QString FServer;
+  QString FFailingTable;
   std::unique_ptr<TMainDataModule> FDataModule;
   std::unique_ptr<TFrameManager> FManager;
   QStringList FStatements;

@@ -5,11 +5,14 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/FrameManagerClasses.h"
 #include "forms/admin/PasswordFrm.h"
 #include "forms/common/FormUtils.h"
+#include "forms/common/FormsLogging.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/SectionBaseFrm.h"
 #include "forms/main/AboutFrm.h"
@@ -24,6 +27,9 @@ namespace {
 
 constexpr int MinimumWidth = 700;
 constexpr int MinimumHeight = 500;
+// How often the window asks whether another seat saved a reservation: its page follows well
+// within two seconds.
+constexpr int OtherSeatsInterval = 500;
 
 // One ribbon command: its action, button, icon, screen tip and what it does. Sections are shown by
 // their page; the other commands run a handler of the window.
@@ -174,6 +180,9 @@ TMainForm::TMainForm(TSectionFactory AFactory) : FFactory(std::move(AFactory)) {
   connect(refresh, &QAction::triggered, this, Guarded([this] { RefreshActionExecute(); }));
   addAction(refresh);
   FActions.push_back(refresh);
+  FOtherSeatsTimer = new QTimer(this);
+  FOtherSeatsTimer->setInterval(OtherSeatsInterval);
+  connect(FOtherSeatsTimer, &QTimer::timeout, this, [this] { FollowOtherSeats(); });
   // The action list stays inactive until the window is first shown.
   for (QAction* action : FActions) action->setEnabled(false);
 }
@@ -253,6 +262,22 @@ void TMainForm::FormShow() {
   for (QAction* action : FActions) action->setEnabled(true);
   for (const TSection section : AllSections) FSections[section] = FFactory(section);
   ShowSection(SectionPage(TSection::Home));
+  FOtherSeatsTimer->start();
+}
+
+void TMainForm::FollowOtherSeats() {
+  if (!FrameManager) return;
+  Quietly(lcForms, "Listening to the other seats failed:", [this] {
+    FOtherSeatChanged = FrameManager->ReservationsChangedElsewhere() || FOtherSeatChanged;
+  });
+  // Not under a dialog: its page would change beneath it. The page refreshes once it closes.
+  if (!FOtherSeatChanged || QApplication::activeModalWidget()) return;
+  FOtherSeatChanged = false;
+  // Another page refreshes anyway when it is next shown.
+  if (FActiveFrame && (FActiveFrame == SectionPage(TSection::Home) ||
+                       FActiveFrame == SectionPage(TSection::RoomSearch)))
+    Quietly(lcForms,
+            "Refreshing after another seat failed:", [this] { FActiveFrame->RefreshSection(); });
 }
 
 TSectionBaseForm* TMainForm::SectionPage(TSection ASection) const {

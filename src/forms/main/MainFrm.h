@@ -9,6 +9,7 @@
 #include "forms/main/SectionPages.h"
 
 class QAction;
+class QTimer;
 class TRibbon;
 
 // Makes the page of a section; the main window calls it once per section when first shown.
@@ -46,6 +47,8 @@ class TMainForm : public QMainWindow {
   void FormClose();
   void FreeSections();
   void UpdateSectionButtons(TSectionBaseForm* APage);
+  // Shows what another seat of a shared database saved on the pages that follow the day's stays.
+  void FollowOtherSeats();
 
   void RefreshActionExecute();
   void AboutActionExecute();
@@ -63,4 +66,6 @@ class TMainForm : public QMainWindow {
   std::map<TSection, std::unique_ptr<TSectionBaseForm>> FSections;
   TSectionBaseForm* FActiveFrame = nullptr;
   bool FShown = false;
+  QTimer* FOtherSeatsTimer;
+  bool FOtherSeatChanged = false;
 };

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the camp benchmark on the demo camp twice, on its SQLite file and moved to PostgreSQL (a
+# server of its own on a local Unix socket, syncing to disk as a real one does), and prints the
+# times side by side. Arguments go to Google Benchmark. The generated camp is kept in
+# HALVERN_DEMO_DB (default /tmp/halvern-demo/KDB.mdb) for later runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-packages.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench -j"$(nproc)" --target camp_benchmark
+export HALVERN_DEMO_DB=${HALVERN_DEMO_DB:-/tmp/halvern-demo/KDB.mdb}
+mkdir -p "$(dirname "$HALVERN_DEMO_DB")"
+server=/tmp/halvern-bench-pg
+trap 'scripts/pg-test-server.sh stop $server' EXIT
+HALVERN_PG_DURABLE=1 scripts/pg-test-server.sh start $server >/dev/null
+psql "host=$server user=halvern dbname=postgres" -qc "Create Database bench"
+out=$(mktemp -d)
+build-bench/bench/camp_benchmark --benchmark_format=csv "$@" >"$out/sqlite.csv"
+HALVERN_BENCH_PG="host=$server user=halvern dbname=bench" \
+  build-bench/bench/camp_benchmark --benchmark_format=csv "$@" >"$out/postgres.csv"
+# name,iterations,real_time,... : the operation's time in ms on each engine.
+awk -F, 'FNR == 1 { file++ } $1 ~ /^"/ { t[file, $1] = $3; if (file == 1) order[++n] = $1 }
+  END {
+    printf "%-42s %12s %14s %8s\n", "Operation", "SQLite ms", "PostgreSQL ms", "ratio"
+    for (i = 1; i <= n; i++) {
+      k = order[i]; name = k; gsub(/"/, "", name)
+      printf "%-42s %12.2f %14.2f %8.2f\n", name, t[1, k], t[2, k], t[2, k] / t[1, k]
+    }
+  }' "$out/sqlite.csv" "$out/postgres.csv"
+rm -rf "$out"

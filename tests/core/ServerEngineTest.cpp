@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "TestSupport.h"
+#include "common/Logging.h"
+#include "data/DatabaseCheck.h"
+
+// What only a camp on a PostgreSQL server does: seats, guards, the connection setting.
+class ServerEngine : public TCampFixture {
+ protected:
+  void SetUp() override {
+    if (!OnServer()) GTEST_SKIP() << "runs on the tests' PostgreSQL server (HALVERN_TEST_PG)";
+    StartCamp();
+    FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
+    FGuest = SaveGuest(QStringLiteral("Ann"));
+  }
+  void TearDown() override { QFile::remove(InstallFile()); }
+  static QString InstallFile() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
+  }
+  static void WriteInstall(const QString& AContent) {
+    QFile file(InstallFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(AContent.toUtf8());
+  }
+  TRoom FRoom;
+  TGuest FGuest;
+};
+
+TEST_F(ServerEngine, ALiveBedDayIsStoredOnceWhateverTheWriter) {
+  const TReservation held = Reserve(FGuest, BedID(FRoom, 1), QDate(2025, 5, 1), QDate(2025, 5, 4));
+  const QString row = QStringLiteral(
+      "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
+      "GuestName, OccupationDate, IsDelete) Values('%1', '%2', 'r', 'other', 1, 'g', 'n', "
+      "'2025-05-02', %3)");
+  // What a seat that checked before the other committed would write.
+  EXPECT_THROW(Exec(row.arg(QStringLiteral("x1"), BedID(FRoom, 1)).arg(0)), EBedTaken);
+  Exec(row.arg(QStringLiteral("x2"), BedID(FRoom, 1)).arg(1));
+  Exec(row.arg(QStringLiteral("x3"), BedID(FRoom, 2)).arg(0));
+  // Un-cancelling a stay whose bed another took: the usual message, the stay stays cancelled.
+  FManager->UpdateReservationStatus(held.ID, rsCancel);
+  Exec(row.arg(QStringLiteral("x4"), BedID(FRoom, 1)).arg(0));
+  try {
+    FManager->UpdateReservationStatus(held.ID, rsCheckIn);
+    FAIL() << "no error";
+  } catch (const EAppError& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("The bed is already taken on 2025-05-02 by another reservation."));
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("Select Status From Reservation Where ID = '%1'").arg(held.ID)),
+            QString::number(rsCancel));
+}
+
+TEST_F(ServerEngine, AnotherSeatHearsOfEachReservationChange) {
+  TMainDataModule otherModule(std::make_unique<TPgEngine>(), FServer);
+  TFrameManager other(otherModule);
+  other.InitialInstance();
+  FrameManager = FManager.get();
+  EXPECT_FALSE(other.ReservationsChangedElsewhere());
+  const auto heard = [&other] {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2000) {
+      if (other.ReservationsChangedElsewhere()) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  };
+  const TReservation r = Reserve(FGuest, BedID(FRoom, 1), QDate(2025, 5, 1), QDate(2025, 5, 4));
+  EXPECT_TRUE(heard());
+  FManager->UpdateReservationStatus(r.ID, rsCheckIn);
+  EXPECT_TRUE(heard());
+  FManager->DeleteReservationByID(r.ID);
+  EXPECT_TRUE(heard());
+  // A seat never hears itself, and a room save is no reservation change.
+  SaveRoom(QStringLiteral("B"), QStringLiteral("1"), 1);
+  EXPECT_FALSE(heard());
+  EXPECT_FALSE(FManager->ReservationsChangedElsewhere());
+}
+
+TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
+  const struct {
+    QString Connection;
+    bool Starts;
+    const char* LogSays;
+  } cases[] = {
+      {FServer, true, ""},
+      {FServer + QStringLiteral(" password=secret"), false, "~/.pgpass"},
+      {QStringLiteral("postgresql://halvern:secret@localhost/camp"), false, "~/.pgpass"},
+      {QStringLiteral("host=/nonexistent/socket user=halvern"), false, "Could not connect"},
+      {QStringLiteral("host='unclosed"), false, "not valid"},
+  };
+  for (const auto& c : cases) {
+    WriteInstall(
+        QStringLiteral("[Database]\nEngine=PostgreSQL\nConnection=%1\n").arg(c.Connection));
+    QStringList log;
+    const QString error = StartUp(log);
+    EXPECT_EQ(error.isEmpty(), c.Starts)
+        << c.Connection.toStdString() << ": " << error.toStdString();
+    if (!c.Starts) {
+      EXPECT_EQ(error, QStringLiteral("database error"));
+    }
+    EXPECT_TRUE(log.join(u'\n').contains(QString::fromUtf8(c.LogSays)))
+        << log.join(u'\n').toStdString();
+    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("secret")));
+  }
+  WriteInstall(QStringLiteral("[Database]\nEngine=Oracle\n"));
+  QStringList log;
+  EXPECT_EQ(StartUp(log), QStringLiteral("database error"));
+  EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Oracle")));
+}
+
+TEST_F(ServerEngine, FirstStartMakesTheCampInAnEmptyDatabaseAndTheCheckGuardsIt) {
+  StopManager();
+  ResetServerDatabase(FServer);
+  WriteInstall(QStringLiteral("[Database]\nEngine=PostgreSQL\nConnection=%1\n").arg(FServer));
+  QStringList log;
+  EXPECT_EQ(StartUp(log), QString()) << log.join(u'\n').toStdString();
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysUser Where Name = 'admin'")), 1);
+  // Nothing lands in the data folder: the file engine is not in use.
+  EXPECT_FALSE(QFile::exists(GetDBFileName()));
+  const auto engine = Connect();
+  auto& server = static_cast<TPgEngine&>(*engine);
+  EXPECT_EQ(server.UserVersion(), SchemaVersion);
+  const struct {
+    const char* Change;
+    const char* Refusal;
+  } cases[] = {
+      {"Create View v As Select 1", "view"},
+      {"Alter Table Guest Drop Column Company", "guest.company"},
+      {"Comment On Table sysuser Is 'halvern schema 99'", "newer version"},
+      {"Update SysUser Set IsDelete = 1", "no user"},
+  };
+  for (const auto& c : cases) {
+    ResetServerDatabase(FServer);
+    CreateSchema(server);
+    server.ExecuteNative(QString::fromUtf8(c.Change));
+    try {
+      CheckServerDatabase(server);
+      ADD_FAILURE() << c.Change << " passed";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Refusal), Qt::CaseInsensitive))
+          << c.Change << ": " << e.what();
+    }
+  }
+}

@@ -1,0 +1,167 @@
+// Several seats on one camp on the tests' PostgreSQL server, each a process of its own
+// (reliability_driver race): they book the same few beds at the same moments, and one is killed
+// in the middle of its saves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "CampChecks.h"
+#include "ChildProcess.h"
+#include "ReliabilitySupport.h"
+#include "TestSupport.h"
+
+namespace {
+
+// What the seats said: every booking they began and how each ended.
+struct TSeatReport {
+  std::map<QString, QString> Done;  // id -> number
+  std::map<QString, int> Status;    // id -> last saved status
+  QStringList Unsaved;              // ids refused or failed
+  int Refused = 0, Failed = 0, StatusChanges = 0;
+  QStringList Mismatches;
+
+  void Read(const QStringList& ALines) {
+    QString begun;
+    for (const QString& line : ALines) {
+      const QStringList words = line.split(u' ');
+      const QString& kind = words.at(0);
+      if (kind == u"BEGIN") begun = words.value(1);
+      if (kind == u"DONE") {
+        Done[words.value(1)] = words.value(2);
+        Status[words.value(1)] = rsConfirmed;
+        begun.clear();
+      }
+      if (kind == u"STATUS") {
+        Status[words.value(1)] = words.value(2).toInt();
+        ++StatusChanges;
+      }
+      if ((kind == u"REFUSED" || kind == u"FAILED") && words.value(1) == begun) {
+        Unsaved += begun;
+        begun.clear();
+      }
+      if (kind == u"REFUSED") ++Refused;
+      if (kind == u"FAILED") ++Failed;
+      if (kind == u"MISMATCH") Mismatches += line;
+    }
+  }
+};
+
+}  // namespace
+
+class ServerSeats : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (TestServerConnection().isEmpty())
+      GTEST_SKIP() << "runs on the tests' PostgreSQL server (HALVERN_TEST_PG)";
+    FConnection = NewServerDatabase();
+    TMainDataModule module(std::make_unique<TPgEngine>(), FConnection);
+    TFrameManager manager(module);
+    FrameManager = &manager;
+    manager.InitialInstance();
+    ASSERT_FALSE(manager.Login(QStringLiteral("Admin"), {}).isEmpty());
+    // Few beds, so that the seats meet on them all the time.
+    for (int n = 1; n <= 6; ++n) {
+      TRoom room;
+      room.BlockNo = QStringLiteral("A");
+      room.RoomNo = QString::number(n);
+      room.BedNum = 2;
+      manager.InsertOrUpdateRoom(room);
+    }
+    TGuest guest;
+    guest.Name = QStringLiteral("Seat Guest");
+    manager.InsertOrUpdateGuest(guest);
+    FrameManager = nullptr;
+  }
+
+  std::unique_ptr<TChildProcess> StartSeat(uint64_t ASeed, int ASeconds) {
+    return std::make_unique<TChildProcess>(
+        DRIVER_PATH, QStringList{QStringLiteral("race"), QString::number(ASeed),
+                                 QString::number(ASeconds), FConnection});
+  }
+
+  // The camp's invariants, and the seats' reports against the stored reservations.
+  QStringList Faults(const TSeatReport& AReport) {
+    TPgEngine engine;
+    engine.Connect(FConnection);
+    QStringList faults = CheckCamp(engine);
+    TDataSet q;
+    engine.Open(QStringLiteral("Select Code From Reservation Group By Code Having Count(*) > 1"),
+                q);
+    for (q.First(); !q.Eof(); q.Next())
+      faults += QStringLiteral("the number %1 was handed out twice").arg(q.StringAt(0));
+    for (const auto& [id, code] : AReport.Done) {
+      engine.Open(
+          QStringLiteral("Select Code, Status From Reservation Where ID = %1").arg(QuotedStr(id)),
+          q);
+      const QString stored =
+          q.RecordCount() == 1 ? q.StringAt(0) + u' ' + q.StringAt(1) : QStringLiteral("none");
+      const QString said = code + u' ' + QString::number(AReport.Status.at(id));
+      if (stored != said)
+        faults += QStringLiteral("saved %1 as %2, stored %3").arg(id, said, stored);
+    }
+    for (const QString& id : AReport.Unsaved) {
+      engine.Open(QStringLiteral("Select ID From Reservation Where ID = %1 Union All Select ID "
+                                 "From RoomOccupation Where ReservationID = %1")
+                      .arg(QuotedStr(id)),
+                  q);
+      if (q.RecordCount() > 0)
+        faults += QStringLiteral("the unsaved %1 left %2 rows").arg(id).arg(q.RecordCount());
+    }
+    return faults;
+  }
+
+  QString FConnection;
+};
+
+TEST_F(ServerSeats, EightSeatsNeverDoubleBookNorRepeatANumberNorLoseASave) {
+  const uint64_t seed = TestSeed();
+  const int seconds = EnvironmentCount("HALVERN_RACE_SECONDS", 30);
+  std::vector<std::unique_ptr<TChildProcess>> seats;
+  for (uint64_t i = 0; i < 8; ++i) seats.push_back(StartSeat(seed + i, seconds));
+  TSeatReport report;
+  for (auto& seat : seats) {
+    EXPECT_EQ(seat->Wait(), 0);
+    report.Read(seat->Lines);
+  }
+  EXPECT_EQ(report.Mismatches, QStringList());
+  EXPECT_EQ(Faults(report), QStringList());
+  std::cout << "8 seats, " << seconds << " s: " << report.Done.size() << " bookings saved, "
+            << report.Refused << " refused (bed taken), " << report.Failed
+            << " failed with a database error, " << report.StatusChanges
+            << " status changes saved\n";
+  // A race with no saves or no refusals would prove nothing.
+  EXPECT_GT(report.Done.size(), 100u);
+  EXPECT_GT(report.Refused, 10);
+}
+
+TEST_F(ServerSeats, ASeatKilledInTheMiddleOfASaveLeavesTheCampWhole) {
+  const uint64_t seed = TestSeed();
+  std::mt19937_64 random(seed);
+  TSeatReport report;
+  int killedInSave = 0;
+  for (int round = 0; round < 6; ++round) {
+    auto victim = StartSeat(seed + 100 + round, 20);
+    auto other = StartSeat(seed + 200 + round, 3);
+    ASSERT_TRUE(victim->WaitForLine(QStringLiteral("READY"), std::chrono::seconds(30)));
+    // The seat saves all the time: a kill after a while of saves most often lands inside one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 + random() % 1500));
+    victim->Kill();
+    EXPECT_EQ(other->Wait(), 0);
+    // The booking under way may be stored whole or not at all; the rest is as the seat saw it.
+    QStringList lines = victim->Lines;
+    if (!lines.isEmpty() && lines.last().startsWith(u"BEGIN")) {
+      ++killedInSave;
+      lines.removeLast();
+    }
+    report.Read(lines);
+    report.Read(other->Lines);
+    ASSERT_EQ(Faults(report), QStringList()) << "round " << round;
+  }
+  std::cout << "6 kills, " << killedInSave << " with a booking under way; " << report.Done.size()
+            << " bookings saved in all\n";
+  EXPECT_GT(killedInSave, 0);
+}
