@@ -34,7 +34,8 @@ TCommandLine Mistake(const char* AText, std::string_view AArgument) {
 }
 
 QString AbsoluteFolder(const char* AFolder) {
-  const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(AFolder)));
+  const QString folder =
+      QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(AFolder)));
   return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
@@ -61,8 +62,7 @@ TCommandLine ParseCommandLine(int argc, char** argv) {
       result.DataFolder = AbsoluteFolder(folder);
       continue;
     }
-    return Mistake(argument.starts_with('-') ? "unknown option" : "unexpected argument",
-                   argument);
+    return Mistake(argument.starts_with('-') ? "unknown option" : "unexpected argument", argument);
   }
   return result;
 }

@@ -52,9 +52,8 @@ void TSingleInstance::NotifyRunningCopy() {
 QString SingleInstanceName() {
   const QByteArray folder = QDir::cleanPath(GetDBFolder()).toUtf8();
   return QStringLiteral("Orvell-") +
-         QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256)
-                                 .toHex()
-                                 .left(16));
+         QString::fromLatin1(
+             QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 TSingleInstance& CheckSingleInstance() {
