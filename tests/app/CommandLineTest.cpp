@@ -27,7 +27,7 @@ QProcessEnvironment NoDisplay(const QTemporaryDir& AHome) {
   return environment;
 }
 
-TRun Run(const QStringList& AArguments) {
+TRun RunProgram(const QStringList& AArguments) {
   QTemporaryDir home;
   QProcess process;
   process.setProcessEnvironment(NoDisplay(home));
@@ -66,7 +66,7 @@ TEST(CommandLine, AnswersWithoutADisplay) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Arguments.join(u' ').toStdString());
-    const TRun run = Run(c.Arguments);
+    const TRun run = RunProgram(c.Arguments);
     EXPECT_EQ(run.ExitCode, c.ExitCode);
     if (c.Out.isEmpty())
       EXPECT_TRUE(run.Out.isEmpty()) << run.Out.toStdString();
