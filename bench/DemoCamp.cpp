@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,13 +251,14 @@ class TDemoCampWriter {
   }
   int Gap() { return Chance(30) ? 0 : Between(1, 8); }
 
-  // The demo's "today" is the middle of the period: stays before it are checked out, stays
-  // around it checked in, later ones confirmed or new; a few of any are cancelled.
+  // As at the start of the camp's today: stays that ended before it are checked out, those
+  // around it checked in (today's departures wait for their check-out), today's arrivals and
+  // later ones are confirmed or new; a few of any are cancelled.
   int StatusOf(int AArrival, int ADeparture) {
-    const int today = FOptions.Days / 2;
+    const int today = static_cast<int>(FOptions.Start.daysTo(DemoCampToday(FOptions)));
     if (Chance(CancelPercent)) return rsCancel;
-    if (ADeparture <= today) return rsCheckOut;
-    if (AArrival <= today) return rsCheckIn;
+    if (ADeparture < today) return rsCheckOut;
+    if (AArrival < today) return rsCheckIn;
     return Chance(NewPercentOfFuture) ? rsNew : rsConfirmed;
   }
 
@@ -375,6 +377,28 @@ class TDemoCampWriter {
 };
 
 }  // namespace
+
+QDate DemoCampToday(const TDemoCampOptions& AOptions) {
+  return AOptions.Start.addDays(AOptions.Days / 2);
+}
+
+TDemoCampOptions TryOutCampOptions(QDate AToday) {
+  TDemoCampOptions options;
+  options.Blocks = 6;
+  options.RoomsPerBlock = 20;
+  options.Guests = 1000;
+  options.Start = AToday.addDays(-options.Days / 2);
+  return options;
+}
+
+QDate DemoCampStart(const QString& AFileName) {
+  TSqliteDb db(AFileName.toStdString());
+  const auto text = db.Prepared("Select Min(CheckInDate) From Reservation").FirstText();
+  const QDate start =
+      text ? QDate::fromString(QString::fromStdString(*text), u"yyyy-MM-dd") : QDate();
+  if (!start.isValid()) throw std::runtime_error("the demo camp holds no stay");
+  return start;
+}
 
 TDemoCampCounts GenerateDemoCamp(const QString& AFileName, const TDemoCampOptions& AOptions) {
   CreateDatabase(AFileName);

@@ -1,7 +1,8 @@
-// generate_demo_camp FILE [--seed N] [--blocks N] [--rooms N] [--beds N] [--guests N]
-//                        [--start yyyy-mm-dd] [--days N]
+// generate_demo_camp FILE [--try-out] [--seed N] [--blocks N] [--rooms N] [--beds N]
+//                        [--guests N] [--start yyyy-mm-dd] [--days N]
 // Writes a new demo camp database (the file must not exist; its folder is made when missing) and
-// prints what it holds.
+// prints what it holds. --try-out starts from the camp of "scripts/run.sh --demo" (its size, and
+// its period centred on today); the options after it change that.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,8 @@
 namespace {
 
 const char* const Usage =
-    "usage: generate_demo_camp FILE [--seed N] [--blocks N] [--rooms N] [--beds N] [--guests N] "
-    "[--start yyyy-mm-dd] [--days N]\n";
+    "usage: generate_demo_camp FILE [--try-out] [--seed N] [--blocks N] [--rooms N] [--beds N] "
+    "[--guests N] [--start yyyy-mm-dd] [--days N]\n";
 
 bool ParseNumber(const char* AText, int64_t AMin, int64_t& AValue) {
   try {
@@ -38,6 +39,10 @@ bool ParseArguments(int argc, char** argv, QString& AFileName, TDemoCampOptions&
     if (name.rfind("--", 0) != 0) {
       if (!AFileName.isEmpty()) return false;
       AFileName = QString::fromLocal8Bit(argv[i]);
+      continue;
+    }
+    if (name == "--try-out") {
+      AOptions = TryOutCampOptions(QDate::currentDate());
       continue;
     }
     if (i + 1 >= argc) return false;

@@ -23,9 +23,11 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <vector>
 
+#include "DemoCamp.h"
 #include "common/IniFiles.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
@@ -93,6 +95,11 @@ long PeakResidentKb() {
 }
 
 // Shows APage for the period AFrom..ATo and repaints it, as the search button does.
+// The first day of the sixth calendar month of the period that starts on AStart.
+QDate SixthMonth(const QDate& AStart) {
+  return QDate(AStart.year(), AStart.month(), 1).addMonths(5);
+}
+
 void ShowPeriod(TSectionBaseForm& APage, const QDate& AFrom, const QDate& ATo) {
   APage.findChild<QDateEdit*>(QStringLiteral("edtFrom"))->setDate(AFrom);
   APage.findChild<QDateEdit*>(QStringLiteral("edtTo"))->setDate(ATo);
@@ -100,9 +107,10 @@ void ShowPeriod(TSectionBaseForm& APage, const QDate& AFrom, const QDate& ATo) {
   APage.repaint();
 }
 
-// The demo camp's stays lie in 2024.
-void MeasureReservationScreens(TFrameManager& AManager) {
-  const QDate week(2024, 6, 10);
+// Periods are days of the camp's own period from its first day AStart, the same days whenever
+// the camp was generated: the first camp began on 1 January 2024 and was measured in June.
+void MeasureReservationScreens(TFrameManager& AManager, const QDate& AStart) {
+  const QDate week = AStart.addDays(161);
   {
     auto page = ShownPage<TRoomSearchSectionForm>();
     const double screen = MedianMs([&] { ShowPeriod(*page, week, week.addDays(6)); });
@@ -113,8 +121,7 @@ void MeasureReservationScreens(TFrameManager& AManager) {
     Report("Camp Search Center, a week (4,000 beds)", screen, own, 150);
 
     const long before = PeakResidentKb();
-    const double year =
-        MedianMs([&] { ShowPeriod(*page, QDate(2024, 1, 1), QDate(2024, 12, 31)); }, 3);
+    const double year = MedianMs([&] { ShowPeriod(*page, AStart, AStart.addDays(365)); }, 3);
     Report("Camp Search Center, 366 days", year, 0, 1500);
     std::printf("%-44s %8.0f MB above the start (peak)\n", "Camp Search Center, 366 days, memory",
                 double(PeakResidentKb() - before) / 1024.0);
@@ -133,7 +140,7 @@ void MeasureReservationScreens(TFrameManager& AManager) {
   }
   {
     auto page = ShownPage<TReservationSectionForm>();
-    const QDate june(2024, 6, 1);
+    const QDate june = SixthMonth(AStart);
     const double screen = MedianMs([&] { ShowPeriod(*page, june, june.addMonths(1).addDays(-1)); });
     TReservationList list;
     const double own = MedianMs([&] {
@@ -164,8 +171,8 @@ void MeasureReservationScreens(TFrameManager& AManager) {
 
 // The report of a busy month of the demo camp and the home page's lists of a busy day, each
 // from its search action to the painted rows.
-void MeasureReportAndHome(TFrameManager& AManager) {
-  const QDate month(2024, 6, 1);
+void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
+  const QDate month = SixthMonth(AStart);
   {
     auto page = ShownPage<TDailyAccommodationReportSectionForm>();
     page->findChild<QComboBox*>(QStringLiteral("cbbPeriod"))
@@ -180,10 +187,10 @@ void MeasureReportAndHome(TFrameManager& AManager) {
     const TDateTime to = DateToDateTime(month.addDays(month.daysInMonth() - 1)) + 0.99999;
     const double own =
         MedianMs([&] { AManager.RefreshDailyAccommodationReport(list, from, to, {}); });
-    Report("Report page, June 2024 (8,400 lines)", screen, own, 600);
+    Report("Report page, the sixth month (8,400 lines)", screen, own, 600);
   }
   {
-    const QDate day(2024, 6, 12);
+    const QDate day = AStart.addDays(163);
     auto page = ShownPage<THomeSectionForm>();
     page->findChild<QDateEdit*>(QStringLiteral("edtDate"))->setDate(day);
     auto& search = *page->findChild<QAction*>(QStringLiteral("SearchAction"));
@@ -197,7 +204,7 @@ void MeasureReportAndHome(TFrameManager& AManager) {
       AManager.RefreshCheckInList(arrivals, DateToDateTime(day));
       AManager.RefreshCheckOutList(departures, DateToDateTime(day));
     });
-    Report("Home page, search of a day (170 + 189 rows)", screen, own, 50);
+    Report("Home page, search of a day", screen, own, 50);
   }
 }
 
@@ -217,6 +224,13 @@ int main(int argc, char** argv) {
   if (::link(QFile::encodeName(camp).constData(), QFile::encodeName(GetDBFileName()).constData()) !=
       0) {
     std::fprintf(stderr, "measure_screens: cannot use %s\n", qPrintable(camp));
+    return 1;
+  }
+  QDate start;
+  try {
+    start = DemoCampStart(camp);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "measure_screens: %s: %s\n", qPrintable(camp), e.what());
     return 1;
   }
   TMainDataModule dataModule;
@@ -283,8 +297,8 @@ int main(int argc, char** argv) {
     Report("Lodger selection, search after the pause", screen, own, 50);
   }
 
-  MeasureReservationScreens(manager);
-  MeasureReportAndHome(manager);
+  MeasureReservationScreens(manager, start);
+  MeasureReportAndHome(manager, start);
   FrameManager = nullptr;
   MainDataModule = nullptr;
   return 0;

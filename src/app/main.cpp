@@ -1,6 +1,8 @@
 // The program's start-up and shut-down.
 #include <memory>
 
+#include "app/CommandLine.h"
+#include "common/IniFiles.h"
 #include "common/SingleInstance.h"
 #include "data/FrameManagerClasses.h"
 #include "data/MainDM.h"
@@ -27,6 +29,10 @@ std::unique_ptr<TFrameManager> StartManager(TMainDataModule& ADataModule) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const TCommandLine commandLine = ParseCommandLine(argc, argv);
+  if (commandLine.ExitCode) return *commandLine.ExitCode;
+  if (!commandLine.DataFolder.isEmpty()) SetDBFolderOverride(commandLine.DataFolder);
+
   TApplication application(argc, argv);
   TSingleInstance& guard = CheckSingleInstance();
 

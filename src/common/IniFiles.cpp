@@ -64,6 +64,11 @@ void WriteConfigValues(const QString& ASection, const QList<std::pair<QString, Q
   file.commit();
 }
 
+QString& DBFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
 int ToInteger(const std::optional<QString>& AValue, int ADefault) {
   if (!AValue) return ADefault;
   bool ok = false;
@@ -74,9 +79,14 @@ int ToInteger(const std::optional<QString>& AValue, int ADefault) {
 }  // namespace
 
 QString GetDBFolder() {
+  if (!DBFolderOverride().isEmpty()) return DBFolderOverride();
   const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   return ReadInstallString(QStringLiteral("Install"), QStringLiteral("DBFolder"),
                            location + QStringLiteral("/Halvern/Pelloran/"));
+}
+
+void SetDBFolderOverride(const QString& AFolder) {
+  DBFolderOverride() = AFolder;
 }
 
 QString DBFolderFault(const QString& AFolder) {

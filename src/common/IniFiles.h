@@ -9,9 +9,12 @@
 // section and key names ignore case; the first of duplicate sections, and of duplicate keys in
 // it, counts. A write changes only its key's line, or adds the key at the end of its section.
 
-// The data folder: "Install.ini" [Install] DBFolder beside the executable, used verbatim as a
-// prefix, or <generic data location>/Halvern/Pelloran/.
+// The data folder: the override if one is set, else "Install.ini" [Install] DBFolder beside the
+// executable, used verbatim as a prefix, or <generic data location>/Halvern/Pelloran/.
 QString GetDBFolder();
+// Puts AFolder (a prefix ending in a separator, as DBFolder) in place of what "Install.ini" says
+// for the rest of the process: the command line's other data folder.
+void SetDBFolderOverride(const QString& AFolder);
 // Why no file may be put under the data folder AFolder, or "" when files may: an empty or
 // relative folder would put them wherever the program happens to be started.
 QString DBFolderFault(const QString& AFolder);

@@ -1,9 +1,12 @@
 #include "common/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <cstdlib>
+
+#include "common/IniFiles.h"
 
 namespace {
 
@@ -46,8 +49,15 @@ void TSingleInstance::NotifyRunningCopy() {
   if (socket.waitForConnected(1000)) socket.disconnectFromServer();
 }
 
+QString SingleInstanceName() {
+  const QByteArray folder = QDir::cleanPath(GetDBFolder()).toUtf8();
+  return QStringLiteral("Orvell-") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 TSingleInstance& CheckSingleInstance() {
-  static TSingleInstance guard(QStringLiteral("Orvell"));
+  static TSingleInstance guard(SingleInstanceName());
   static const bool acquired = guard.Acquire();
   if (!acquired) std::_Exit(0);
   return guard;

@@ -26,6 +26,9 @@ class TSingleInstance : public QObject {
   std::unique_ptr<QLocalServer> FServer;
 };
 
-// The process-wide guard named "Orvell": ends this process at once, silently, when another copy
-// runs. The returned guard lives until the process ends.
+// The guard's name: "Orvell-" and a digest of the data folder, so that one copy runs per data
+// folder and two desks on one machine, each on its own folder, do not stop each other.
+QString SingleInstanceName();
+// The process-wide guard named SingleInstanceName(): ends this process at once, silently, when
+// another copy runs on the same data folder. The returned guard lives until the process ends.
 TSingleInstance& CheckSingleInstance();

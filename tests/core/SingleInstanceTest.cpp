@@ -1,27 +1,47 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "common/IniFiles.h"
+#include "common/SingleInstance.h"
 
 namespace {
 
-void Start(QProcess& AProcess) {
-  AProcess.start(QStringLiteral(PROBE_PATH), {});
+// A probe holding the guard of the data folder AFolder (a prefix ending in '/').
+void Start(QProcess& AProcess, const QString& AFolder) {
+  AProcess.start(QStringLiteral(PROBE_PATH), {AFolder});
   ASSERT_TRUE(AProcess.waitForStarted());
 }
 
+void ExpectAcquired(QProcess& AProcess) {
+  ASSERT_TRUE(AProcess.waitForReadyRead(10000));
+  EXPECT_EQ(AProcess.readLine().trimmed(), QByteArray("acquired"));
+}
+
+void Stop(QProcess& AProcess) {
+  AProcess.kill();
+  AProcess.waitForFinished();
+}
+
+class SingleInstance : public ::testing::Test {
+ protected:
+  QString Folder(const char* AName) const { return FRoot.filePath(QLatin1String(AName)) + u'/'; }
+  QTemporaryDir FRoot;
+};
+
 }  // namespace
 
-TEST(SingleInstance, SecondCopyExitsSilentlyAndRaisesTheFirst) {
+TEST_F(SingleInstance, SecondCopyOnTheSameFolderExitsSilentlyAndRaisesTheFirst) {
   QProcess first;
-  Start(first);
-  ASSERT_TRUE(first.waitForReadyRead(10000));
-  EXPECT_EQ(first.readLine().trimmed(), QByteArray("acquired"));
+  Start(first, Folder("desk"));
+  ExpectAcquired(first);
 
   QProcess second;
-  Start(second);
+  // The same folder written another way is still the same folder.
+  Start(second, FRoot.path() + QStringLiteral("/./desk//"));
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
@@ -32,19 +52,29 @@ TEST(SingleInstance, SecondCopyExitsSilentlyAndRaisesTheFirst) {
   EXPECT_EQ(first.exitCode(), 0);
 }
 
-TEST(SingleInstance, LockOfAKilledCopyDoesNotBlockTheNextStart) {
+TEST_F(SingleInstance, CopiesOnTwoDataFoldersRunSideBySide) {
+  QProcess first;
+  Start(first, Folder("desk1"));
+  ExpectAcquired(first);
+  QProcess second;
+  Start(second, Folder("desk2"));
+  ExpectAcquired(second);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  Stop(second);
+  Stop(first);
+}
+
+TEST_F(SingleInstance, LockOfAKilledCopyDoesNotBlockTheNextStart) {
   QProcess crashed;
-  Start(crashed);
-  ASSERT_TRUE(crashed.waitForReadyRead(10000));
-  crashed.kill();
-  crashed.waitForFinished();
+  Start(crashed, Folder("desk"));
+  ExpectAcquired(crashed);
+  Stop(crashed);
+  SetDBFolderOverride(Folder("desk"));
   ASSERT_TRUE(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-                            "/Orvell.lock"));
+                            u'/' + SingleInstanceName() + QStringLiteral(".lock")));
 
   QProcess next;
-  Start(next);
-  ASSERT_TRUE(next.waitForReadyRead(10000));
-  EXPECT_EQ(next.readLine().trimmed(), QByteArray("acquired"));
-  next.kill();
-  next.waitForFinished();
+  Start(next, Folder("desk"));
+  ExpectAcquired(next);
+  Stop(next);
 }

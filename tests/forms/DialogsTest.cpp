@@ -10,6 +10,7 @@
 
 #include "FormsTestSupport.h"
 #include "common/AppError.h"
+#include "common/Version.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/main/AboutFrm.h"
@@ -177,12 +178,12 @@ class TDialogsTest : public QObject {
     QVERIFY(font.pointSize() >= 8);
   }
 
-  void aboutBoxShowsVersionsAndFadesIn() {
+  void aboutBoxShowsTheVersionAndFadesIn() {
     TAboutForm about;
     QCOMPARE(about.windowTitle(), QStringLiteral("About Halvern Camp Management System"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblName"))->text(), ApplicationTitle());
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
-             QStringLiteral("Standard Version 1.2 (Build 1.2.9.20)"));
+             QStringLiteral("Version ") + QLatin1String(HalvernVersion));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblSupport"))->text(),
              QStringLiteral("Support Email"));
     about.show();

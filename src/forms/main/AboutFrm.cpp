@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/Version.h"
 #include "forms/common/DialogBaseFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/main/Resources.h"
@@ -13,8 +14,6 @@
 namespace {
 
 // Fixed texts of the product, not translated.
-const char* const ProductVersion = "1.2";
-const char* const BuildNumber = "1.2.9.20";
 const char* const LegalNotice = "Copyright \u00A9 2024 Halvern Software. All rights reserved.";
 const char* const CompanyName = "Halvern Software";
 const char* const SupportEmail = "support@halvern.example";
@@ -48,8 +47,7 @@ TAboutForm::TAboutForm(QWidget* AParent) : QDialog(DialogParent(AParent)) {
   texts->setSpacing(4);
   AddLabel(*this, *texts, QStringLiteral("lblName"), ApplicationTitle())->setFont(BoldFont(9));
   AddLabel(*this, *texts, QStringLiteral("lblVersion"),
-           QStringLiteral("Standard Version %1 (Build %2)")
-               .arg(QLatin1String(ProductVersion), QLatin1String(BuildNumber)));
+           QStringLiteral("Version %1").arg(QLatin1String(HalvernVersion)));
   texts->addSpacing(6);
   AddLabel(*this, *texts, QStringLiteral("lblCopyright"), QString::fromUtf8(LegalNotice));
   AddLabel(*this, *texts, QStringLiteral("lblCompany"), QString::fromUtf8(CompanyName));

@@ -3,13 +3,19 @@
 #include <QMessageBox>
 
 #include "common/AppError.h"
+#include "common/Version.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/FormsLogging.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/main/Resources.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("halvern"));
   setApplicationDisplayName(ApplicationTitle());
+  setApplicationVersion(QLatin1String(HalvernVersion));
+  // The desktop's menu entry and task bar know the program by its entry "halvern.desktop".
+  setDesktopFileName(QStringLiteral("halvern"));
+  setWindowIcon(ResourceIcon(QStringLiteral("halvern")));
 }
 
 bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {

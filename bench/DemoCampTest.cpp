@@ -1,0 +1,47 @@
+// The camp of "scripts/run.sh --demo", generated around today, as the program starts on it.
+#include <QDate>
+#include <QDir>
+#include <set>
+
+#include "DemoCamp.h"
+#include "TestSupport.h"
+#include "common/DateUtils.h"
+#include "data/DatabaseCheck.h"
+
+namespace {
+
+class TryOutCamp : public TCampFixture {
+ protected:
+  // The statuses of the reservations that arrive (or depart) today.
+  std::multiset<int> StatusesOnToday(bool AArrivals) {
+    TReservationList list;
+    const TDateTime today = DateToDateTime(QDate::currentDate());
+    if (AArrivals)
+      FManager->RefreshCheckInList(list, today);
+    else
+      FManager->RefreshCheckOutList(list, today);
+    std::multiset<int> statuses;
+    for (int i = 0; i < list.Count(); ++i) statuses.insert(list.Items(i)->Status);
+    return statuses;
+  }
+};
+
+}  // namespace
+
+TEST_F(TryOutCamp, PassesTheRestoreCheckAndOpensOnTodaysArrivalsAndDepartures) {
+  QDir().mkpath(DataFolder());
+  GenerateDemoCamp(GetDBFileName(), TryOutCampOptions(QDate::currentDate()));
+  EXPECT_NO_THROW(CheckCampDatabase(GetDBFileName()));
+
+  StartManager();
+  ASSERT_EQ(FManager->Login(QStringLiteral("Admin"), {}), QStringLiteral("Admin"));
+  // The day has just begun: its arrivals wait for their check-in, its departures for their
+  // check-out (a few of either are cancelled).
+  const std::multiset<int> arrivals = StatusesOnToday(true);
+  EXPECT_FALSE(arrivals.empty());
+  EXPECT_EQ(arrivals.count(rsCheckIn) + arrivals.count(rsCheckOut), 0u);
+  const std::multiset<int> departures = StatusesOnToday(false);
+  EXPECT_FALSE(departures.empty());
+  EXPECT_EQ(departures.count(rsNew) + departures.count(rsConfirmed) + departures.count(rsCheckOut),
+            0u);
+}
