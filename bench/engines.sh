@@ -15,16 +15,18 @@ trap 'scripts/pg-test-server.sh stop $server' EXIT
 HALVERN_PG_DURABLE=1 scripts/pg-test-server.sh start $server >/dev/null
 psql "host=$server user=halvern dbname=postgres" -qc "Create Database bench"
 out=$(mktemp -d)
-build-bench/bench/camp_benchmark --benchmark_format=csv "$@" >"$out/sqlite.csv"
+build-bench/bench/camp_benchmark --benchmark_format=json "$@" >"$out/sqlite.json"
 HALVERN_BENCH_PG="host=$server user=halvern dbname=bench" \
-  build-bench/bench/camp_benchmark --benchmark_format=csv "$@" >"$out/postgres.csv"
-# name,iterations,real_time,... : the operation's time in ms on each engine.
-awk -F, 'FNR == 1 { file++ } $1 ~ /^"/ { t[file, $1] = $3; if (file == 1) order[++n] = $1 }
+  build-bench/bench/camp_benchmark --benchmark_format=json "$@" >"$out/postgres.json"
+# Each run's "name" line is followed by its "real_time" line (milliseconds).
+awk -F'"' 'FNR == 1 { file++ }
+  $2 == "name" { name = $4; sub(/\/manual_time$/, "", name) }
+  $2 == "real_time" { split($3, v, /[:,]/); t[file, name] = v[2] + 0; if (file == 1) order[++n] = name }
   END {
     printf "%-42s %12s %14s %8s\n", "Operation", "SQLite ms", "PostgreSQL ms", "ratio"
     for (i = 1; i <= n; i++) {
-      k = order[i]; name = k; gsub(/"/, "", name)
-      printf "%-42s %12.2f %14.2f %8.2f\n", name, t[1, k], t[2, k], t[2, k] / t[1, k]
+      k = order[i]
+      printf "%-42s %12.2f %14.2f %8.2f\n", k, t[1, k], t[2, k], t[2, k] / t[1, k]
     }
-  }' "$out/sqlite.csv" "$out/postgres.csv"
+  }' "$out/sqlite.json" "$out/postgres.json"
 rm -rf "$out"

@@ -63,6 +63,10 @@ void TFrameManager::BackupDatabase(const QString& AFileName, const TProgressFunc
 
 QString TFrameManager::RestoreDatabase(const QString& ABackupFileName, const QDateTime& ATime,
                                        const TProgressFunc& AProgress, const TCancelFlag* ACancel) {
+  // The copy would become the file of the next start, which a server camp never opens.
+  if (FMainDataModule.MainConnection().Kind() == TDbEngine::TKind::Postgres)
+    throw EDatabaseError(QStringLiteral(
+        "A camp on a PostgreSQL server is restored with the server's own tools (pg_restore)."));
   const QString name = QStringLiteral("KDB") + FileTimeStamp(ATime) + QStringLiteral(".mdb");
   const QString target = GetDBFolder() + name;
   // The check opens the file for writing, so it runs on the copy, never on the user's backup.

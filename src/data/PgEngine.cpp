@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include "common/Logging.h"
 #include "data/JetDialect.h"
 #include "data/Schema.h"
 
@@ -110,9 +111,13 @@ void TPgEngine::Connect(const QString& ADataSource) {
     PQfreemem(zone);
     Run("Set client_encoding = 'UTF8'", nullptr);
     Run("Set DateStyle = 'ISO, YMD'", nullptr);
-    Run("Set IntervalStyle = 'iso_8601'", nullptr);
     Run("Set lock_timeout = '15s'", nullptr);
-    Run("Set TimeZone = " + zoneLiteral, nullptr);
+    // From the first moment: a change made while the window still opens is heard too.
+    Run(QByteArray("Listen ") + ReservationChannel, nullptr);
+    // A zone the server does not know leaves its own; Now() is then the server's wall clock.
+    Quietly(lcSql, "The server does not know this desk's time zone:", [&] {
+      Run("Set TimeZone = " + zoneLiteral, nullptr);
+    });
   } catch (...) {
     Disconnect();
     throw;
@@ -121,7 +126,6 @@ void TPgEngine::Connect(const QString& ADataSource) {
 
 void TPgEngine::Disconnect() {
   FConnection.reset();
-  FListening = false;
 }
 
 void TPgEngine::Raise(const pg_result* AResult) const {
@@ -242,10 +246,6 @@ void TPgEngine::AnnounceReservationChange() {
 
 bool TPgEngine::TakeReservationChange() {
   if (!FConnection) return false;
-  if (!FListening) {
-    Run(QByteArray("Listen ") + ReservationChannel, nullptr);
-    FListening = true;
-  }
   PQconsumeInput(FConnection.get());
   bool changed = false;
   const int self = PQbackendPID(FConnection.get());

@@ -65,5 +65,4 @@ class TPgEngine : public TDbEngine {
   [[noreturn]] void Raise(const pg_result* AResult) const;
 
   TPgHandle FConnection;
-  bool FListening = false;
 };

@@ -82,6 +82,22 @@ TEST_F(ServerEngine, AnotherSeatHearsOfEachReservationChange) {
   EXPECT_FALSE(FManager->ReservationsChangedElsewhere());
 }
 
+// Backup and restore copy camp files; a server camp is the server's tools' business.
+TEST_F(ServerEngine, BackupAndRestoreSayWhatToUseInstead) {
+  const QString file = DataFolder() + QStringLiteral("copy.bak");
+  for (const auto& operation : std::initializer_list<std::function<void()>>{
+           [&] { FManager->BackupDatabase(file); },
+           [&] { FManager->RestoreDatabase(file, QDateTime::currentDateTime()); }}) {
+    try {
+      operation();
+      ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("server's own tools"))) << e.what();
+    }
+  }
+  EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
   const struct {
     QString Connection;

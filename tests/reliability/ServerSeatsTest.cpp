@@ -7,7 +7,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "CampChecks.h"
 #include "ChildProcess.h"
@@ -148,7 +147,9 @@ TEST_F(ServerSeats, ASeatKilledInTheMiddleOfASaveLeavesTheCampWhole) {
     auto other = StartSeat(seed + 200 + round, 3);
     ASSERT_TRUE(victim->WaitForLine(QStringLiteral("READY"), std::chrono::seconds(30)));
     // The seat saves all the time: a kill after a while of saves most often lands inside one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200 + random() % 1500));
+    // Its output is read meanwhile: a full pipe would stop it in a write, between two saves.
+    victim->ReadUntil(std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(200 + random() % 1500));
     victim->Kill();
     EXPECT_EQ(other->Wait(), 0);
     // The booking under way may be stored whole or not at all; the rest is as the seat saw it.

@@ -544,27 +544,33 @@ QStringList FormatTextFaults(const QString& AText, const QString& AOther) {
 // any quoted value must give these pieces joined by the value.
 struct TTranslatedTemplate {
   QString Statement;
-  QStringList Pieces;
+  QStringList Pieces;        // as translated for SQLite
+  QStringList ServerPieces;  // as translated for PostgreSQL
 };
 
 const std::vector<TTranslatedTemplate>& TranslatedTemplates() {
   static const std::vector<TTranslatedTemplate> templates = [] {
     std::vector<TTranslatedTemplate> result;
     for (const char* text : Templates) {
-      TTranslatedTemplate t{QString::fromLatin1(text), {}};
+      TTranslatedTemplate t{QString::fromLatin1(text), {}, {}};
       TSqlFormat withMarkers(t.Statement);
       const int slotCount = static_cast<int>(t.Statement.count(QStringLiteral("%s")));
       for (int k = 0; k < slotCount; ++k)
         withMarkers.Literal(QStringLiteral("'\x01\x02%1'").arg(k));
-      const QString translated = JetToSqlite(withMarkers);
-      qsizetype from = 0;
-      for (int k = 0; k < slotCount; ++k) {
-        const QString marker = QStringLiteral("'\x01\x02%1'").arg(k);
-        const qsizetype at = translated.indexOf(marker, from);
-        t.Pieces += translated.mid(from, at - from);
-        from = at + marker.size();
-      }
-      t.Pieces += translated.mid(from);
+      const auto cut = [slotCount](const QString& ATranslated) {
+        QStringList pieces;
+        qsizetype from = 0;
+        for (int k = 0; k < slotCount; ++k) {
+          const QString marker = QStringLiteral("'\x01\x02%1'").arg(k);
+          const qsizetype at = ATranslated.indexOf(marker, from);
+          pieces += ATranslated.mid(from, at - from);
+          from = at + marker.size();
+        }
+        pieces += ATranslated.mid(from);
+        return pieces;
+      };
+      t.Pieces = cut(JetToSqlite(withMarkers));
+      t.ServerPieces = cut(JetToPostgres(withMarkers));
       result.push_back(std::move(t));
     }
     return result;
@@ -630,6 +636,11 @@ QStringList DialectTextFaults(const QString& AText, const QString& AQuoted,
         return QStringLiteral("the dialect turned a statement with the value into '%1'")
             .arg(Shown(actual));
       });
+      const QString server = JetToPostgres(withText);
+      Expect(faults, server == t.ServerPieces.join(AQuoted), [&] {
+        return QStringLiteral("the server dialect turned a statement with the value into '%1'")
+            .arg(Shown(server));
+      });
     } catch (const EDatabaseError& e) {
       faults += QStringLiteral("the dialect refused a statement with the value: ") + e.Message();
     }
@@ -637,6 +648,10 @@ QStringList DialectTextFaults(const QString& AText, const QString& AQuoted,
   // Anything else that reaches the dialect is translated or refused, never worse: with no text
   // the dialect itself turns into a literal (double quotes, dates), its quoted and bracketed runs
   // come out as they went in, and it gains no statement separator.
+  try {
+    JetToPostgres(AText);
+  } catch (const EDatabaseError&) {
+  }
   try {
     const QString translated = JetToSqlite(AText);
     QStringList inRuns, outRuns;

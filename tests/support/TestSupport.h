@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "TestServer.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "common/SqlLiteral.h"
@@ -31,14 +32,6 @@ QString StartUp(QStringList& ALog);
 
 // Runs ASQL on AFileName in the stock sqlite3 shell, as another tool would; its output.
 QString RunSqliteShell(const QString& AFileName, const QString& ASQL);
-
-// The connection string of the tests' PostgreSQL server (HALVERN_TEST_PG), or "" when the tests
-// run on SQLite files.
-QString TestServerConnection();
-// A new, empty database of its own on the tests' server; its connection string.
-QString NewServerDatabase();
-// Empties a server database (its schema and everything in it), for a new camp.
-void ResetServerDatabase(const QString& AConnection);
 
 // A private data folder (XDG_DATA_HOME) with, on request, a new database and a started manager
 // whose statements are recorded as sent. With HALVERN_TEST_PG set, the database is a camp on the
