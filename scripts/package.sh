@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target halvern
+cmake --build build -j"$(nproc)" --target halvern halvern-move-to-postgres
 cpack --config build/CPackConfig.cmake -B build/package

@@ -105,8 +105,8 @@ void TPgEngine::Connect(const QString& ADataSource) {
   try {
     // Dates read back as on SQLite; Now() is the wall-clock time of this desk; a seat waits for
     // another's save, but never for ever.
-    char* zone = PQescapeLiteral(FConnection.get(), QTimeZone::systemTimeZoneId().constData(),
-                                 QTimeZone::systemTimeZoneId().size());
+    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    char* zone = PQescapeLiteral(FConnection.get(), zoneId.constData(), size_t(zoneId.size()));
     const QByteArray zoneLiteral = zone ? QByteArray(zone) : QByteArrayLiteral("'UTC'");
     PQfreemem(zone);
     Run("Set client_encoding = 'UTF8'", nullptr);

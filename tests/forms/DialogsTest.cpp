@@ -183,7 +183,8 @@ class TDialogsTest : public QObject {
     QCOMPARE(about.windowTitle(), QStringLiteral("About Halvern Camp Management System"));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblName"))->text(), ApplicationTitle());
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
-             QStringLiteral("Version ") + QLatin1String(HalvernVersion));
+             QStringLiteral("Standard Version %1 (Build %2)")
+                 .arg(QLatin1String(HalvernProductVersion), QLatin1String(HalvernVersion)));
     QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblSupport"))->text(),
              QStringLiteral("Support Email"));
     about.show();

@@ -11,7 +11,8 @@
 // lifts it and saves on, and exits 0; "firststart <seed>" makes the database of a first start.
 // "race <seed> <seconds> <connection>" is one seat of a camp on a PostgreSQL server: it books
 // random beds and days, and cancels and revives its own bookings, for the given time:
-//   BEGIN <id>                   a booking of a new reservation <id> is sent
+//   BEGIN <id>                   a booking of a new reservation <id>, or a status change of an
+//                                own one, is sent
 //   DONE <id> <code>             it was saved with that number
 //   STATUS <id> <status>         a status change of an own reservation was saved
 //   REFUSED <id> / FAILED <id> <message>
@@ -132,6 +133,7 @@ int Race(std::mt19937_64& ARandom, int ASeconds, const QString& AConnection) {
     if (!own.empty() && ARandom() % 5 == 0) {
       const TReservation& r = own[ARandom() % own.size()];
       const int status = ARandom() % 2 ? rsCancel : rsConfirmed;
+      Say(QStringLiteral("BEGIN ") + r.ID);
       Report(r.ID, [&] {
         manager.UpdateReservationStatus(r.ID, status);
         return QStringLiteral("STATUS %1 %2").arg(r.ID).arg(status);

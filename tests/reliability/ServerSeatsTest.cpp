@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "CampChecks.h"
 #include "ChildProcess.h"
@@ -19,6 +20,7 @@ namespace {
 struct TSeatReport {
   std::map<QString, QString> Done;  // id -> number
   std::map<QString, int> Status;    // id -> last saved status
+  std::set<QString> Uncertain;      // its status change was under way when the seat was killed
   QStringList Unsaved;              // ids refused or failed
   int Refused = 0, Failed = 0, StatusChanges = 0;
   QStringList Mismatches;
@@ -38,8 +40,9 @@ struct TSeatReport {
         Status[words.value(1)] = words.value(2).toInt();
         ++StatusChanges;
       }
+      // A refused status change leaves a saved reservation as it was.
       if ((kind == u"REFUSED" || kind == u"FAILED") && words.value(1) == begun) {
-        Unsaved += begun;
+        if (!Done.count(begun)) Unsaved += begun;
         begun.clear();
       }
       if (kind == u"REFUSED") ++Refused;
@@ -99,7 +102,8 @@ class ServerSeats : public ::testing::Test {
       const QString stored =
           q.RecordCount() == 1 ? q.StringAt(0) + u' ' + q.StringAt(1) : QStringLiteral("none");
       const QString said = code + u' ' + QString::number(AReport.Status.at(id));
-      if (stored != said)
+      const bool statusKnown = !AReport.Uncertain.count(id);
+      if (statusKnown ? stored != said : stored.section(u' ', 0, 0) != code)
         faults += QStringLiteral("saved %1 as %2, stored %3").arg(id, said, stored);
     }
     for (const QString& id : AReport.Unsaved) {
@@ -152,17 +156,19 @@ TEST_F(ServerSeats, ASeatKilledInTheMiddleOfASaveLeavesTheCampWhole) {
                       std::chrono::milliseconds(200 + random() % 1500));
     victim->Kill();
     EXPECT_EQ(other->Wait(), 0);
-    // The booking under way may be stored whole or not at all; the rest is as the seat saw it.
+    // The save under way may be stored whole or not at all; the rest is as the seat saw it.
     QStringList lines = victim->Lines;
+    QString underWay;
     if (!lines.isEmpty() && lines.last().startsWith(u"BEGIN")) {
       ++killedInSave;
-      lines.removeLast();
+      underWay = lines.takeLast().section(u' ', 1, 1);
     }
     report.Read(lines);
+    if (report.Done.count(underWay)) report.Uncertain.insert(underWay);
     report.Read(other->Lines);
     ASSERT_EQ(Faults(report), QStringList()) << "round " << round;
   }
-  std::cout << "6 kills, " << killedInSave << " with a booking under way; " << report.Done.size()
+  std::cout << "6 kills, " << killedInSave << " with a save under way; " << report.Done.size()
             << " bookings saved in all\n";
   EXPECT_GT(killedInSave, 0);
 }

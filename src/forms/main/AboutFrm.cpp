@@ -47,7 +47,8 @@ TAboutForm::TAboutForm(QWidget* AParent) : QDialog(DialogParent(AParent)) {
   texts->setSpacing(4);
   AddLabel(*this, *texts, QStringLiteral("lblName"), ApplicationTitle())->setFont(BoldFont(9));
   AddLabel(*this, *texts, QStringLiteral("lblVersion"),
-           QStringLiteral("Version %1").arg(QLatin1String(HalvernVersion)));
+           QStringLiteral("Standard Version %1 (Build %2)")
+               .arg(QLatin1String(HalvernProductVersion), QLatin1String(HalvernVersion)));
   texts->addSpacing(6);
   AddLabel(*this, *texts, QStringLiteral("lblCopyright"), QString::fromUtf8(LegalNotice));
   AddLabel(*this, *texts, QStringLiteral("lblCompany"), QString::fromUtf8(CompanyName));
