@@ -105,16 +105,26 @@ QString GetDigestSalt() {
                            QStringLiteral("QuTrV"));
 }
 
+namespace {
+
+QString DatabaseEngine() {
+  return ReadInstallString(QStringLiteral("Database"), QStringLiteral("Engine"), {});
+}
+
+bool IsEngine(const QString& AEngine, QLatin1String AName) {
+  return AEngine.compare(AName, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 bool UsesPostgres() {
-  return ReadInstallString(QStringLiteral("Database"), QStringLiteral("Engine"), {})
-             .compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+  return IsEngine(DatabaseEngine(), QLatin1String("PostgreSQL"));
 }
 
 QString GetDatabaseEngineFault() {
-  const QString engine =
-      ReadInstallString(QStringLiteral("Database"), QStringLiteral("Engine"), {});
-  if (engine.isEmpty() || engine.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0 ||
-      UsesPostgres())
+  const QString engine = DatabaseEngine();
+  if (engine.isEmpty() || IsEngine(engine, QLatin1String("SQLite")) ||
+      IsEngine(engine, QLatin1String("PostgreSQL")))
     return {};
   return QStringLiteral("the database engine '%1' is unknown (SQLite or PostgreSQL)").arg(engine);
 }

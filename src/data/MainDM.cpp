@@ -25,10 +25,9 @@ bool TMainDataModule::InitialInstance() {
                              : server               ? GetDatabaseConnection()
                                                     : GetDBFolder() + GetDBName();
   try {
+    QString fault = GetDatabaseEngineFault();
     // Such a folder would open whatever database lies where the program was started.
-    const QString fault = !GetDatabaseEngineFault().isEmpty() ? GetDatabaseEngineFault()
-                          : server                            ? QString()
-                                                              : DBFolderFault(GetDBFolder());
+    if (fault.isEmpty() && !server) fault = DBFolderFault(GetDBFolder());
     if (!fault.isEmpty()) throw EDatabaseError(fault);
     FMainConnection->Connect(dataSource);
     // The first start on an empty server database makes the camp, as it makes the file.

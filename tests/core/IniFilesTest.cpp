@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -21,21 +20,6 @@ namespace {
 
 // The start-up log of the last StartUp.
 QStringList StartupLog;
-
-QString InstallFileName() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
-}
-
-void WriteFile(const QString& AFileName, const QByteArray& AContent) {
-  QFile file(AFileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AFileName.toStdString();
-  file.write(AContent);
-}
-
-QByteArray ReadFile(const QString& AFileName) {
-  QFile file(AFileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Every path under a folder with its content: what "nothing created or changed" is checked
 // against.

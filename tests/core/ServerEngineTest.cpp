@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -18,14 +17,9 @@ class ServerEngine : public TCampFixture {
     FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
     FGuest = SaveGuest(QStringLiteral("Ann"));
   }
-  void TearDown() override { QFile::remove(InstallFile()); }
-  static QString InstallFile() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
-  }
+  void TearDown() override { QFile::remove(InstallFileName()); }
   static void WriteInstall(const QString& AContent) {
-    QFile file(InstallFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(AContent.toUtf8());
+    WriteFile(InstallFileName(), AContent.toUtf8());
   }
   TRoom FRoom;
   TGuest FGuest;

@@ -32,16 +32,8 @@ class TEndToEndTest : public QObject {
     FSession = std::make_unique<TCampSession>();
     FSession->Start();
     FSession->LogIn();
-    TRoom room;
-    room.BlockNo = QStringLiteral("A");
-    room.RoomNo = QStringLiteral("101");
-    room.BedNum = 2;
-    FSession->Manager().InsertOrUpdateRoom(room);
-    for (const char* name : {"Ann", "Bo"}) {
-      TGuest guest;
-      guest.Name = QLatin1String(name);
-      FSession->Manager().InsertOrUpdateGuest(guest);
-    }
+    SaveRoom(FSession->Manager(), QStringLiteral("A"), QStringLiteral("101"), 2);
+    for (const char* name : {"Ann", "Bo"}) SaveGuest(FSession->Manager(), QLatin1String(name));
     FForm = std::make_unique<TMainForm>();
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));

@@ -18,17 +18,6 @@
 
 namespace {
 
-TGuest SaveGuest(TFrameManager& AManager, const QString& AName) {
-  TGuest guest;
-  guest.Name = AName;
-  AManager.InsertOrUpdateGuest(guest);
-  return guest;
-}
-
-QString Cell(const TGridView& AGrid, int ARow, int AColumn) {
-  return AGrid.model()->index(ARow, AColumn).data().toString();
-}
-
 // The password dialog with its three boxes filled; the message it shows on OK goes to *AMessage.
 int ChangePassword(const QString& AOld, const QString& ANew, const QString& AConfirm,
                    QString* AMessage) {

@@ -21,51 +21,6 @@ constexpr int FirstDayColumn = 3;
 // Every stay of the report's camp lies in this month.
 const QDate ReportMonth(2016, 3, 1);
 
-TRoom SaveRoom(TFrameManager& AManager, const QString& ABlockNo, const QString& ARoomNo,
-               int ABedNum) {
-  TRoom room;
-  room.BlockNo = ABlockNo;
-  room.RoomNo = ARoomNo;
-  room.BedNum = ABedNum;
-  AManager.InsertOrUpdateRoom(room);
-  return room;
-}
-
-TGuest SaveGuest(TFrameManager& AManager, const QString& AName) {
-  TGuest guest;
-  guest.Name = AName;
-  guest.Company = AName + QStringLiteral(" Ltd");
-  AManager.InsertOrUpdateGuest(guest);
-  return guest;
-}
-
-// A reservation of bed ABedNo of ARoom from AArrival up to ADeparture, saved through the manager.
-TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const TRoom& ARoom, int ABedNo,
-                     const QDate& AArrival, const QDate& ADeparture, int AStatus) {
-  TReservation r;
-  r.GuestID = AGuest.ID;
-  r.GuestName = AGuest.Name;
-  r.GuestCompany = AGuest.Company;
-  r.RoomID = ARoom.ID;
-  r.BlockNo = ARoom.BlockNo;
-  r.RoomNo = ARoom.RoomNo;
-  r.BedNo = QString::number(ABedNo);
-  r.BedID =
-      ASession.Scalar(QStringLiteral("Select ID From Bed Where RoomID = '%1' And BedNo = '%2'")
-                          .arg(ARoom.ID)
-                          .arg(ABedNo));
-  r.Bed = ASession.Scalar(QStringLiteral("Select Name From Bed Where ID = '%1'").arg(r.BedID));
-  r.CheckInDate = DateToDateTime(AArrival);
-  r.CheckOutDate = DateToDateTime(ADeparture);
-  r.Status = AStatus;
-  ASession.Manager().InsertOrUpdateReservation(r);
-  return r;
-}
-
-QString Cell(const TGridView& AGrid, int ARow, int AColumn) {
-  return AGrid.model()->index(ARow, AColumn).data().toString();
-}
-
 // The days of the month a report line marks with X, as "3,4,5".
 QString MarkedDays(const TGridView& AGrid, int ARow) {
   QStringList days;
@@ -447,8 +402,8 @@ class TReportHomeScreensTest : public QObject {
     const TRoom a101 = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("101"), 2);
     const TRoom b102 = SaveRoom(manager, QStringLiteral("B"), QStringLiteral("102"), 2);
     const TRoom c103 = SaveRoom(manager, QStringLiteral("C"), QStringLiteral("103"), 1);
-    const TGuest ann = SaveGuest(manager, QStringLiteral("Ann"));
-    const TGuest bob = SaveGuest(manager, QStringLiteral("Bob"));
+    const TGuest ann = SaveGuest(manager, QStringLiteral("Ann"), QStringLiteral("Ann Ltd"));
+    const TGuest bob = SaveGuest(manager, QStringLiteral("Bob"), QStringLiteral("Bob Ltd"));
     const QDate m = ReportMonth;
     Reserve(*FSession, ann, a101, 1, m.addDays(2), m.addDays(5), rsCheckIn);
     Reserve(*FSession, bob, a101, 1, m.addDays(9), m.addDays(12), rsConfirmed);

@@ -32,38 +32,13 @@ struct TCamp {
 
 TCamp MakeCamp(TCampSession& ASession) {
   TCamp camp;
-  camp.Room.BlockNo = QStringLiteral("A");
-  camp.Room.RoomNo = QStringLiteral("101");
-  camp.Room.BedNum = 2;
-  ASession.Manager().InsertOrUpdateRoom(camp.Room);
+  camp.Room = SaveRoom(ASession.Manager(), QStringLiteral("A"), QStringLiteral("101"), 2);
   const QString beds = QStringLiteral("Select ID From Bed Where IsDelete = 0 And BedNo = '%1'");
   camp.Bed1 = ASession.Scalar(beds.arg(1));
   camp.Bed2 = ASession.Scalar(beds.arg(2));
-  for (auto [guest, name] : {std::pair{&camp.Ann, "Ann"}, std::pair{&camp.Bo, "Bo"}}) {
-    guest->Name = QLatin1String(name);
-    ASession.Manager().InsertOrUpdateGuest(*guest);
-  }
+  camp.Ann = SaveGuest(ASession.Manager(), QStringLiteral("Ann"));
+  camp.Bo = SaveGuest(ASession.Manager(), QStringLiteral("Bo"));
   return camp;
-}
-
-TReservation Book(TCampSession& ASession, const TGuest& AGuest, const QString& ABedID,
-                  const QDate& AArrival, int ANights, int AStatus = rsConfirmed) {
-  TReservation r;
-  r.GuestID = AGuest.ID;
-  r.GuestName = AGuest.Name;
-  r.BedID = ABedID;
-  const QString bed = QStringLiteral("Select %1 From Bed Where ID = '%2'");
-  r.Bed = ASession.Scalar(bed.arg(QStringLiteral("Name"), ABedID));
-  r.RoomID = ASession.Scalar(bed.arg(QStringLiteral("RoomID"), ABedID));
-  r.BedNo = ASession.Scalar(bed.arg(QStringLiteral("BedNo"), ABedID));
-  r.Status = AStatus;
-  r.CheckInDate = DateToDateTime(AArrival);
-  r.CheckOutDate = DateToDateTime(AArrival.addDays(ANights));
-  ASession.Manager().InsertOrUpdateReservation(r);
-  // As the screens list it: with the copies of the bed's fields the save wrote.
-  TReservation stored;
-  ASession.Manager().LoadReservationByBedIDAndDate(stored, ABedID, r.CheckInDate);
-  return stored;
 }
 
 // Answers the next picker (lodger or bed) by searching at once and choosing row ARow.
@@ -154,7 +129,7 @@ class TReservationScreensTest : public QObject {
     QFETCH(QDate, to);
     QFETCH(QDate, arrival);
     QFETCH(QDate, departure);
-    TReservation r = Book(*FSession, FCamp.Ann, FCamp.Bed1, March1, 4);
+    TReservation r = Reserve(*FSession, FCamp.Ann, FCamp.Bed1, March1, March1.addDays(4));
     TReservationEditForm form;
     form.InitialInstance(r);
     QVERIFY(Child<QPushButton>(form, QStringLiteral("btnOK")).isEnabled());
@@ -179,7 +154,7 @@ class TReservationScreensTest : public QObject {
     QTest::mouseClick(&Child<QToolButton>(form, QStringLiteral("btnLodgerName")), Qt::LeftButton);
     QueuePick(0);  // A-101-1
     QTest::mouseClick(&Child<QToolButton>(form, QStringLiteral("btnBedName")), Qt::LeftButton);
-    Book(*FSession, FCamp.Bo, FCamp.Bed1, March1.addDays(1), 1);
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed1, March1.addDays(1), March1.addDays(2));
     QString message;
     QueueMessageAnswer(QDialog::Accepted, &message);
     QCOMPARE(ClickOK(form), int(QDialog::Rejected));
@@ -196,7 +171,7 @@ class TReservationScreensTest : public QObject {
   }
   void bedRemovedMeanwhileIsRefused() {
     QFETCH(QString, change);
-    TReservation r = Book(*FSession, FCamp.Ann, FCamp.Bed2, March1, 2);
+    TReservation r = Reserve(*FSession, FCamp.Ann, FCamp.Bed2, March1, March1.addDays(2));
     TReservationEditForm form;
     form.InitialInstance(r);
     FSession->Exec(change);
@@ -210,7 +185,8 @@ class TReservationScreensTest : public QObject {
 
   // Nights from arrival up to departure block a bed; the edited reservation's own do not.
   void freeBedsFollowTheNights() {
-    const TReservation stay = Book(*FSession, FCamp.Ann, FCamp.Bed1, March1, 3);  // 1..3 March
+    const TReservation stay =
+        Reserve(*FSession, FCamp.Ann, FCamp.Bed1, March1, March1.addDays(3));  // 1..3 March
     TRoomSelectForm later;
     later.InitialInstance(DateToDateTime(March1.addDays(3)), DateToDateTime(March1.addDays(5)), {});
     QCOMPARE(BedNames(later), (QStringList{"A-101-1", "A-101-2"}));
@@ -237,8 +213,10 @@ class TReservationScreensTest : public QObject {
 
   void reservationsPageListsThePeriod() {
     const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
-    Book(*FSession, FCamp.Ann, FCamp.Bed1, monday.addDays(-2), 3);  // Saturday to Tuesday
-    Book(*FSession, FCamp.Bo, FCamp.Bed2, monday.addDays(14), 2);   // outside this week
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, monday.addDays(-2),
+            monday.addDays(1));  // Saturday to Tuesday
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed2, monday.addDays(14),
+            monday.addDays(16));  // outside this week
     FSession->LogIn(false);
     auto page = CreateSectionForm<TReservationSectionForm>();
     page->show();
@@ -262,8 +240,8 @@ class TReservationScreensTest : public QObject {
 
   void chartShowsThePeriodAndItsRules() {
     const QDate today = QDate::currentDate();
-    Book(*FSession, FCamp.Ann, FCamp.Bed1, today, 2, rsCheckIn);
-    Book(*FSession, FCamp.Bo, FCamp.Bed2, today.addDays(1), 1, rsConfirmed);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, today, today.addDays(2), rsCheckIn);
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed2, today.addDays(1), today.addDays(2), rsConfirmed);
     auto page = CreateSectionForm<TRoomSearchSectionForm>();
     page->show();
     Child<QDateEdit>(*page, QStringLiteral("edtFrom")).setDate(today.addDays(-1));
@@ -340,7 +318,7 @@ class TReservationScreensTest : public QObject {
   // A check-in the manager does not carry out is said, and the chart is not changed.
   void failedCheckInIsNotShownAsDone() {
     const QDate today = QDate::currentDate();
-    Book(*FSession, FCamp.Ann, FCamp.Bed1, today, 2);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, today, today.addDays(2));
     FSession->BreakWrites(QStringLiteral("Reservation"), QStringLiteral("Update"));
     auto page = CreateSectionForm<TRoomSearchSectionForm>();
     page->show();

@@ -23,10 +23,6 @@ void FillRoom(QDialog& ADialog, const QString& ABlock, const QString& ARoom, int
   Child<QSpinBox>(ADialog, QStringLiteral("edtBedNum")).setValue(ABeds);
 }
 
-QString Cell(TGridView& AGrid, int ARow, int AColumn) {
-  return AGrid.model()->index(ARow, AColumn).data().toString();
-}
-
 }  // namespace
 
 class TRoomScreensTest : public QObject {

@@ -3,7 +3,6 @@
 // (Writes "Install.ini" beside this executable, which therefore has a folder of its own.)
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -40,17 +39,6 @@ QStringList FolderState(const QString& AFolder) {
   return state;
 }
 
-void WriteFile(const QString& AFileName, const QByteArray& AContent) {
-  QFile file(AFileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AFileName.toStdString();
-  file.write(AContent);
-}
-
-QByteArray ReadFile(const QString& AFileName) {
-  QFile file(AFileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray RandomBytes(uint64_t ASeed, int ASize) {
   std::mt19937_64 random(ASeed);
   QByteArray bytes(ASize, '\0');
@@ -80,14 +68,10 @@ class TReadOnly {
   bool FImmutable = false;
 };
 
-QString InstallFile() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
-}
-
 class BadFiles : public ::testing::Test {
  protected:
   BadFiles() { qputenv("XDG_DATA_HOME", FHome.path().toUtf8()); }
-  ~BadFiles() override { QFile::remove(InstallFile()); }
+  ~BadFiles() override { QFile::remove(InstallFileName()); }
   QString Folder() const { return FHome.path() + QStringLiteral("/Halvern/Pelloran/"); }
   // A valid camp in the default data folder, with its "Config.ini".
   QByteArray MakeCamp() {
@@ -221,7 +205,7 @@ TEST_F(BadFiles, BadIniFilesGiveDefaultsOrDatabaseErrorAndStayUntouched) {
   for (const TIniCase& c : cases) {
     SCOPED_TRACE(c.Name);
     MakeCamp();
-    const QString file = c.Install ? InstallFile() : Folder() + QStringLiteral("Config.ini");
+    const QString file = c.Install ? InstallFileName() : Folder() + QStringLiteral("Config.ini");
     QByteArray content = c.Content;
     content.replace("@FILE@", (Folder() + QStringLiteral("KDB.mdb")).toUtf8());
     WriteFile(file, content);
@@ -239,7 +223,7 @@ TEST_F(BadFiles, BadIniFilesGiveDefaultsOrDatabaseErrorAndStayUntouched) {
           << "log: " << StartupLog.join(u'\n').left(2000).toStdString();
     }
     EXPECT_EQ(Hash(file), before) << "the INI file changed";
-    QFile::remove(InstallFile());
+    QFile::remove(InstallFileName());
     QDir(Folder()).removeRecursively();
   }
 }

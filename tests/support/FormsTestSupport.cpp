@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "data/Schema.h"
@@ -87,6 +88,60 @@ QString TCampSession::Scalar(const QString& ASQL) const {
   TDataSet result;
   engine.Open(ASQL, result);
   return result.RecordCount() ? result.Fields(0).AsString() : QString();
+}
+
+TRoom SaveRoom(TFrameManager& AManager, const QString& ABlockNo, const QString& ARoomNo,
+               int ABedNum) {
+  TRoom room;
+  room.BlockNo = ABlockNo;
+  room.RoomNo = ARoomNo;
+  room.BedNum = ABedNum;
+  AManager.InsertOrUpdateRoom(room);
+  return room;
+}
+
+TGuest SaveGuest(TFrameManager& AManager, const QString& AName, const QString& ACompany) {
+  TGuest guest;
+  guest.Name = AName;
+  guest.Company = ACompany;
+  AManager.InsertOrUpdateGuest(guest);
+  return guest;
+}
+
+TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const QString& ABedID,
+                     const QDate& AArrival, const QDate& ADeparture, int AStatus) {
+  const auto bed = [&](const char* AColumn) {
+    return ASession.Scalar(
+        QStringLiteral("Select %1 From Bed Where ID = '%2'").arg(QLatin1String(AColumn), ABedID));
+  };
+  TReservation r;
+  r.GuestID = AGuest.ID;
+  r.GuestName = AGuest.Name;
+  r.GuestCompany = AGuest.Company;
+  r.BedID = ABedID;
+  r.Bed = bed("Name");
+  r.RoomID = bed("RoomID");
+  r.BlockNo = bed("BlockNo");
+  r.RoomNo = bed("RoomNo");
+  r.BedNo = bed("BedNo");
+  r.CheckInDate = DateToDateTime(AArrival);
+  r.CheckOutDate = DateToDateTime(ADeparture);
+  r.Status = AStatus;
+  ASession.Manager().InsertOrUpdateReservation(r);
+  return r;
+}
+
+TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const TRoom& ARoom, int ABedNo,
+                     const QDate& AArrival, const QDate& ADeparture, int AStatus) {
+  const QString bedID = ASession.Scalar(
+      QStringLiteral("Select ID From Bed Where IsDelete = 0 And RoomID = '%1' And BedNo = '%2'")
+          .arg(ARoom.ID)
+          .arg(ABedNo));
+  return Reserve(ASession, AGuest, bedID, AArrival, ADeparture, AStatus);
+}
+
+QString Cell(const QAbstractItemView& AView, int ARow, int AColumn) {
+  return AView.model()->index(ARow, AColumn).data().toString();
 }
 
 void QueueFileAnswer(const QString& AFileName, std::function<void(QFileDialog&)> AInspect) {

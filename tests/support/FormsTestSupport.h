@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QFileDialog>
 #include <QObject>
@@ -48,6 +49,21 @@ class TCampSession {
   std::unique_ptr<TMainDataModule> FDataModule;
   std::unique_ptr<TFrameManager> FManager;
 };
+
+// A small camp built through the manager, as the screens' tests need it.
+TRoom SaveRoom(TFrameManager& AManager, const QString& ABlockNo, const QString& ARoomNo,
+               int ABedNum);
+TGuest SaveGuest(TFrameManager& AManager, const QString& AName, const QString& ACompany = {});
+// A stay of the lodger on bed ABedID from AArrival up to ADeparture, saved through the manager
+// with the bed's copies filled in as the reservation dialog fills them; the record as saved.
+TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const QString& ABedID,
+                     const QDate& AArrival, const QDate& ADeparture, int AStatus = rsConfirmed);
+// The same on bed ABedNo of ARoom.
+TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const TRoom& ARoom, int ABedNo,
+                     const QDate& AArrival, const QDate& ADeparture, int AStatus = rsConfirmed);
+
+// The text a grid, list or chart shows in a cell.
+QString Cell(const QAbstractItemView& AView, int ARow, int AColumn);
 
 // Answers the next modal dialog with AResult after handing it to AInspect.
 template <class F>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -162,6 +163,21 @@ QStringList TCampFixture::Statements(const std::function<void()>& AOperation) {
   FStatements.clear();
   AOperation();
   return FStatements;
+}
+
+QString InstallFileName() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
+}
+
+void WriteFile(const QString& AFileName, const QByteArray& AContent) {
+  QFile file(AFileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AFileName.toStdString();
+  file.write(AContent);
+}
+
+QByteArray ReadFile(const QString& AFileName) {
+  QFile file(AFileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QString RunSqliteShell(const QString& AFileName, const QString& ASQL) {

@@ -26,6 +26,13 @@ inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
   *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
 }
 
+// "Install.ini" beside the test executable, where the program reads it.
+QString InstallFileName();
+// Writes AContent to AFileName (failing the test when it cannot); reads a file back, or
+// "<unreadable>" when it cannot.
+void WriteFile(const QString& AFileName, const QByteArray& AContent);
+QByteArray ReadFile(const QString& AFileName);
+
 // Start-up as the program runs it: first-start creation, connection, users, configuration and
 // captions. The error it stops with, or "" when it comes up; its start-up log goes to ALog.
 QString StartUp(QStringList& ALog);
