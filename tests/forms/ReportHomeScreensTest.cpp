@@ -298,12 +298,7 @@ class TReportHomeScreensTest : public QObject {
   }
 
   void homeCancelAsksFirst() {
-    const QDate day(2016, 3, 10);
-    const TRoom room = SaveRoom(FSession->Manager(), QStringLiteral("A"), QStringLiteral("1"), 1);
-    const TReservation arrival =
-        Reserve(*FSession, SaveGuest(FSession->Manager(), QStringLiteral("Ann")), room, 1, day,
-                day.addDays(2), rsConfirmed);
-    OpenHome(day);
+    const TReservation arrival = OpenHomeOnArrival(QDate(2016, 3, 10), rsConfirmed);
     QueueAnswer(QDialog::Rejected);
     HomeAction(QStringLiteral("CancelAction")).trigger();
     QCOMPARE(Cell(Grid(QStringLiteral("CheckInGrid")), 0, 1), ReservationStatusText(rsConfirmed));
@@ -315,16 +310,12 @@ class TReportHomeScreensTest : public QObject {
   // the list keeps the status the database holds.
   void homeRefusedCheckInLeavesTheStatus() {
     const QDate day(2016, 3, 10);
-    TFrameManager& manager = FSession->Manager();
-    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
-    const TReservation ann = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Ann")), room, 1,
-                                     day, day.addDays(2), rsConfirmed);
-    OpenHome(day);
+    const TReservation ann = OpenHomeOnArrival(day, rsConfirmed);
     QueueAnswer(QDialog::Accepted);
     HomeAction(QStringLiteral("CancelAction")).trigger();
     QCOMPARE(StoredStatus(*FSession, ann), QString::number(rsCancel));
-    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Bob")), room, 1, day, day.addDays(2),
-            rsConfirmed);
+    Reserve(*FSession, SaveGuest(FSession->Manager(), QStringLiteral("Bob")), ann.BedID, day,
+            day.addDays(2), rsConfirmed);
 
     QString error;
     QueueMessageAnswer(QDialog::Accepted, &error);
@@ -339,11 +330,7 @@ class TReportHomeScreensTest : public QObject {
   // stays listed until the next search.
   void homePostponeEditsTheListedReservation() {
     const QDate day(2016, 3, 10);
-    TFrameManager& manager = FSession->Manager();
-    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
-    const TReservation ann = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Ann")), room, 1,
-                                     day, day.addDays(2), rsNew);
-    OpenHome(day);
+    const TReservation ann = OpenHomeOnArrival(day, rsNew);
     TGridView& arrivals = Grid(QStringLiteral("CheckInGrid"));
     const QDate later = day.addDays(3);
     QString title;
@@ -397,6 +384,15 @@ class TReportHomeScreensTest : public QObject {
   }
 
  private:
+  // Ann arrives on ADay for two nights, in AStatus, in the one bed of room A-1; Home shows ADay.
+  TReservation OpenHomeOnArrival(const QDate& ADay, int AStatus) {
+    const TRoom room = SaveRoom(FSession->Manager(), QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TReservation arrival =
+        Reserve(*FSession, SaveGuest(FSession->Manager(), QStringLiteral("Ann")), room, 1, ADay,
+                ADay.addDays(2), AStatus);
+    OpenHome(ADay);
+    return arrival;
+  }
   void BuildReportCamp() {
     TFrameManager& manager = FSession->Manager();
     const TRoom a101 = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("101"), 2);
