@@ -12,7 +12,7 @@
 
 namespace {
 
-using TTableColumns = QMap<QString, QSet<QString>>;
+using TColumnsByTable = QMap<QString, QSet<QString>>;
 
 QStringList FirstColumn(TDbEngine& AEngine, const QString& ASQL, const QString& AName) {
   TDataSet result;
@@ -24,8 +24,8 @@ QStringList FirstColumn(TDbEngine& AEngine, const QString& ASQL, const QString& 
 }
 
 // Names compare ignoring case, as SQLite resolves them.
-TTableColumns ReadTables(TSqliteEngine& AEngine) {
-  TTableColumns tables;
+TColumnsByTable ReadTables(TSqliteEngine& AEngine) {
+  TColumnsByTable tables;
   const QStringList names =
       FirstColumn(AEngine, QStringLiteral("Select name From sqlite_master Where type = 'table' "),
                   QStringLiteral("name"));
@@ -56,30 +56,37 @@ QStringList ReadObjects(TSqliteEngine& AEngine) {
   return objects;
 }
 
-// What this version's schema makes: read from a new database made by it.
-struct TReference {
-  TTableColumns Tables;
-  QSet<QString> Objects;
-};
+// The tables and columns this version uses, as the schema's statements name them.
+const TColumnsByTable& SchemaColumns() {
+  static const TColumnsByTable tables = [] {
+    TColumnsByTable result;
+    for (const TTableColumns& table : CampTableColumns())
+      for (const QString& column : table.Columns)
+        result[table.Table.toLower()].insert(column.toLower());
+    return result;
+  }();
+  return tables;
+}
 
-const TReference& Reference() {
-  static const TReference reference = [] {
+// The schema objects of a new SQLite file as this version makes it.
+const QSet<QString>& ReferenceObjects() {
+  static const QSet<QString> objects = [] {
     QTemporaryDir folder;
     if (!folder.isValid()) throw EDatabaseError(folder.errorString());
     const QString fileName = folder.filePath(QStringLiteral("reference.db"));
     CreateDatabase(fileName);
     TSqliteEngine engine;
     engine.Connect(fileName);
-    const QStringList objects = ReadObjects(engine);
-    return TReference{ReadTables(engine), QSet<QString>(objects.begin(), objects.end())};
+    const QStringList read = ReadObjects(engine);
+    return QSet<QString>(read.begin(), read.end());
   }();
-  return reference;
+  return objects;
 }
 
 // A file may hold only what the program makes: a trigger, a view, an extra index or table would
 // act, or mislead, inside the program.
 void CheckNoForeignObjects(TSqliteEngine& AEngine, int AVersion) {
-  QSet<QString> allowed = Reference().Objects;
+  QSet<QString> allowed = ReferenceObjects();
   if (AVersion < 2) {
     static const QRegularExpression table(QStringLiteral("\\bOn (\\w+)\\("));
     for (const QString& statement : Version1IndexStatements())
@@ -92,8 +99,8 @@ void CheckNoForeignObjects(TSqliteEngine& AEngine, int AVersion) {
                                .arg(object.section(u'|', 0, 0), object.section(u'|', 1, 1)));
 }
 
-void CheckTablesAndUsers(TDbEngine& AEngine, const TTableColumns& AExpected,
-                         const TTableColumns& AFound) {
+void CheckTablesAndUsers(TDbEngine& AEngine, const TColumnsByTable& AExpected,
+                         const TColumnsByTable& AFound) {
   for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
     if (!AFound.contains(table.key()))
       throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
@@ -120,7 +127,7 @@ const char* const PgActiveObjects =
     "Select 'view', viewname From pg_views Where schemaname = current_schema()";
 
 // The checks, in order, on a connected file; the first fault raises.
-void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
+void CheckOpenDatabase(TSqliteEngine& AEngine, const TColumnsByTable& AExpected) {
   const QStringList integrity = FirstColumn(AEngine, QStringLiteral("PRAGMA integrity_check"),
                                             QStringLiteral("integrity_check"));
   if (integrity != QStringList{QStringLiteral("ok")})
@@ -135,7 +142,7 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TTableColumns& AExpected) {
 }  // namespace
 
 void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
-  const TTableColumns& expected = Reference().Tables;
+  const TColumnsByTable& expected = SchemaColumns();
   TSqliteEngine engine;
   engine.Connect(AFileName);
   engine.SetCancelFlag(ACancel);
@@ -157,10 +164,10 @@ void CheckServerDatabase(TPgEngine& AEngine) {
                                     "information_schema.columns Where table_schema = "
                                     "current_schema()"),
                      columns);
-  TTableColumns tables;
+  TColumnsByTable tables;
   for (columns.First(); !columns.Eof(); columns.Next())
     tables[columns.StringAt(0).toLower()].insert(columns.StringAt(1).toLower());
-  CheckTablesAndUsers(AEngine, Reference().Tables, tables);
+  CheckTablesAndUsers(AEngine, SchemaColumns(), tables);
 }
 
 void CheckNoActiveObjects(TDbEngine& AEngine) {

@@ -68,11 +68,10 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
     throw EDatabaseError(QStringLiteral(
         "The PostgreSQL database already holds a camp; move into an empty database."));
 
-  const QStringList tables = CampTables();
   QList<TTableCount> counts;
   qint64 total = 0;
-  for (const QString& table : tables) {
-    counts += TTableCount{table, CountRows(source, table), 0};
+  for (const TTableColumns& table : CampTableColumns()) {
+    counts += TTableCount{table.Table, CountRows(source, table.Table), 0};
     total += counts.last().Source;
   }
   qint64 done = 0;
@@ -81,8 +80,8 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
   // The file's own users and counters replace the seed rows of a new camp.
   target.Execute(QStringLiteral("Delete From SysUser"));
   target.Execute(QStringLiteral("Delete From NameCount"));
-  for (const QString& table : tables)
-    CopyTable(source, target, table, [&](int ARows) {
+  for (const TTableCount& count : counts)
+    CopyTable(source, target, count.Table, [&](int ARows) {
       done += ARows;
       ReportProgress(AProgress, done, total);
     });

@@ -139,20 +139,27 @@ bool IsDateColumn(const QString& AName) {
          TimeColumns.contains(AName, Qt::CaseInsensitive);
 }
 
-QStringList CampTables() {
-  static const QRegularExpression name(QStringLiteral("^Create Table (\\w+)\\("));
-  QStringList tables;
-  for (const char* table : Tables) tables += name.match(QString::fromLatin1(table)).captured(1);
+const QList<TTableColumns>& CampTableColumns() {
+  static const QList<TTableColumns> tables = [] {
+    static const QRegularExpression name(QStringLiteral("^Create Table (\\w+)\\("));
+    static const QRegularExpression column(QStringLiteral("[(,] ?\\[?(\\w+)\\]? (?:Text|Integer)"));
+    QList<TTableColumns> result;
+    for (const char* statement : Tables) {
+      const QString text = QString::fromLatin1(statement);
+      TTableColumns table{name.match(text).captured(1), {}};
+      for (const auto& match : column.globalMatch(text)) table.Columns += match.captured(1);
+      result += table;
+    }
+    return result;
+  }();
   return tables;
 }
 
 QString CanonicalColumnName(const QString& AName) {
   static const QHash<QString, QString> names = [] {
-    static const QRegularExpression column(QStringLiteral("[(,] \\[?(\\w+)\\]? (?:Text|Integer)"));
     QHash<QString, QString> byLowerCase;
-    for (const char* table : Tables)
-      for (const auto& match : column.globalMatch(QString::fromLatin1(table)))
-        byLowerCase.insert(match.captured(1).toLower(), match.captured(1));
+    for (const TTableColumns& table : CampTableColumns())
+      for (const QString& column : table.Columns) byLowerCase.insert(column.toLower(), column);
     return byLowerCase;
   }();
   return names.value(AName, AName);

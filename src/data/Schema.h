@@ -9,8 +9,12 @@ class TDbEngine;
 
 inline constexpr int SchemaVersion = 2;
 
-// The names of the camp's tables, as the schema spells them.
-QStringList CampTables();
+// The camp's tables with their columns, as the schema spells them, in the order it makes them.
+struct TTableColumns {
+  QString Table;
+  QStringList Columns;
+};
+const QList<TTableColumns>& CampTableColumns();
 // True for the columns that hold a date or a date-time.
 bool IsDateColumn(const QString& AName);
 // The column name as the schema spells it ("checkindate" -> "CheckInDate"); other names as given.

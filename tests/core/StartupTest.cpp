@@ -121,3 +121,25 @@ TEST_F(Startup, LogMasksPasswordDigests) {
   EXPECT_FALSE(masked.contains(PasswordDigest(QStringLiteral("secret"))));
   EXPECT_TRUE(masked.contains(QStringLiteral("{0CB966CE-97FC-4E06-8E42-BC7946880687}")));
 }
+
+// The checks, the move to a server and the server's column names read the tables and columns
+// from the schema's statements: they must be exactly those of a new database.
+TEST_F(Startup, SchemaNamesEveryTableAndColumnOfANewDatabase) {
+  CreateDb();
+  QStringList fromStatements;
+  for (const TTableColumns& table : CampTableColumns())
+    for (const QString& column : table.Columns) fromStatements += table.Table + u'.' + column;
+  TSqliteEngine engine;
+  engine.Connect(GetDBFileName());
+  QStringList fromFile;
+  for (const TTableColumns& table : CampTableColumns()) {
+    TDataSet columns;
+    engine.Open(QStringLiteral("PRAGMA table_info(%1)").arg(table.Table), columns);
+    for (columns.First(); !columns.Eof(); columns.Next())
+      fromFile += table.Table + u'.' + columns.FieldByName(QStringLiteral("name")).AsString();
+  }
+  TDataSet tables;
+  engine.Open(QStringLiteral("Select Count(*) From sqlite_master Where type = 'table'"), tables);
+  EXPECT_EQ(tables.Fields(0).AsInteger(), CampTableColumns().size());
+  EXPECT_EQ(fromStatements, fromFile);
+}
