@@ -8,8 +8,8 @@
 #include "DemoCamp.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
-#include "data/MoveToServer.h"
-#include "data/PgEngine.h"
+#include "storage/MoveToServer.h"
+#include "storage/PgEngine.h"
 
 namespace {
 

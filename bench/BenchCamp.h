@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "CampFloor.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
 
 // The camp the benchmarks run on: a private data folder holding a demo camp (generated, or
 // copied from the file named by HALVERN_DEMO_DB, which is generated there first when missing),

@@ -1,7 +1,7 @@
 #include "CampFloor.h"
 
 #include "common/Identifiers.h"
-#include "data/Schema.h"
+#include "storage/Schema.h"
 
 namespace {
 

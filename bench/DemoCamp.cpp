@@ -9,10 +9,10 @@
 
 #include "DemoCampNames.h"
 #include "SqliteDb.h"
-#include "data/Schema.h"
-#include "data/SqliteEngine.h"
 #include "records/LookupDSClasses.h"
 #include "records/ReservationDSClasses.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
 
 namespace {
 

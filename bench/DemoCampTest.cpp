@@ -6,7 +6,7 @@
 #include "DemoCamp.h"
 #include "TestSupport.h"
 #include "common/DateUtils.h"
-#include "data/DatabaseCheck.h"
+#include "storage/DatabaseCheck.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <memory>
 
 #include "common/IniFiles.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/main/BackupRestore.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
 
 namespace {
 

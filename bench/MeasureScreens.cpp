@@ -29,8 +29,6 @@
 
 #include "DemoCamp.h"
 #include "common/IniFiles.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
 #include "forms/admin/AdminSectionFrm.h"
 #include "forms/common/GridView.h"
 #include "forms/guests/GuestSectionFrm.h"
@@ -41,6 +39,8 @@
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomSectionFrm.h"
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
 
 namespace {
 

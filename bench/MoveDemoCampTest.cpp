@@ -7,19 +7,19 @@
 #include "CampWorkload.h"
 #include "DemoCamp.h"
 #include "TestSupport.h"
-#include "data/MoveToServer.h"
+#include "storage/MoveToServer.h"
 
 namespace {
 
-struct TSeat {
+struct TDesk {
   TMainDataModule Module;
   TFrameManager Manager;
-  TSeat(std::unique_ptr<TDbEngine> AEngine, const QString& ASource)
+  TDesk(std::unique_ptr<TDbEngine> AEngine, const QString& ASource)
       : Module(std::move(AEngine), ASource), Manager(Module) {
     FrameManager = &Manager;
     Manager.InitialInstance();
   }
-  ~TSeat() { FrameManager = nullptr; }
+  ~TDesk() { FrameManager = nullptr; }
 };
 
 int Day(const QDate& ADate) {
@@ -53,8 +53,8 @@ TEST(MoveDemoCamp, EveryRowAndEveryViewArriveOnTheServer) {
   // A second move into the same database is refused, and changes nothing.
   EXPECT_THROW(MoveCampToServer(file, server), EDatabaseError);
 
-  TSeat onFile(std::make_unique<TSqliteEngine>(), file);
-  TSeat onServer(std::make_unique<TPgEngine>(), server);
+  TDesk onFile(std::make_unique<TSqliteEngine>(), file);
+  TDesk onServer(std::make_unique<TPgEngine>(), server);
   const int week = Day(QDate(2024, 6, 10));
   const QStringList matrix = ManagerSearchView(onFile.Manager, week, week + 6);
   EXPECT_EQ(ManagerSearchView(onServer.Manager, week, week + 6), matrix);
@@ -71,6 +71,6 @@ TEST(MoveDemoCamp, EveryRowAndEveryViewArriveOnTheServer) {
   EXPECT_FALSE(report.isEmpty());
   const QStringList free = ManagerSelectView(onFile.Manager, week, week + 7, {}, {});
   EXPECT_EQ(ManagerSelectView(onServer.Manager, week, week + 7, {}, {}), free);
-  // The server seat goes on where the file left off: the next number follows the last one.
+  // The server desk goes on where the file left off: the next number follows the last one.
   EXPECT_EQ(onServer.Manager.GetNoByName(QStringLiteral("Reservation")), made.NextReservationNo);
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/SqliteText.h"
+#include "storage/SqliteText.h"
 
 TSqliteDb::TSqliteDb(const std::string& AFileName) {
   if (sqlite3_open_v2(AFileName.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,

@@ -4,13 +4,14 @@
 #include "app/CommandLine.h"
 #include "common/IniFiles.h"
 #include "common/SingleInstance.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
-#include "data/Schema.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/main/Application.h"
 #include "forms/main/LoginFrm.h"
 #include "forms/main/MainFrm.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+#include "storage/Schema.h"
 
 namespace {
 

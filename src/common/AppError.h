@@ -23,7 +23,7 @@ class EDatabaseError : public EAppError {
   using EAppError::EAppError;
 };
 
-// A save refused by the database because another seat took the same bed on the same day first.
+// A save refused by the database because another desk took the same bed on the same day first.
 class EBedTaken : public EDatabaseError {
  public:
   using EDatabaseError::EDatabaseError;
@@ -41,10 +41,10 @@ class EPasswordMismatch : public EAppError {
   EPasswordMismatch() : EAppError(QStringLiteral("The old password do not match.")) {}
 };
 
-// Runs AWork; an error it raises is logged under ACategory with AWhat and swallowed. For the
+// Runs AWork; an error it raises is logged under ACategory with AWhat and goes no further. For the
 // operations whose failure must not stop the caller. True when AWork finished.
 template <class F>
-bool Quietly(const QLoggingCategory& (*ACategory)(), const char* AWhat, F&& AWork) {
+bool LogErrorAndGoOn(const QLoggingCategory& (*ACategory)(), const char* AWhat, F&& AWork) {
   try {
     AWork();
     return true;

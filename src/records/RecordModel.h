@@ -85,6 +85,8 @@ class TRecordModel : public QAbstractTableModel {
     emit headerDataChanged(Qt::Horizontal, AColumn, AColumn);
   }
 
+  const T& Record(int ARow) const { return *FRecords->Items(ARow); }
+
   // The records changed in place (an edit copied back): the view re-reads every cell.
   void RecordsChanged() {
     if (rowCount() > 0 && columnCount() > 0)

@@ -11,12 +11,14 @@ TColumn<TRoomSearch> BedColumn() {
 
 }  // namespace
 
+int SearchCellStatus(const TSearchCell& ACell) {
+  const int status = ACell.ReservationStatus;
+  return status >= rsConfirmed && status <= rsCancel ? status : rsNew;
+}
+
 QString SearchCellText(const TSearchCell& ACell) {
   if (ACell.GuestName.isEmpty()) return {};
-  // Any code the status list does not know reads as New here.
-  const int status = ACell.ReservationStatus;
-  return ACell.GuestName + u'\r' +
-         ReservationStatusText(status >= rsConfirmed && status <= rsCancel ? status : rsNew);
+  return ACell.GuestName + u'\r' + ReservationStatusText(SearchCellStatus(ACell));
 }
 
 TRoomSearchDataSource::TRoomSearchDataSource(TRoomSearchList* ARecords, QObject* AParent)
@@ -32,4 +34,23 @@ void TRoomSearchDataSource::SetDayCount(int ADays) {
                                     : QVariant();
                        }});
   SetColumns(std::move(columns));
+}
+
+QVariant TRoomSearchDataSource::data(const QModelIndex& AIndex, int ARole) const {
+  if (ARole != ReservationIDRole && ARole != GuestNameRole && ARole != ReservationStatusRole)
+    return TRecordModel<TRoomSearch>::data(AIndex, ARole);
+  if (!AIndex.isValid() || AIndex.column() < 1 || AIndex.row() >= rowCount()) return {};
+  const TSearchCellList& cells = Record(AIndex.row()).Cells;
+  const int day = AIndex.column() - 1;
+  if (day >= cells.Count()) return {};
+  const TSearchCell& cell = *cells.Items(day);
+  if (cell.ReservationID.isEmpty()) return {};
+  switch (ARole) {
+    case ReservationIDRole:
+      return cell.ReservationID;
+    case GuestNameRole:
+      return cell.GuestName;
+    default:
+      return SearchCellStatus(cell);
+  }
 }

@@ -29,10 +29,19 @@ using TRoomSearchList = TObjectList<TRoomSearch>;
 
 // Name, a carriage return and the status word; empty when the cell has no lodger name.
 QString SearchCellText(const TSearchCell& ACell);
+// The status a cell is drawn and named with: any code the status list does not know reads as New.
+int SearchCellStatus(const TSearchCell& ACell);
 
-// Column 0 is the bed name ("colRoom"), then one column per day.
+// Column 0 is the bed name ("colRoom"), then one column per day. A day cell displays
+// SearchCellText and gives its stay typed through the roles below (invalid for a free day), so a
+// view never reads a stay back out of the text.
 class TRoomSearchDataSource : public TRecordModel<TRoomSearch> {
  public:
+  static constexpr int ReservationIDRole = Qt::UserRole + 2;
+  static constexpr int GuestNameRole = Qt::UserRole + 3;
+  static constexpr int ReservationStatusRole = Qt::UserRole + 4;  // the status number
+
   explicit TRoomSearchDataSource(TRoomSearchList* ARecords, QObject* AParent = nullptr);
   void SetDayCount(int ADays);
+  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
 };

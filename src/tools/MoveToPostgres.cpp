@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 #include "common/AppError.h"
-#include "data/MoveToServer.h"
+#include "storage/MoveToServer.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);

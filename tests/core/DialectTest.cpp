@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "TestSupport.h"
-#include "data/JetDialect.h"
+#include "storage/JetDialect.h"
 
 TEST(JetDialect, TranslatesOnlyOutsideQuotedText) {
   const struct {

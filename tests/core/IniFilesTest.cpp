@@ -12,9 +12,9 @@
 #include "TestSupport.h"
 #include "common/IniFiles.h"
 #include "common/IniText.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
-#include "data/Schema.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+#include "storage/Schema.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "common/FileTimeStamp.h"
-#include "data/DatabaseCheck.h"
+#include "storage/DatabaseCheck.h"
 
 namespace {
 

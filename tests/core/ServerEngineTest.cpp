@@ -6,9 +6,9 @@
 
 #include "TestSupport.h"
 #include "common/Logging.h"
-#include "data/DatabaseCheck.h"
+#include "storage/DatabaseCheck.h"
 
-// What only a camp on a PostgreSQL server does: seats, guards, the connection setting.
+// What only a camp on a PostgreSQL server does: desks, guards, the connection setting.
 class ServerEngine : public TCampFixture {
  protected:
   void SetUp() override {
@@ -31,7 +31,7 @@ TEST_F(ServerEngine, ALiveBedDayIsStoredOnceWhateverTheWriter) {
       "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
       "GuestName, OccupationDate, IsDelete) Values('%1', '%2', 'r', 'other', 1, 'g', 'n', "
       "'2025-05-02', %3)");
-  // What a seat that checked before the other committed would write.
+  // What a desk that checked before the other committed would write.
   EXPECT_THROW(Exec(row.arg(QStringLiteral("x1"), BedID(FRoom, 1)).arg(0)), EBedTaken);
   Exec(row.arg(QStringLiteral("x2"), BedID(FRoom, 1)).arg(1));
   Exec(row.arg(QStringLiteral("x3"), BedID(FRoom, 2)).arg(0));
@@ -49,7 +49,7 @@ TEST_F(ServerEngine, ALiveBedDayIsStoredOnceWhateverTheWriter) {
             QString::number(rsCancel));
 }
 
-TEST_F(ServerEngine, AnotherSeatHearsOfEachReservationChange) {
+TEST_F(ServerEngine, AnotherDeskHearsOfEachReservationChange) {
   TMainDataModule otherModule(std::make_unique<TPgEngine>(), FServer);
   TFrameManager other(otherModule);
   other.InitialInstance();
@@ -70,7 +70,7 @@ TEST_F(ServerEngine, AnotherSeatHearsOfEachReservationChange) {
   EXPECT_TRUE(heard());
   FManager->DeleteReservationByID(r.ID);
   EXPECT_TRUE(heard());
-  // A seat never hears itself, and a room save is no reservation change.
+  // A desk never hears itself, and a room save is no reservation change.
   SaveRoom(QStringLiteral("B"), QStringLiteral("1"), 1);
   EXPECT_FALSE(heard());
   EXPECT_FALSE(FManager->ReservationsChangedElsewhere());

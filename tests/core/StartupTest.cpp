@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "common/IniFiles.h"
 #include "common/Logging.h"
-#include "data/Schema.h"
+#include "storage/Schema.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "FormsTestSupport.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
-#include "data/DatabaseCheck.h"
-#include "data/Schema.h"
-#include "data/SqliteEngine.h"
 #include "forms/main/BackupRestore.h"
+#include "storage/DatabaseCheck.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
 
 namespace {
 

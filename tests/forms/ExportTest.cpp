@@ -11,8 +11,8 @@
 #include "FormsTestSupport.h"
 #include "ZipReader.h"
 #include "common/ExportWriters.h"
-#include "forms/export/ExportFrm.h"
-#include "forms/export/GridExport.h"
+#include "forms/common/ExportFrm.h"
+#include "forms/common/GridExport.h"
 
 namespace {
 

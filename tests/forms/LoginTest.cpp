@@ -6,8 +6,8 @@
 #include "FormsTestSupport.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
-#include "data/Schema.h"
 #include "forms/main/LoginFrm.h"
+#include "storage/Schema.h"
 
 namespace {
 

@@ -256,8 +256,12 @@ class TReservationScreensTest : public QObject {
     QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::FontRole).isValid());
     QVERIFY(model.headerData(2, Qt::Horizontal).toString().contains(u'\n'));
     QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Ann (CheckIn)"));
-    QCOMPARE(model.index(0, 2).data(TCampChartModel::StatusWordRole).toString(),
-             QStringLiteral("CheckIn"));
+    QCOMPARE(model.index(0, 2).data(TRoomSearchDataSource::ReservationStatusRole).toInt(),
+             int(rsCheckIn));
+    QCOMPARE(model.index(0, 2).data(TRoomSearchDataSource::GuestNameRole).toString(),
+             QStringLiteral("Ann"));
+    QVERIFY(!model.index(0, 2).data(TRoomSearchDataSource::ReservationIDRole).toString().isEmpty());
+    QVERIFY(!model.index(1, 2).data(TRoomSearchDataSource::ReservationStatusRole).isValid());
 
     struct TRule {
       int Row, Column;

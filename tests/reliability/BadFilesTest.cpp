@@ -13,10 +13,10 @@
 
 #include "TestSupport.h"
 #include "common/IniFiles.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
-#include "data/Schema.h"
-#include "data/SqliteEngine.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
 
 namespace {
 

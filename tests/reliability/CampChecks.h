@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "data/SqliteEngine.h"
+#include "storage/SqliteEngine.h"
 
 // What must hold in a camp database whatever happened to the process that wrote it: the file
 // passes SQLite's integrity check; every live room has exactly the live beds 1..BedNum; every

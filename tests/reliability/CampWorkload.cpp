@@ -6,7 +6,7 @@
 
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
-#include "data/SqliteText.h"
+#include "storage/SqliteText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "data/FrameManagerClasses.h"
-#include "data/SqliteEngine.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/SqliteEngine.h"
 
 // One step of a random camp workload: an operation and the random numbers that pick its target
 // and values relative to the state it meets, so that any subsequence of steps is again a valid

@@ -9,7 +9,7 @@
 //   LIMIT <bytes> / LIFT         the file-size limit was set / lifted (full-disk mode)
 // Modes: "crash <seed>" runs until killed; "fsize <seed>" runs saves into a file-size limit, then
 // lifts it and saves on, and exits 0; "firststart <seed>" makes the database of a first start.
-// "race <seed> <seconds> <connection>" is one seat of a camp on a PostgreSQL server: it books
+// "race <seed> <seconds> <connection>" is one desk of a camp on a PostgreSQL server: it books
 // random beds and days, and cancels and revives its own bookings, for the given time:
 //   BEGIN <id>                   a booking of a new reservation <id>, or a status change of an
 //                                own one, is sent
@@ -31,10 +31,10 @@
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
-#include "data/PgEngine.h"
-#include "data/Schema.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+#include "storage/PgEngine.h"
+#include "storage/Schema.h"
 
 namespace {
 

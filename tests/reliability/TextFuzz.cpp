@@ -21,13 +21,13 @@
 #include "common/IniFiles.h"
 #include "common/IniText.h"
 #include "common/SqlLiteral.h"
-#include "data/DatabaseCheck.h"
-#include "data/FrameManagerClasses.h"
-#include "data/JetDialect.h"
-#include "data/MainDM.h"
-#include "data/Schema.h"
-#include "data/SqliteEngine.h"
-#include "data/SqliteText.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/DatabaseCheck.h"
+#include "storage/JetDialect.h"
+#include "storage/MainDM.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
+#include "storage/SqliteText.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
-#include "data/Schema.h"
-#include "data/SqliteEngine.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
 
 TCampSession::TCampSession(const QString& ADatabase) {
   qputenv("XDG_DATA_HOME", FHome.path().toUtf8());

@@ -11,10 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
-#include "forms/common/ModalDialogs.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/main/Application.h"
+#include "forms/common/ModalDialogs.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
 
 // A private data folder (XDG_DATA_HOME) holding a new camp database, and on request the started
 // manager of a run on it. Queued dialog answers that a test left over are dropped with it.

@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "data/PgEngine.h"
+#include "storage/PgEngine.h"
 
 QString TestServerConnection() {
   return qEnvironmentVariable("HALVERN_TEST_PG");

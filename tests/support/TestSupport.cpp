@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #include "common/IniFiles.h"
-#include "data/Schema.h"
+#include "storage/Schema.h"
 
 namespace {
 

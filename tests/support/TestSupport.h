@@ -12,11 +12,11 @@
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "common/SqlLiteral.h"
-#include "data/FrameManagerClasses.h"
-#include "data/MainDM.h"
-#include "data/PgEngine.h"
-#include "data/Schema.h"
-#include "data/SqliteEngine.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+#include "storage/PgEngine.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& AText, std::ostream* AStream) {

@@ -5,13 +5,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/admin/SysUserEditFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 TAdminSectionForm::TAdminSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("AdminSectionForm"), QStringLiteral("Users"),

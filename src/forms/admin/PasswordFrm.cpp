@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "common/AppError.h"
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 TPasswordForm::TPasswordForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("PasswordForm"));

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "common/Identifiers.h"
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 TSysUserEditForm::TSysUserEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("SysUserEditForm"));

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "forms/main/Resources.h"
+#include "forms/common/Resources.h"
 
 TOkCancelButtons AddOkCancelButtons(QDialog& ADialog, QBoxLayout& ALayout) {
   TOkCancelButtons buttons{new QPushButton(&ADialog), new QPushButton(&ADialog)};

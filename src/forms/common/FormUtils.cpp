@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "data/FrameManagerClasses.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

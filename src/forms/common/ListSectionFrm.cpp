@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
+#include "forms/common/ExportFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridView.h"
 #include "forms/common/RecordCountFooter.h"
-#include "forms/export/ExportFrm.h"
-#include "forms/main/Application.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "forms/common/DialogBaseFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/ModalDialogs.h"
-#include "forms/main/Resources.h"
+#include "forms/common/Resources.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "forms/guests/GuestActions.h"
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/MessageDialogFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 bool DeleteSelectedGuest(QWidget& AForm, TGridView& AGrid, TGuestList& AList) {
   return DeleteSelectedAfterConfirm(

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
@@ -16,7 +16,7 @@
 #include "forms/common/RecordCountFooter.h"
 #include "forms/guests/GuestActions.h"
 #include "forms/guests/GuestEditFrm.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

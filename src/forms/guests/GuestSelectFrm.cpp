@@ -8,15 +8,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
+#include "forms/common/Resources.h"
 #include "forms/guests/GuestActions.h"
 #include "forms/guests/GuestEditFrm.h"
-#include "forms/main/Application.h"
-#include "forms/main/Resources.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

@@ -11,19 +11,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
+#include "forms/common/ExportFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
-#include "forms/export/ExportFrm.h"
-#include "forms/main/Application.h"
-#include "forms/main/Resources.h"
+#include "forms/common/Resources.h"
 #include "forms/reservations/ReservationEditFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

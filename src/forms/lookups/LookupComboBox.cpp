@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
-#include "data/FrameManagerClasses.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/lookups/LookupEditFrm.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 void FillLookupComboBox(const TLookupList& ALookupList, QComboBox& ACombo) {
   const QString id = ALookupList.GetIDByName(ACombo.currentText());

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 TTypeEditForm::TTypeEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("TypeEditForm"));

@@ -9,7 +9,7 @@
 #include "common/Version.h"
 #include "forms/common/DialogBaseFrm.h"
 #include "forms/common/FormUtils.h"
-#include "forms/main/Resources.h"
+#include "forms/common/Resources.h"
 
 namespace {
 

@@ -1,13 +1,9 @@
 #include "forms/main/Application.h"
 
-#include <QMessageBox>
-
-#include "common/AppError.h"
 #include "common/Version.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
-#include "forms/common/FormsLogging.h"
-#include "forms/common/ModalDialogs.h"
-#include "forms/main/Resources.h"
+#include "forms/common/Resources.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("halvern"));
@@ -25,31 +21,4 @@ bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {
     ShowCurrentError();
   }
   return false;
-}
-
-QString UnexpectedErrorText() {
-  return QStringLiteral(
-      "The program met an unexpected problem and the last action did not finish. Please try "
-      "again; if it happens again, restart the program.");
-}
-
-void ShowErrorBox(const QString& AText) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), AText, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.setObjectName(QStringLiteral("ErrorBox"));
-  ExecModal(box);
-}
-
-void ShowCurrentError() {
-  try {
-    throw;
-  } catch (const EAppError& e) {
-    ShowErrorBox(e.Message());
-  } catch (const std::exception& e) {
-    qCCritical(lcForms).noquote() << "Unexpected error:" << e.what();
-    ShowErrorBox(UnexpectedErrorText());
-  } catch (...) {
-    qCCritical(lcForms) << "Unexpected error of an unknown type";
-    ShowErrorBox(UnexpectedErrorText());
-  }
 }

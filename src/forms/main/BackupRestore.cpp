@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "common/FileTimeStamp.h"
-#include "data/FrameManagerClasses.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/FormsLogging.h"
 #include "forms/common/MessageDialogFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

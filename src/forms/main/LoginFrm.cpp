@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "common/IniFiles.h"
-#include "data/FrameManagerClasses.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/main/Resources.h"
+#include "forms/common/Resources.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

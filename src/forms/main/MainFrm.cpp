@@ -9,27 +9,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/admin/PasswordFrm.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/FormsLogging.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/common/Resources.h"
 #include "forms/common/SectionBaseFrm.h"
 #include "forms/main/AboutFrm.h"
-#include "forms/main/Application.h"
 #include "forms/main/BackupRestore.h"
 #include "forms/main/Help.h"
-#include "forms/main/Resources.h"
 #include "forms/main/Ribbon.h"
 #include "forms/options/OptionFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 
 constexpr int MinimumWidth = 700;
 constexpr int MinimumHeight = 500;
-// How often the window asks whether another seat saved a reservation: its page follows well
+// How often the window asks whether another desk saved a reservation: its page follows well
 // within two seconds.
-constexpr int OtherSeatsInterval = 500;
+constexpr int OtherDesksInterval = 500;
 
 // One ribbon command: its action, button, icon, screen tip and what it does. Sections are shown by
 // their page; the other commands run a handler of the window.
@@ -180,9 +180,9 @@ TMainForm::TMainForm(TSectionFactory AFactory) : FFactory(std::move(AFactory)) {
   connect(refresh, &QAction::triggered, this, Guarded([this] { RefreshActionExecute(); }));
   addAction(refresh);
   FActions.push_back(refresh);
-  FOtherSeatsTimer = new QTimer(this);
-  FOtherSeatsTimer->setInterval(OtherSeatsInterval);
-  connect(FOtherSeatsTimer, &QTimer::timeout, this, [this] { FollowOtherSeats(); });
+  FOtherDesksTimer = new QTimer(this);
+  FOtherDesksTimer->setInterval(OtherDesksInterval);
+  connect(FOtherDesksTimer, &QTimer::timeout, this, [this] { FollowOtherDesks(); });
   // The action list stays inactive until the window is first shown.
   for (QAction* action : FActions) action->setEnabled(false);
 }
@@ -262,22 +262,22 @@ void TMainForm::FormShow() {
   for (QAction* action : FActions) action->setEnabled(true);
   for (const TSection section : AllSections) FSections[section] = FFactory(section);
   ShowSection(SectionPage(TSection::Home));
-  FOtherSeatsTimer->start();
+  FOtherDesksTimer->start();
 }
 
-void TMainForm::FollowOtherSeats() {
+void TMainForm::FollowOtherDesks() {
   if (!FrameManager) return;
-  Quietly(lcForms, "Listening to the other seats failed:", [this] {
-    FOtherSeatChanged = FrameManager->ReservationsChangedElsewhere() || FOtherSeatChanged;
+  LogErrorAndGoOn(lcForms, "Listening to the other desks failed:", [this] {
+    FOtherDeskChanged = FrameManager->ReservationsChangedElsewhere() || FOtherDeskChanged;
   });
   // Not under a dialog: its page would change beneath it. The page refreshes once it closes.
-  if (!FOtherSeatChanged || QApplication::activeModalWidget()) return;
-  FOtherSeatChanged = false;
+  if (!FOtherDeskChanged || QApplication::activeModalWidget()) return;
+  FOtherDeskChanged = false;
   // Another page refreshes anyway when it is next shown.
   if (FActiveFrame && (FActiveFrame == SectionPage(TSection::Home) ||
                        FActiveFrame == SectionPage(TSection::RoomSearch)))
-    Quietly(lcForms,
-            "Refreshing after another seat failed:", [this] { FActiveFrame->RefreshSection(); });
+    LogErrorAndGoOn(lcForms,
+            "Refreshing after another desk failed:", [this] { FActiveFrame->RefreshSection(); });
 }
 
 TSectionBaseForm* TMainForm::SectionPage(TSection ASection) const {

@@ -47,8 +47,8 @@ class TMainForm : public QMainWindow {
   void FormClose();
   void FreeSections();
   void UpdateSectionButtons(TSectionBaseForm* APage);
-  // Shows what another seat of a shared database saved on the pages that follow the day's stays.
-  void FollowOtherSeats();
+  // Shows what another desk of a shared database saved on the pages that follow the day's stays.
+  void FollowOtherDesks();
 
   void RefreshActionExecute();
   void AboutActionExecute();
@@ -66,6 +66,6 @@ class TMainForm : public QMainWindow {
   std::map<TSection, std::unique_ptr<TSectionBaseForm>> FSections;
   TSectionBaseForm* FActiveFrame = nullptr;
   bool FShown = false;
-  QTimer* FOtherSeatsTimer;
-  bool FOtherSeatChanged = false;
+  QTimer* FOtherDesksTimer;
+  bool FOtherDeskChanged = false;
 };

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
+#include "operations/FrameManagerClasses.h"
 
 TCommonOptionFrame::TCommonOptionFrame()
     : grpCurrency(new QGroupBox(this)),

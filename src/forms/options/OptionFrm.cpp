@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
-#include "forms/main/Application.h"
 #include "forms/options/CommonOptionFrm.h"
 
 namespace {

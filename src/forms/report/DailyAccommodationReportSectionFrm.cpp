@@ -8,13 +8,13 @@
 #include <QStyledItemDelegate>
 
 #include "common/IniFiles.h"
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
+#include "forms/common/ExportFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridView.h"
-#include "forms/export/ExportFrm.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

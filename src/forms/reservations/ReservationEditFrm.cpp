@@ -10,17 +10,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/lookups/LookupComboBox.h"
-#include "forms/main/Application.h"
 #include "forms/reservations/RoomSelectFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
@@ -13,6 +12,7 @@
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/PeriodBox.h"
 #include "forms/reservations/ReservationEditFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

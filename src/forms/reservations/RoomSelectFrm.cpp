@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/RecordCountFooter.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 TRoomSelectForm::TRoomSelectForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("RoomSelectForm"));

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/lookups/LookupComboBox.h"
-#include "forms/main/Application.h"
+#include "operations/FrameManagerClasses.h"
 
 TRoomEditForm::TRoomEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("RoomEditForm"));

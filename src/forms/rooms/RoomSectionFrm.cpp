@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
+#include "operations/FrameManagerClasses.h"
 
 TRoomSectionForm::TRoomSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("RoomSectionForm"), QStringLiteral("Camps/Beds"),

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include "forms/common/FormUtils.h"
+#include "records/ReservationDSClasses.h"
+#include "records/RoomSearchDSClasses.h"
 
 namespace {
 
@@ -30,17 +32,12 @@ void TCampChartModel::SetFirstDay(const QDate& AFirstDay) {
 
 QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
   if (ARole == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-  const bool dayText = ARole == StatusWordRole || ARole == GuestNameRole ||
-                       ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole;
-  // The view asks a cell for many roles as it paints; only these need the day's text.
-  if (AIndex.column() == 0 || !dayText) return QIdentityProxyModel::data(AIndex, ARole);
-  // The matrix gives a day as the name, a carriage return and the status word.
-  const QString text = QIdentityProxyModel::data(AIndex, Qt::DisplayRole).toString();
-  if (ARole == StatusWordRole) return text.section(u'\r', 1);
-  if (ARole == GuestNameRole) return text.section(u'\r', 0, 0);
-  if (text.isEmpty()) return {};
-  return text.section(u'\r', 0, 0) + QStringLiteral(" (") + text.section(u'\r', 1) +
-         QStringLiteral(")");
+  if (AIndex.column() == 0 || (ARole != Qt::DisplayRole && ARole != Qt::ToolTipRole))
+    return QIdentityProxyModel::data(AIndex, ARole);
+  const QVariant status = AIndex.data(TRoomSearchDataSource::ReservationStatusRole);
+  if (!status.isValid()) return {};
+  return AIndex.data(TRoomSearchDataSource::GuestNameRole).toString() + QStringLiteral(" (") +
+         ReservationStatusText(status.toInt()) + QStringLiteral(")");
 }
 
 QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
@@ -65,14 +62,13 @@ QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation,
   }
 }
 
-QColor StatusColour(const QString& AStatusWord) {
-  const char16_t last = AStatusWord.isEmpty() ? u' ' : AStatusWord.back().unicode();
-  switch (last) {
-    case u'd':  // Confirmed
+QColor StatusColour(int AStatus) {
+  switch (AStatus) {
+    case rsConfirmed:
       return QColor(128, 0, 64);
-    case u'n':  // CheckIn
+    case rsCheckIn:
       return QColor(0, 128, 0);
-    case u't':  // CheckOut
+    case rsCheckOut:
       return QColor(0, 128, 128);
     default:  // New, Cancel
       return QColor(0, 0, 255);
@@ -81,8 +77,8 @@ QColor StatusColour(const QString& AStatusWord) {
 
 void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                               const QModelIndex& AIndex) const {
-  const QString status = AIndex.data(TCampChartModel::StatusWordRole).toString();
-  if (AIndex.column() == 0 || status.isEmpty()) {
+  const QVariant status = AIndex.data(TRoomSearchDataSource::ReservationStatusRole);
+  if (AIndex.column() == 0 || !status.isValid()) {
     QStyledItemDelegate::paint(APainter, AOption, AIndex);
     return;
   }
@@ -91,15 +87,15 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
   initStyleOption(&option, AIndex);
   option.text.clear();
   option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &option, APainter, option.widget);
-  const QString name = AIndex.data(TCampChartModel::GuestNameRole).toString();
+  const QString name = AIndex.data(TRoomSearchDataSource::GuestNameRole).toString();
   const QRect area = option.rect.adjusted(3, 2, -3, -2);
   APainter->save();
-  APainter->setPen(StatusColour(status));
+  APainter->setPen(StatusColour(status.toInt()));
   const QFontMetrics metrics(option.font);
   APainter->drawText(area.adjusted(0, 0, 0, -area.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
                      metrics.elidedText(name, Qt::ElideRight, area.width()));
   APainter->drawText(area.adjusted(0, area.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     status);
+                     ReservationStatusText(status.toInt()));
   APainter->restore();
 }
 

@@ -7,15 +7,11 @@
 #include "forms/common/GridView.h"
 
 // The camp chart's view of the bed-by-day matrix: day headers with the date and the weekday
-// (today's in bold), cells centred; a day cell reads "name (status)" (as exports show it), and
-// gives its lodger and its status word as roles of their own.
+// (today's in bold), cells centred; a day cell reads "name (status)" (as exports show it). The
+// stay of a cell comes through the matrix's typed roles (TRoomSearchDataSource).
 class TCampChartModel : public QIdentityProxyModel {
   Q_OBJECT
  public:
-  // The status word of a day cell ("Confirmed", "CheckIn"...), empty for a free day.
-  static constexpr int StatusWordRole = Qt::UserRole + 2;
-  static constexpr int GuestNameRole = Qt::UserRole + 3;
-
   explicit TCampChartModel(QObject* AParent = nullptr);
   void SetFirstDay(const QDate& AFirstDay);
   QDate DayOfColumn(int AColumn) const { return FFirstDay.addDays(AColumn - 1); }
@@ -29,8 +25,8 @@ class TCampChartModel : public QIdentityProxyModel {
   QStringList FWeekdays;  // Mon ... Sun, in the caption language
 };
 
-// The colour a status word is drawn in (by its last letter, as the words are told apart).
-QColor StatusColour(const QString& AStatusWord);
+// The colour a reservation status is drawn in.
+QColor StatusColour(int AStatus);
 
 // Draws a day cell as the lodger's name over the status word, both in the status colour.
 class TCampCellDelegate : public QStyledItemDelegate {

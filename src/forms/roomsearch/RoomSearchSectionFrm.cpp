@@ -5,17 +5,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-#include "data/FrameManagerClasses.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/PeriodBox.h"
-#include "forms/main/Application.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
 #include "forms/roomsearch/CampChart.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 

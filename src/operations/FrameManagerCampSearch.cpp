@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/AppError.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "operations/StatementValues.h"
+
+namespace {
+
+// Upper case for a to z only, as the name filters compare.
+QString UpperAsciiLetters(QString AText) {
+  for (QChar& c : AText)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+  return AText;
+}
+
+// Bed rows by identifier. The occupation rows of one day arrive in identifier order, so a
+// lookup steps forward from the previous match and searches only when that fails. Each entry
+// also remembers the texts of the last reservation seen on its bed: a reservation holds one bed
+// for consecutive days, so its texts are converted once.
+class TBedIndex {
+ public:
+  struct TEntry {
+    std::string_view ID;
+    int Row;
+    std::string_view ReservationText;
+    std::string_view GuestNameText;
+    QString ReservationID;
+    QString GuestName;
+  };
+
+  void Add(std::string_view AID, int ARow) {
+    FPending.push_back({FText.size(), AID.size(), ARow});
+    FText.append(AID);
+  }
+  // After the last Add: the first of two beds with one identifier keeps the cells.
+  void Seal() {
+    FEntries.reserve(FPending.size());
+    for (const auto& [offset, length, row] : FPending)
+      FEntries.push_back({std::string_view(FText).substr(offset, length), row, {}, {}, {}, {}});
+    std::stable_sort(FEntries.begin(), FEntries.end(),
+                     [](const TEntry& A, const TEntry& B) { return A.ID < B.ID; });
+  }
+  void ForgetTexts() {
+    for (TEntry& entry : FEntries) entry.ReservationText = entry.GuestNameText = {};
+  }
+  TEntry* Find(std::string_view AID) {
+    for (int step = 0; step < 8 && FCursor < FEntries.size(); ++step, ++FCursor) {
+      const int order = FEntries[FCursor].ID.compare(AID);
+      if (order == 0) return &FEntries[FCursor];
+      if (order > 0) break;
+    }
+    const auto found = std::lower_bound(
+        FEntries.begin(), FEntries.end(), AID,
+        [](const TEntry& AEntry, std::string_view AKey) { return AEntry.ID < AKey; });
+    FCursor = static_cast<size_t>(found - FEntries.begin());
+    return found != FEntries.end() && found->ID == AID ? &*found : nullptr;
+  }
+
+ private:
+  struct TPending {
+    size_t Offset;
+    size_t Length;
+    int Row;
+  };
+  std::string FText;
+  std::vector<TPending> FPending;
+  std::vector<TEntry> FEntries;
+  size_t FCursor = 0;
+};
+
+constexpr int SearchChunkDays = 31;
+
+// Day number of a stored 'yyyy-mm-dd' text; -1 when it is not one.
+int StoredDay(std::string_view AText) {
+  if (AText.size() < 10 || AText[4] != '-' || AText[7] != '-') return -1;
+  int parts[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      if (AText[i] < '0' || AText[i] > '9') return -1;
+      parts[p] = parts[p] * 10 + (AText[i] - '0');
+    }
+  const QDate date(parts[0], parts[1], parts[2]);
+  return date.isValid() ? DateTimeDays(DateToDateTime(date)) : -1;
+}
+
+}  // namespace
+
+void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
+                                          TDateTime AEndTime) {
+  TRoomSearchList::TUpdate bracket(ARoomSearchList);
+  ARoomSearchList.Clear();
+  if (AEndTime < ABeginTime) return;
+  OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 Order By Name "));
+  const int id = FMainQuery.FieldIndex(QStringLiteral("ID"));
+  const int roomID = FMainQuery.FieldIndex(QStringLiteral("RoomID"));
+  const int name = FMainQuery.FieldIndex(QStringLiteral("Name"));
+  const int blockNo = FMainQuery.FieldIndex(QStringLiteral("BlockNo"));
+  const int roomNo = FMainQuery.FieldIndex(QStringLiteral("RoomNo"));
+  TBedIndex beds;
+  ARoomSearchList.Reserve(FMainQuery.RecordCount());
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    auto row = std::make_unique<TRoomSearch>();
+    row->BedID = FMainQuery.StringAt(id);
+    row->RoomID = FMainQuery.StringAt(roomID);
+    row->Bed = FMainQuery.StringAt(name);
+    row->BlockNo = FMainQuery.StringAt(blockNo);
+    row->RoomNo = FMainQuery.StringAt(roomNo);
+    beds.Add(FMainQuery.TextAt(id), ARoomSearchList.Count());
+    ARoomSearchList.Add(std::move(row));
+  }
+  beds.Seal();
+  if (ABeginTime == 0) return;
+
+  const int days = static_cast<int>(std::nearbyint(AEndTime - ABeginTime)) + 1;
+  const int firstDay = DateTimeDays(ABeginTime);
+  // Cells are made day by day and reached through one table, so filling a day touches one
+  // compact stretch of memory whatever order its beds arrive in.
+  const int rows = ARoomSearchList.Count();
+  std::vector<TSearchCell*> cells(static_cast<size_t>(rows) * static_cast<size_t>(days));
+  for (const auto& row : ARoomSearchList) row->Cells.Reserve(days);
+  for (int day = 0; day < days; ++day)
+    for (int row = 0; row < rows; ++row) {
+      auto cell = std::make_unique<TSearchCell>();
+      cells[static_cast<size_t>(day) * static_cast<size_t>(rows) + static_cast<size_t>(row)] =
+          cell.get();
+      ARoomSearchList.Items(row)->Cells.Add(std::move(cell));
+    }
+
+  // One statement per stretch of up to a month: a long period never holds all its rows in memory
+  // at once. Each row lands in the cell of its own date.
+  for (int chunkStart = 0; chunkStart < days; chunkStart += SearchChunkDays) {
+    const int chunkEnd = std::min(days, chunkStart + SearchChunkDays) - 1;
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
+                                  "OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                                  "OccupationDate Between %s And %s "))
+            .Literal(DateLiteral(firstDay + chunkStart))
+            .Literal(DateLiteral(firstDay + chunkEnd)));
+    const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
+    const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
+    const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
+    const int guestName = FMainQuery.FieldIndex(QStringLiteral("GuestName"));
+    const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+    std::string_view lastDate;
+    int dayIndex = -1;
+    beds.ForgetTexts();  // they pointed into the previous result
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      TBedIndex::TEntry* bed = beds.Find(FMainQuery.TextAt(bedID));
+      if (!bed) continue;  // a deleted bed
+      const std::string_view dateText = FMainQuery.TextAt(date);
+      if (dateText != lastDate) {
+        lastDate = dateText;
+        const int day = StoredDay(dateText);
+        dayIndex = day < 0 ? -1 : day - firstDay;
+      }
+      if (dayIndex < chunkStart || dayIndex > chunkEnd) continue;
+      TSearchCell& cell = *cells[static_cast<size_t>(dayIndex) * static_cast<size_t>(rows) +
+                                 static_cast<size_t>(bed->Row)];
+      if (!cell.ReservationID.isEmpty()) continue;
+      const std::string_view reservation = FMainQuery.TextAt(reservationID);
+      const std::string_view name = FMainQuery.TextAt(guestName);
+      if (reservation != bed->ReservationText || name != bed->GuestNameText) {
+        bed->ReservationText = reservation;
+        bed->GuestNameText = name;
+        bed->ReservationID = FMainQuery.StringAt(reservationID);
+        bed->GuestName = FMainQuery.StringAt(guestName);
+      }
+      cell.ReservationID = bed->ReservationID;
+      cell.GuestName = bed->GuestName;
+      cell.ReservationStatus = FMainQuery.IntegerAt(status);
+    }
+  }
+}
+
+void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn,
+                                          TDateTime ACheckOut, const QString& AFilter,
+                                          const QString& AReservationID) {
+  LogErrorAndGoOn(lcSql, "Free beds not fully listed:", [&] {
+    TBedList::TUpdate bracket(ABedList);
+    ABedList.Clear();
+    QString occupied =
+        TSqlFormat(QStringLiteral("Select Distinct BedID From RoomOccupation Where IsDelete = 0 "
+                                  "And OccupationDate >= %s And OccupationDate < %s "))
+            .Literal(DateLiteral(ACheckIn))
+            .Literal(DateLiteral(ACheckOut));
+    if (!AReservationID.isEmpty())
+      occupied += TSqlFormat(QStringLiteral("And ReservationID <> %s ")).Quoted({AReservationID});
+    OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 And (") +
+                  QStringLiteral("ID Not In ( ") + occupied + QStringLiteral(") ") +
+                  QStringLiteral(") Order By Name "));
+    const QString filter = UpperAsciiLetters(AFilter);
+    const int name = FMainQuery.FieldIndex(QStringLiteral("Name"));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      if (!filter.isEmpty() && !UpperAsciiLetters(FMainQuery.StringAt(name)).contains(filter))
+        continue;
+      auto bed = std::make_unique<TBed>();
+      bed->LoadData(FMainQuery);
+      ABedList.Add(std::move(bed));
+    }
+  });
+}
+
+void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,
+                                                    TDateTime AToDate, const QString& AFilter) {
+  TReportList::TUpdate bracket(AReportList);
+  AReportList.Clear();
+  const int first = DateTimeDays(AFromDate);
+  const int last = DateTimeDays(AToDate);
+  const auto dd = [](int ADay) { return DateTimeToDate(ADay).toString(u"dd"); };
+  QString sql = QStringLiteral("Select R.BlockNo, R.RoomNo, G.Name, G.Company, ");
+  for (int d = first; d <= last; ++d)
+    sql += TSqlFormat(QStringLiteral("RG.S%s ")).Literal(dd(d)) +
+           (d < last ? QStringLiteral(", ") : QString());
+  sql += QStringLiteral("From (Select RoomID, GuestID, ");
+  for (int d = first; d <= last; ++d)
+    sql += TSqlFormat(QStringLiteral("Sum(Switch(OccupationDate = %s, 1, True, 0)) As S%s "))
+               .Literal(DateLiteral(d))
+               .Literal(dd(d)) +
+           (d < last ? QStringLiteral(", ") : QString());
+  sql +=
+      TSqlFormat(QStringLiteral(
+                     "From RoomOccupation Where IsDelete = 0 And OccupationDate Between %s And %s "
+                     "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
+                     "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
+                     "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.RoomNo, G.Name "))
+          .Literal(DateLiteral(AFromDate))
+          .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)))
+          .Int(rsConfirmed)
+          .Int(rsCheckIn)
+          .Int(rsCheckOut);
+  OpenMainQuery(sql);
+
+  const QString filter = UpperAsciiLetters(AFilter);
+  const int blockNo = FMainQuery.FieldIndex(QStringLiteral("BlockNo"));
+  const int roomNo = FMainQuery.FieldIndex(QStringLiteral("RoomNo"));
+  const int name = FMainQuery.FieldIndex(QStringLiteral("Name"));
+  const int company = FMainQuery.FieldIndex(QStringLiteral("Company"));
+  std::vector<int> dayColumns;
+  for (int d = first; d <= last; ++d) dayColumns.push_back(FMainQuery.FieldIndex(u'S' + dd(d)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    const QString room = FMainQuery.StringAt(blockNo) + u'-' + FMainQuery.StringAt(roomNo);
+    const QString guest = FMainQuery.StringAt(name);
+    const QString guestCompany = FMainQuery.StringAt(company);
+    if (!filter.isEmpty() && !UpperAsciiLetters(room).contains(filter) &&
+        !UpperAsciiLetters(guest).contains(filter) &&
+        !UpperAsciiLetters(guestCompany).contains(filter))
+      continue;
+    auto line = std::make_unique<TReport>();
+    line->Fields.reserve(3 + static_cast<qsizetype>(dayColumns.size()));
+    line->Fields << room << guest << guestCompany;
+    // A lodger holding two beds of the room on a day still stayed there that day.
+    for (const int column : dayColumns)
+      line->Fields << (FMainQuery.IntegerAt(column) >= 1 ? QStringLiteral("X") : QString());
+    AReportList.Add(std::move(line));
+  }
+}

@@ -1,0 +1,63 @@
+#include "operations/FrameManagerClasses.h"
+
+#include "common/Logging.h"
+#include "storage/DatabaseCheck.h"
+#include "storage/MainDM.h"
+#include "storage/PgEngine.h"
+#include "storage/Schema.h"
+#include "storage/Transaction.h"
+
+TFrameManager* FrameManager = nullptr;
+
+TFrameManager::TFrameManager(TMainDataModule& ADataModule)
+    : FMainDataModule(ADataModule),
+      FSysUser(std::make_unique<TSysUser>()),
+      FCaptionTable(std::make_unique<THashTable>()),
+      FSysConfigList(std::make_unique<TSysConfigList>()),
+      FMainQuery(ADataModule.MainQuery) {
+  FMainDataModule.InitialInstance();
+}
+
+TFrameManager::~TFrameManager() {
+  FSysUser.reset();
+  FSysUserList.reset();
+  FCaptionTable.reset();
+  FSysConfigList.reset();
+  FMainDataModule.DestroyInstance();
+  if (FrameManager == this) FrameManager = nullptr;
+}
+
+void TFrameManager::InitialInstance() {
+  // Someone may have changed the file with another tool: a trigger or view would act inside the
+  // program. Checked before anything writes, so a refused file stays as it was.
+  try {
+    TDbEngine& engine = FMainDataModule.MainConnection();
+    if (engine.Connected() && engine.Kind() == TDbEngine::TKind::Postgres)
+      CheckServerDatabase(static_cast<TPgEngine&>(engine));
+    else if (engine.Connected())
+      CheckNoActiveObjects(engine);
+  } catch (const EDatabaseError& e) {
+    qCWarning(lcStartup).noquote() << "The database is refused:" << e.Message();
+    throw EDatabaseError(QStringLiteral("database error"));
+  }
+  LoadSysUserList();
+  // Only a database that proved to be ours is switched to its write settings.
+  FMainDataModule.MainConnection().PrepareForWrites();
+  UpgradeSchema(FMainDataModule.MainConnection());
+  LoadSysConfigList();
+  LoadCaptions();
+}
+
+void TFrameManager::OpenMainQuery(const QString& ASQL) {
+  FMainDataModule.OpenQuery(FMainQuery, ASQL);
+}
+
+void TFrameManager::ExecMainQuery(const QString& ASQL) {
+  FMainDataModule.ExecQuery(FMainQuery, ASQL);
+}
+
+void TFrameManager::Atomically(const std::function<void()>& AWork) {
+  TTransaction transaction(FMainDataModule.MainConnection());
+  AWork();
+  transaction.Commit();
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "common/DataSet.h"
+#include "common/HashClasses.h"
+#include "common/WorkProgress.h"
+#include "records/BedDSClasses.h"
+#include "records/GuestDSClasses.h"
+#include "records/LookupDSClasses.h"
+#include "records/ReportDSClasses.h"
+#include "records/ReservationDSClasses.h"
+#include "records/RoomDSClasses.h"
+#include "records/RoomSearchDSClasses.h"
+#include "records/SysConfigDSClasses.h"
+#include "records/SysUserDSClasses.h"
+
+class TMainDataModule;
+
+// The central manager: owns the logged-in user, the configuration and the captions, and alone
+// composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
+class TFrameManager {
+ public:
+  // Creates the owned objects and opens the database of the data module.
+  explicit TFrameManager(TMainDataModule& ADataModule);
+  ~TFrameManager();
+  TFrameManager(const TFrameManager&) = delete;
+  TFrameManager& operator=(const TFrameManager&) = delete;
+
+  // Loads users, configuration and captions; raises "database error" without a live user.
+  void InitialInstance();
+  TSysUser& GetSysUser() { return *FSysUser; }
+
+  // Configuration (in memory until UpdateSysConfigBySection writes a section).
+  QString GetConfigStr(const QString& ASection, const QString& AIdent, const QString& ADefault);
+  int GetConfigInt(const QString& ASection, const QString& AIdent, int ADefault);
+  bool GetConfigBool(const QString& ASection, const QString& AIdent, bool ADefault);
+  void SetConfigStr(const QString& ASection, const QString& AIdent, const QString& AValue);
+  void SetConfigInt(const QString& ASection, const QString& AIdent, int AValue);
+  void SetConfigBool(const QString& ASection, const QString& AIdent, bool AValue);
+  void UpdateSysConfigBySection(const QString& ASection);
+  QString GetConfigStr(const TConfigKey& AKey);
+  void SetConfigStr(const TConfigKey& AKey, const QString& AValue);
+  // Writes the section of AKey to the table.
+  void UpdateSysConfigBySection(const TConfigKey& AKey);
+  QString CurrencySymbol() { return GetConfigStr(CurrencyMaskKey); }
+
+  // Accounts. Login returns the account on success (the user is then GetSysUser), else "".
+  QString Login(const QString& AAccount, const QString& APassword);
+  void ChangePassword(const QString& AOldPassword, const QString& ANewPassword);
+  void RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName);
+  bool ExistSysUser(const QString& AID, const QString& AName);
+  void InsertOrUpdateSysUser(TSysUser& ASysUser);
+  void DeleteSysUserByID(const QString& AID);
+
+  // Rooms and their beds. Saving a room regenerates its beds 1..BedNum; a bed holding a stay
+  // today or later cannot be dropped.
+  void RefreshRoomList(TRoomList& ARoomList, const QString& AFilter);
+  bool ExistRoom(const QString& AID, const QString& ABlockNo, const QString& ARoomNo);
+  void InsertOrUpdateRoom(TRoom& ARoom);
+  bool ExistUsingBed(const QString& AID);
+  void DeleteRoomByID(const QString& AID);
+  void LoadRoomByID(TRoom& ARoom, const QString& AID);
+
+  // Lookup values (errors of the refresh are swallowed).
+  void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);
+  bool ExistLookup(const QString& AID, int ALookupID, const QString& AName);
+  void InsertOrUpdateLookup(TLookup& ALookup);
+  void DeleteLookupByID(const QString& AID);
+
+  // Lodgers.
+  void RefreshGuestList(TGuestList& AGuestList, const QString& AFilter);
+  void DeleteGuestByID(const QString& AID);
+  void InsertOrUpdateGuest(TGuest& AGuest);
+
+  // Reservations and their occupation rows (one per occupied day).
+  void RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
+                              TDateTime AToDate, const QString& AName);
+  void InsertOrUpdateReservation(TReservation& AReservation);
+  void DeleteReservationByID(const QString& AID);
+  int GetNoByName(const QString& AName);
+  void LoadReservationByBedIDAndDate(TReservation& AReservation, const QString& ABedID,
+                                     TDateTime AOccupationDate);
+  bool CheckInReservationByID(const QString& AReservationID);
+  void CheckOutReservationByID(const QString& AReservationID);
+  void RefreshReservationListByGuestID(TReservationList& AReservationList, const QString& AGuestID);
+  void RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate);
+  void RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate);
+  void UpdateReservationStatus(const QString& AReservationID, int AStatus);
+  // True when another desk of a shared database saved a reservation since the last call.
+  bool ReservationsChangedElsewhere();
+
+  // Bed-by-day matrix, free beds of a stay, monthly report.
+  void RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
+                             TDateTime AEndTime);
+  void RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn, TDateTime ACheckOut,
+                             const QString& AFilter, const QString& AReservationID);
+  void RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,
+                                       TDateTime AToDate, const QString& AFilter);
+
+  // The editor caption and name-column caption of a lookup type (empty for an unknown type);
+  // they follow the caption language.
+  TLookupTypeCaption GetLookupTypeCaption(int ALookupTypeID) const;
+
+  // Backup and restore. Each works on connections of its own and touches nothing else of the
+  // manager, so it may run on a worker thread while the caller's thread waits. AProgress hears how
+  // far the work got; setting *ACancel stops it. Cancelled (EWorkCancelled) or failing (an
+  // EAppError), it leaves nothing behind.
+  // A consistent copy of the open database into the new file AFileName, reported in pages; never
+  // overwrites a file.
+  void BackupDatabase(const QString& AFileName, const TProgressFunc& AProgress = {},
+                      const TCancelFlag* ACancel = nullptr);
+  // Copies ABackupFileName into the data folder as "KDB<time stamp>.mdb" (reported in bytes),
+  // checks the copy (no measure) and makes it the database of the next start; returns its name.
+  // The database in use is never touched, and no file is overwritten.
+  QString RestoreDatabase(const QString& ABackupFileName, const QDateTime& ATime,
+                          const TProgressFunc& AProgress = {},
+                          const TCancelFlag* ACancel = nullptr);
+
+  // Translated text of a component or message, or ADefault; an empty result is logged.
+  QString GetCaption(const QString& ASection, const QString& AName, const QString& ADefault);
+
+ private:
+  void OpenMainQuery(const QString& ASQL);
+  void ExecMainQuery(const QString& ASQL);
+  void LoadSysUserList();
+  void LoadSysConfigList();
+  void LoadCaptions();
+  void RefreshLookupTypeNames();
+  TSysConfig& ConfigItem(const QString& ASection, const QString& AIdent);
+  // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
+  void Atomically(const std::function<void()>& AWork);
+  void SetReservationStatus(const QString& AReservationID, int AStatus);
+  void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
+  // After the database refused a bed-day pair another desk took first: raises the message of
+  // CheckBedFree.
+  [[noreturn]] void RefuseTakenBed(const QString& AReservationID, const QString& ABedID,
+                                   int AFromDay, int AToDay);
+  // Empties the list before the statement runs, so a failing statement leaves it empty.
+  template <class T>
+  void RefreshList(TObjectList<T>& AList, const QString& ASQL) {
+    typename TObjectList<T>::TUpdate bracket(AList);
+    AList.Clear();
+    OpenMainQuery(ASQL);
+    FillList(AList);
+  }
+  // Clears the list, then adds one record per row of the open result, in result order. A row
+  // that fails to load leaves the records added before it.
+  template <class T>
+  void FillList(TObjectList<T>& AList) {
+    typename TObjectList<T>::TUpdate bracket(AList);
+    AList.Clear();
+    AList.Reserve(FMainQuery.RecordCount());
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      auto record = std::make_unique<T>();
+      record->LoadData(FMainQuery);
+      AList.Add(std::move(record));
+    }
+  }
+
+  TMainDataModule& FMainDataModule;
+  std::unique_ptr<TSysUser> FSysUser;
+  std::unique_ptr<TSysUserList> FSysUserList;
+  std::unique_ptr<THashTable> FCaptionTable;
+  std::unique_ptr<TSysConfigList> FSysConfigList;
+  TDataSet& FMainQuery;
+  std::array<TLookupTypeCaption, LookupTypeCount> FLookupTypeCaptions;
+};
+
+// The one manager of the process; null before start-up and after shut-down.
+extern TFrameManager* FrameManager;

@@ -1,0 +1,52 @@
+#include "common/Identifiers.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "operations/StatementValues.h"
+
+void TFrameManager::RefreshGuestList(TGuestList& AGuestList, const QString& AFilter) {
+  QString sql = QStringLiteral("Select * From Guest Where IsDelete = 0 ");
+  if (!AFilter.isEmpty())
+    sql += TSqlFormat(QStringLiteral("And (Name Like %s Or Passport = %s Or IDCard = %s Or Company "
+                                     "Like %s Or Nationality = %s) "))
+               .Literal(LikeSubstring(AFilter))
+               .Quoted({AFilter, AFilter})
+               .Literal(LikeSubstring(AFilter))
+               .Quoted({AFilter});
+  sql += QStringLiteral("Order By Name ");
+  OpenMainQuery(sql);
+  FillList(AGuestList);
+}
+
+void TFrameManager::DeleteGuestByID(const QString& AID) {
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+}
+
+void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
+  Atomically([&] {
+    if (AGuest.ID.isEmpty()) AGuest.ID = NewID();
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s ")).Quoted({AGuest.ID}));
+    if (FMainQuery.RecordCount() > 0) {
+      TSqlFormat update(QStringLiteral(
+          "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+          "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
+          "GuestType = %s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime = Now(), "
+          "IsDelete = 0 Where ID = %s "));
+      ExecMainQuery(LodgerValues(update, AGuest).Int(AGuest.Status).Quoted({AGuest.ID}));
+      TSqlFormat copies(QStringLiteral(
+          "Update Reservation Set GuestName = %s, GuestGender = %d, GuestPhone = %s, GuestEmail = "
+          "%s, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, GuestNationality = "
+          "%s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, GuestPositionID = %s, "
+          "GuestPosition = %s Where GuestID = %s "));
+      ExecMainQuery(LodgerValues(copies, AGuest).Quoted({AGuest.ID}));
+      return;
+    }
+    TSqlFormat insert(QStringLiteral(
+        "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, NationalityID, "
+        "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], Status, "
+        "UpdateTime, IsDelete) Values(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+        "%d, Now(), 0) "));
+    ExecMainQuery(LodgerValues(insert.Quoted({AGuest.ID}), AGuest).Int(AGuest.Status));
+  });
+}

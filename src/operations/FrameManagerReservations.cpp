@@ -1,0 +1,251 @@
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "operations/StatementValues.h"
+#include "storage/MainDM.h"
+
+void TFrameManager::RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
+                                           TDateTime AToDate, const QString& AName) {
+  QString inner = TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where "
+                                            "IsDelete = 0 And OccupationDate Between %s And %s "))
+                      .Literal(DateLiteral(AFromDate))
+                      .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)));
+  if (!AName.isEmpty())
+    inner += TSqlFormat(QStringLiteral("And GuestName Like %s ")).Literal(LikeSubstring(AName));
+  RefreshList(AReservationList,
+              QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID In (") + inner +
+                  QStringLiteral(") Order By InsertTime "));
+}
+
+void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay,
+                                 int AToDay) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                                "BedID = %s And OccupationDate >= %s And OccupationDate < %s And "
+                                "ReservationID <> %s "))
+          .Quoted({ABedID})
+          .Literal(DateLiteral(AFromDay))
+          .Literal(DateLiteral(AToDay))
+          .Quoted({AReservationID}));
+  if (FMainQuery.RecordCount() > 0)
+    throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
+                        .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
+}
+
+void TFrameManager::RefuseTakenBed(const QString& AReservationID, const QString& ABedID,
+                                   int AFromDay, int AToDay) {
+  // The desk that won has committed by now: the check names the day it took.
+  CheckBedFree(AReservationID, ABedID, AFromDay, AToDay);
+  throw EAppError(QStringLiteral("The bed is already taken by another reservation."));
+}
+
+void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
+  // A failed save leaves the record as it was, so no number or identifier is kept that the
+  // database never received.
+  const TReservation before = AReservation;
+  try {
+    Atomically([&] {
+      TReservation& r = AReservation;
+      if (r.ID.isEmpty()) r.ID = NewID();
+      const int arrival = DateTimeDays(r.CheckInDate);
+      const int departure = DateTimeDays(r.CheckOutDate);
+      if (r.Status != rsCancel && departure > arrival)
+        CheckBedFree(r.ID, r.BedID, arrival, departure);
+      if (r.Code.isEmpty())
+        r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
+                 QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
+                                          QLatin1Char('0'));
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).Quoted({r.ID}));
+      if (FMainQuery.RecordCount() > 0) {
+        r.UpdatorID = FSysUser->ID;
+        r.Updator = FSysUser->Name;
+        TSqlFormat update(QStringLiteral(
+            "Update Reservation Set Code = %s, Status = %d, GuestID = %s, GuestName = %s, "
+            "GuestGender = %d, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, "
+            "GuestNationality = %s, GuestCompany = %s, GuestPositionID = %s, GuestPosition = %s, "
+            "GuestTypeID = %s, GuestType = %s, GuestPhone = %s, GuestEmail = %s, BedID = %s, "
+            "RoomID = %s, Bed = %s, BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, "
+            "RoomType = %s, BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
+            "Notes = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s, IsDelete = 0 Where ID "
+            "= %s "));
+        ExecMainQuery(ReservationValues(update, r).Quoted({r.UpdatorID, r.Updator, r.ID}));
+      } else {
+        r.InsertorID = FSysUser->ID;
+        r.Insertor = FSysUser->Name;
+        TSqlFormat insert(QStringLiteral(
+            "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
+            "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, "
+            "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, "
+            "BedID, "
+            "RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, BedType, "
+            "CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, IsDelete) "
+            "Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+            "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "));
+        ExecMainQuery(
+            ReservationValues(insert.Quoted({r.ID}), r).Quoted({r.InsertorID, r.Insertor}));
+      }
+      TSqlFormat lodger(QStringLiteral(
+          "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+          "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
+          "GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "));
+      ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
+              .Quoted({r.ID}));
+      // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
+      // shared database a live row would meet the unique guard of another desk's stay.
+      for (int day = arrival; day < departure; ++day)
+        ExecMainQuery(TSqlFormat(QStringLiteral(
+                                     "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                                     "ReservationStatus, GuestID, GuestName, OccupationDate, "
+                                     "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, %d) "))
+                          .Quoted({NewID(), r.BedID, r.RoomID, r.ID})
+                          .Int(r.Status)
+                          .Quoted({r.GuestID, r.GuestName})
+                          .Literal(QuotedDate(day))
+                          .Int(r.Status == rsCancel ? 1 : 0));
+      FMainDataModule.MainConnection().AnnounceReservationChange();
+    });
+  } catch (const EBedTaken&) {
+    AReservation = before;
+    RefuseTakenBed(before.ID, before.BedID, DateTimeDays(before.CheckInDate),
+                   DateTimeDays(before.CheckOutDate));
+  } catch (...) {
+    AReservation = before;
+    throw;
+  }
+}
+
+void TFrameManager::DeleteReservationByID(const QString& AID) {
+  Atomically([&] {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
+                      .Quoted({AID}));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
+                                            "GuestName = %s, Status = 0 Where ReservationID = %s "))
+                      .Quoted({{}, {}, {}, AID}));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral(
+                       "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
+            .Quoted({{}, AID}));
+    // A deleted reservation no longer holds its bed.
+    ExecMainQuery(
+        TSqlFormat(
+            QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+            .Quoted({AID}));
+    FMainDataModule.MainConnection().AnnounceReservationChange();
+  });
+}
+
+int TFrameManager::GetNoByName(const QString& AName) {
+  int number = 1;
+  Atomically([&] {
+    // The update comes first: its row lock makes a second desk wait for this draw to commit, and
+    // then count on from it.
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update NameCount Set [Count] = [Count] + 1 Where Name = %s "))
+            .Quoted({AName}));
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).Quoted({AName}));
+    if (FMainQuery.RecordCount() == 1) {
+      number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger() - 1;
+      return;
+    }
+    ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into NameCount(Name, [Count]) Values(%s, %d) "))
+                      .Quoted({AName})
+                      .Int(2));
+  });
+  return number;
+}
+
+void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation, const QString& ABedID,
+                                                  TDateTime AOccupationDate) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ReservationID From RoomOccupation Where IsDelete "
+                                          "= 0 And BedID = %s And OccupationDate = %s "))
+                    .Quoted({ABedID})
+                    .Literal(DateLiteral(AOccupationDate)));
+  if (FMainQuery.RecordCount() != 1) return;
+  const QString id = FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString();
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).Quoted({id}));
+  if (FMainQuery.RecordCount() == 1) AReservation.LoadData(FMainQuery);
+}
+
+void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                    .Quoted({AReservationID}));
+  TReservation current;
+  if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
+  // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
+  const bool holdsBed =
+      FMainQuery.RecordCount() == 1 && current.IsDelete == 0 && AStatus != rsCancel;
+  if (holdsBed && current.Status == rsCancel)
+    CheckBedFree(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
+                 DateTimeDays(current.CheckOutDate));
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d Where ID = %s "))
+                    .Int(AStatus)
+                    .Quoted({AReservationID}));
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral(
+                     "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
+          .Int(AStatus)
+          .Quoted({AReservationID}));
+  ExecMainQuery(TSqlFormat(QStringLiteral(
+                               "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
+                    .Int(holdsBed ? 0 : 1)
+                    .Quoted({AReservationID}));
+  FMainDataModule.MainConnection().AnnounceReservationChange();
+}
+
+bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
+  return LogErrorAndGoOn(lcSql, "Check-in failed:", [&] {
+    Atomically([&] { SetReservationStatus(AReservationID, rsCheckIn); });
+  });
+}
+
+void TFrameManager::CheckOutReservationByID(const QString& AReservationID) {
+  LogErrorAndGoOn(lcSql, "Check-out failed:", [&] {
+    Atomically([&] { SetReservationStatus(AReservationID, rsCheckOut); });
+  });
+}
+
+void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus) {
+  try {
+    Atomically([&] { SetReservationStatus(AReservationID, AStatus); });
+  } catch (const EBedTaken&) {
+    TReservation current;
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                      .Quoted({AReservationID}));
+    if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
+    RefuseTakenBed(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
+                   DateTimeDays(current.CheckOutDate));
+  }
+}
+
+bool TFrameManager::ReservationsChangedElsewhere() {
+  return FMainDataModule.MainConnection().TakeReservationChange();
+}
+
+void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservationList,
+                                                    const QString& AGuestID) {
+  RefreshList(AReservationList,
+              TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And GuestID "
+                                        "= %s Order By CheckInDate Desc "))
+                  .Quoted({AGuestID}));
+}
+
+void TFrameManager::RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate) {
+  RefreshList(AReservationList,
+              TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                        "CheckInDate = %s Order By InsertTime "))
+                  .Literal(DateLiteral(ADate)));
+}
+
+void TFrameManager::RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate) {
+  RefreshList(AReservationList,
+              TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                        "CheckOutDate = %s Order By InsertTime "))
+                  .Literal(DateLiteral(ADate)));
+}

@@ -1,0 +1,133 @@
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "operations/StatementValues.h"
+
+namespace {
+
+// Beds of a room that hold a live stay today or later; comparing with today's date keeps
+// finished stays from pinning a bed forever.
+QString BedsInUseStatement(const QString& ARoomID) {
+  return TSqlFormat(QStringLiteral(
+                        "Select Distinct B.BedNo From Bed As B, RoomOccupation As O Where "
+                        "B.RoomID = %s And B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 "
+                        "And O.OccupationDate >= %s "))
+      .Quoted({ARoomID})
+      .Literal(DateLiteral(Today()));
+}
+
+}  // namespace
+
+void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter) {
+  QString sql = QStringLiteral("Select * From Room Where IsDelete = 0 ");
+  const QString filter = AFilter.trimmed();
+  if (!filter.isEmpty()) {
+    const QString pattern = LikeSubstring(filter);
+    sql +=
+        TSqlFormat(QStringLiteral("And (BlockNo Like %s Or RoomNo Like %s Or RoomType Like %s) "))
+            .Literal(pattern)
+            .Literal(pattern)
+            .Literal(pattern);
+  }
+  sql += QStringLiteral("Order By BlockNo, RoomNo ");
+  OpenMainQuery(sql);
+  FillList(ARoomList);
+}
+
+bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const QString& ARoomNo) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Room Where IsDelete = 0 And ID <> %s "
+                                          "And BlockNo = %s And RoomNo = %s "))
+                    .Quoted({AID, ABlockNo, ARoomNo}));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
+  Atomically([&] {
+    if (ARoom.ID.isEmpty()) ARoom.ID = NewID();
+    OpenMainQuery(BedsInUseStatement(ARoom.ID));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      const QString bedNo = FMainQuery.FieldByName(QStringLiteral("BedNo")).AsString();
+      if (bedNo.toInt() > ARoom.BedNum)
+        throw EAppError(QStringLiteral("Bed %1 of room %2 holds a stay today or later, so the room "
+                                       "cannot have fewer than %1 beds.")
+                            .arg(bedNo, RoomName(ARoom.BlockNo, ARoom.RoomNo)));
+    }
+
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).Quoted({ARoom.ID}));
+    if (FMainQuery.RecordCount() > 0) {
+      TSqlFormat update(QStringLiteral(
+          "Update Room Set BlockNo = %s, RoomNo = %s, BedNum = %d, RoomTypeID = %s, RoomType = %s, "
+          "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
+      ExecMainQuery(
+          TypeValues(update.Quoted({ARoom.BlockNo, ARoom.RoomNo}).Int(ARoom.BedNum), ARoom)
+              .Quoted({ARoom.ID}));
+    } else {
+      TSqlFormat insert(QStringLiteral(
+          "Insert Into Room(ID, BlockNo, RoomNo, BedNum, RoomTypeID, RoomType, BedTypeID, "
+          "BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %d, %s, %s, %s, %s, Now(), 0) "));
+      ExecMainQuery(TypeValues(
+          insert.Quoted({ARoom.ID, ARoom.BlockNo, ARoom.RoomNo}).Int(ARoom.BedNum), ARoom));
+    }
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
+                      .Quoted({ARoom.ID}));
+
+    for (int n = 1; n <= ARoom.BedNum; ++n) {
+      const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
+      const QString bedNo = QString::number(n);
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
+              .Quoted({ARoom.ID, bedNo}));
+      if (FMainQuery.RecordCount() == 0) {
+        TSqlFormat insertBed(QStringLiteral(
+            "Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, "
+            "BedTypeID, BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, "
+            "%s, %s, Now(), 0) "));
+        ExecMainQuery(TypeValues(
+            insertBed.Quoted({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}),
+            ARoom));
+        continue;
+      }
+      // An earlier bed of this number comes back with its identifier, so its stays follow it.
+      const QString bedID = FMainQuery.FieldByName(QStringLiteral("ID")).AsString();
+      TSqlFormat updateBed(QStringLiteral(
+          "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType = %s, "
+          "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
+      ExecMainQuery(
+          TypeValues(updateBed.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom).Quoted({bedID}));
+      TSqlFormat copies(QStringLiteral(
+          "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType "
+          "= %s, BedTypeID = %s, BedType = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s "
+          "Where BedID = %s "));
+      ExecMainQuery(TypeValues(copies.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom)
+                        .Quoted({FSysUser->ID, FSysUser->Name, bedID}));
+    }
+  });
+}
+
+bool TFrameManager::ExistUsingBed(const QString& AID) {
+  OpenMainQuery(
+      TSqlFormat(
+          QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
+          .Quoted({AID}));
+  if (FMainQuery.RecordCount() > 0) return true;
+  OpenMainQuery(BedsInUseStatement(AID));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::DeleteRoomByID(const QString& AID) {
+  Atomically([&] {
+    if (ExistUsingBed(AID))
+      throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s ")).Quoted({AID}));
+  });
+}
+
+void TFrameManager::LoadRoomByID(TRoom& ARoom, const QString& AID) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Room Where ID = %s ")).Quoted({AID}));
+  if (FMainQuery.RecordCount() == 1) ARoom.LoadData(FMainQuery);
+}

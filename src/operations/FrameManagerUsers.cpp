@@ -1,0 +1,85 @@
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/Logging.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+
+void TFrameManager::LoadSysUserList() {
+  FSysUserList = std::make_unique<TSysUserList>();
+  LogErrorAndGoOn(lcStartup, "Cannot read the users:", [&] {
+    OpenMainQuery(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
+    FillList(*FSysUserList);
+  });
+  if (FSysUserList->Count() == 0) {
+    if (FMainDataModule.MainConnection().Connected())
+      qCWarning(lcStartup) << "The database holds no live user";
+    throw EDatabaseError(QStringLiteral("database error"));
+  }
+}
+
+QString TFrameManager::Login(const QString& AAccount, const QString& APassword) {
+  bool loggedIn = false;
+  LogErrorAndGoOn(lcStartup, "Login failed on an error:", [&] {
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral(
+                       "Select * From SysUser Where IsDelete = 0 And Code = %s And Password = %s "))
+            .Quoted({AAccount, PasswordDigest(APassword)}));
+    if (FMainQuery.RecordCount() != 1) return;
+    FSysUser->LoadData(FMainQuery);
+    loggedIn = true;
+  });
+  return loggedIn ? AAccount : QString();
+}
+
+void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& ANewPassword) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral(
+                     "Select ID From SysUser Where IsDelete = 0 And ID = %s And Password = %s "))
+          .Quoted({FSysUser->ID, PasswordDigest(AOldPassword)}));
+  if (FMainQuery.RecordCount() != 1) throw EPasswordMismatch();
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
+                    .Quoted({PasswordDigest(ANewPassword), FSysUser->ID}));
+}
+
+void TFrameManager::RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName) {
+  QString sql = QStringLiteral("Select * From SysUser Where IsDelete = 0 ");
+  if (!AName.isEmpty())
+    sql += TSqlFormat(QStringLiteral("And Name Like %s ")).Literal(LikePrefix(AName));
+  OpenMainQuery(sql);
+  FillList(ASysUserList);
+}
+
+bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
+  OpenMainQuery(
+      TSqlFormat(
+          QStringLiteral("Select ID From SysUser Where IsDelete = 0 And ID <> %s And Name = %s "))
+          .Quoted({AID, AName}));
+  return FMainQuery.RecordCount() > 0;
+}
+
+void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
+  if (ASysUser.ID.isEmpty()) ASysUser.ID = NewID();
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).Quoted({ASysUser.ID}));
+  if (FMainQuery.RecordCount() > 0)
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update SysUser Set Name = %s, Code = %s, [Password] = %s, Phone "
+                                  "= %s, Status = %d, RoleID = %d, IsDelete = 0 Where ID = %s "))
+            .Quoted({ASysUser.Name, ASysUser.Code, ASysUser.Password, ASysUser.Phone})
+            .Int(ASysUser.Status)
+            .Int(ASysUser.RoleID)
+            .Quoted({ASysUser.ID}));
+  else
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, "
+                                  "RoleID, IsDelete) Values(%s, %s, %s, %s, %s, %d, %d, 0) "))
+            .Quoted({ASysUser.ID, ASysUser.Name, ASysUser.Code, ASysUser.Password, ASysUser.Phone})
+            .Int(ASysUser.Status)
+            .Int(ASysUser.RoleID));
+}
+
+void TFrameManager::DeleteSysUserByID(const QString& AID) {
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+}

@@ -1,0 +1,184 @@
+#include "storage/DatabaseCheck.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "common/SqlLiteral.h"
+#include "storage/PgEngine.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
+
+namespace {
+
+using TColumnsByTable = QMap<QString, QSet<QString>>;
+
+QStringList FirstColumn(TDbEngine& AEngine, const QString& ASQL, const QString& AName) {
+  TDataSet result;
+  AEngine.Open(ASQL, result);
+  QStringList values;
+  const int column = result.FieldIndex(AName);
+  for (result.First(); !result.Eof(); result.Next()) values += result.StringAt(column);
+  return values;
+}
+
+// Names compare ignoring case, as SQLite resolves them.
+TColumnsByTable ReadTables(TSqliteEngine& AEngine) {
+  TColumnsByTable tables;
+  const QStringList names =
+      FirstColumn(AEngine, QStringLiteral("Select name From sqlite_master Where type = 'table' "),
+                  QStringLiteral("name"));
+  for (const QString& name : names) {
+    const QStringList columns =
+        FirstColumn(AEngine, QStringLiteral("PRAGMA table_info(%1)").arg(QuotedStr(name)),
+                    QStringLiteral("name"));
+    QSet<QString>& set = tables[name.toLower()];
+    for (const QString& column : columns) set.insert(column.toLower());
+  }
+  return tables;
+}
+
+// One schema object as a key: its kind, name, table and statement (as SQLite keeps it, blanks
+// and letter case aside).
+QString ObjectKey(const QString& AType, const QString& AName, const QString& ATable,
+                  const QString& ASQL) {
+  return QStringList{AType, AName, ATable, ASQL.simplified()}.join(u'|').toLower();
+}
+
+QStringList ReadObjects(TSqliteEngine& AEngine) {
+  TDataSet result;
+  AEngine.Open(QStringLiteral("Select type, name, tbl_name, sql From sqlite_master "), result);
+  QStringList objects;
+  for (result.First(); !result.Eof(); result.Next())
+    objects +=
+        ObjectKey(result.StringAt(0), result.StringAt(1), result.StringAt(2), result.StringAt(3));
+  return objects;
+}
+
+// The tables and columns this version uses, as the schema's statements name them.
+const TColumnsByTable& SchemaColumns() {
+  static const TColumnsByTable tables = [] {
+    TColumnsByTable result;
+    for (const TTableColumns& table : CampTableColumns())
+      for (const QString& column : table.Columns)
+        result[table.Table.toLower()].insert(column.toLower());
+    return result;
+  }();
+  return tables;
+}
+
+// The schema objects of a new SQLite file as this version makes it.
+const QSet<QString>& ReferenceObjects() {
+  static const QSet<QString> objects = [] {
+    QTemporaryDir folder;
+    if (!folder.isValid()) throw EDatabaseError(folder.errorString());
+    const QString fileName = folder.filePath(QStringLiteral("reference.db"));
+    CreateDatabase(fileName);
+    TSqliteEngine engine;
+    engine.Connect(fileName);
+    const QStringList read = ReadObjects(engine);
+    return QSet<QString>(read.begin(), read.end());
+  }();
+  return objects;
+}
+
+// A file may hold only what the program makes: a trigger, a view, an extra index or table would
+// act, or mislead, inside the program.
+void CheckNoForeignObjects(TSqliteEngine& AEngine, int AVersion) {
+  QSet<QString> allowed = ReferenceObjects();
+  if (AVersion < 2) {
+    static const QRegularExpression table(QStringLiteral("\\bOn (\\w+)\\("));
+    for (const QString& statement : Version1IndexStatements())
+      allowed += ObjectKey(QStringLiteral("index"), statement.section(u' ', 2, 2),
+                           table.match(statement).captured(1), statement);
+  }
+  for (const QString& object : ReadObjects(AEngine))
+    if (!allowed.contains(object))
+      throw EDatabaseError(QStringLiteral("The database holds a %1 this program does not make: %2")
+                               .arg(object.section(u'|', 0, 0), object.section(u'|', 1, 1)));
+}
+
+void CheckTablesAndUsers(TDbEngine& AEngine, const TColumnsByTable& AExpected,
+                         const TColumnsByTable& AFound) {
+  for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
+    if (!AFound.contains(table.key()))
+      throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
+    for (const QString& column : table.value())
+      if (!AFound.value(table.key()).contains(column))
+        throw EDatabaseError(
+            QStringLiteral("The column %1.%2 is missing.").arg(table.key(), column));
+  }
+  TDataSet users;
+  AEngine.Open(QStringLiteral("Select ID From SysUser Where IsDelete = 0 "), users);
+  if (users.RecordCount() == 0) throw EDatabaseError(QStringLiteral("The database has no user."));
+}
+
+void CheckVersion(int AVersion) {
+  if (AVersion > SchemaVersion)
+    throw EDatabaseError(QStringLiteral("The database was written by a newer version."));
+}
+
+// What acts on a server database beside the program's own statements: triggers, rules, views.
+const char* const PgActiveObjects =
+    "Select 'trigger', t.tgname From pg_trigger t Join pg_class c On c.oid = t.tgrelid Where "
+    "c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal Union All "
+    "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
+    "Select 'view', viewname From pg_views Where schemaname = current_schema()";
+
+// The checks, in order, on a connected file; the first fault raises.
+void CheckOpenDatabase(TSqliteEngine& AEngine, const TColumnsByTable& AExpected) {
+  const QStringList integrity = FirstColumn(AEngine, QStringLiteral("PRAGMA integrity_check"),
+                                            QStringLiteral("integrity_check"));
+  if (integrity != QStringList{QStringLiteral("ok")})
+    throw EDatabaseError(QStringLiteral("The database is damaged: %1")
+                             .arg(integrity.mid(0, 3).join(QStringLiteral("; "))));
+  const int version = AEngine.UserVersion();
+  CheckVersion(version);
+  CheckNoForeignObjects(AEngine, version);
+  CheckTablesAndUsers(AEngine, AExpected, ReadTables(AEngine));
+}
+
+}  // namespace
+
+void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
+  const TColumnsByTable& expected = SchemaColumns();
+  TSqliteEngine engine;
+  engine.Connect(AFileName);
+  engine.SetCancelFlag(ACancel);
+  try {
+    CheckOpenDatabase(engine, expected);
+    CheckCancelled(ACancel);
+  } catch (const EDatabaseError&) {
+    // A cancel ends the running statement with an error of its own.
+    CheckCancelled(ACancel);
+    throw;
+  }
+}
+
+void CheckServerDatabase(TPgEngine& AEngine) {
+  CheckVersion(AEngine.UserVersion());
+  CheckNoActiveObjects(AEngine);
+  TDataSet columns;
+  AEngine.OpenNative(QStringLiteral("Select table_name, column_name From "
+                                    "information_schema.columns Where table_schema = "
+                                    "current_schema()"),
+                     columns);
+  TColumnsByTable tables;
+  for (columns.First(); !columns.Eof(); columns.Next())
+    tables[columns.StringAt(0).toLower()].insert(columns.StringAt(1).toLower());
+  CheckTablesAndUsers(AEngine, SchemaColumns(), tables);
+}
+
+void CheckNoActiveObjects(TDbEngine& AEngine) {
+  TDataSet result;
+  if (AEngine.Kind() == TDbEngine::TKind::Postgres)
+    static_cast<TPgEngine&>(AEngine).OpenNative(QString::fromLatin1(PgActiveObjects), result);
+  else
+    AEngine.Open(QStringLiteral("Select type, name From sqlite_master Where type In ('trigger', "
+                                "'view') "),
+                 result);
+  if (result.RecordCount() > 0)
+    throw EDatabaseError(QStringLiteral("The database holds a %1 this program does not make: %2")
+                             .arg(result.StringAt(0), result.StringAt(1)));
+}

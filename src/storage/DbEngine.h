@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "common/DataSet.h"
+#include "common/WorkProgress.h"
+
+// What the system relies on from its database engine. Statements arrive in the Jet dialect the
+// manager composes; each engine turns them into its own SQL. Every failure is an EDatabaseError.
+class TDbEngine {
+ public:
+  enum class TKind { Sqlite, Postgres };
+
+  virtual ~TDbEngine() = default;
+  virtual TKind Kind() const = 0;
+
+  // Opens an existing database; a missing, unreadable or read-only one raises.
+  virtual void Connect(const QString& ADataSource) = 0;
+  virtual void Disconnect() = 0;
+  virtual bool Connected() const = 0;
+  // Settings that change the stored file; applied only once the database proved to be ours.
+  virtual void PrepareForWrites() = 0;
+
+  virtual void Open(const QString& ASQL, TDataSet& AResult) = 0;
+  virtual void Execute(const QString& ASQL) = 0;
+
+  virtual void BeginTransaction() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual bool InTransaction() const = 0;
+
+  // The schema version mark of the database (0 when it has none).
+  virtual int UserVersion() = 0;
+  virtual void SetUserVersion(int AVersion) = 0;
+
+  // Tells the other desks of a shared database, once the running transaction commits, that the
+  // reservations changed. An engine that serves one desk ignores it.
+  virtual void AnnounceReservationChange() {}
+  // True when another desk announced a change since the last call; never waits.
+  virtual bool TakeReservationChange() { return false; }
+
+  // A consistent copy of the open database into a new file; never overwrites. It reads through a
+  // connection of its own, so it may run on another thread while this connection goes on (or
+  // waits). Cancelled, or failing, it leaves no file behind.
+  virtual void BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
+                        const TCancelFlag* ACancel) = 0;
+};

@@ -1,0 +1,70 @@
+#include "storage/MainDM.h"
+
+#include "common/IniFiles.h"
+#include "common/Logging.h"
+#include "storage/PgEngine.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
+
+TMainDataModule* MainDataModule = nullptr;
+
+TMainDataModule::TMainDataModule(std::unique_ptr<TDbEngine> AEngine, const QString& ADataSource)
+    : FMainConnection(std::move(AEngine)), FDataSource(ADataSource) {
+  if (!FMainConnection)
+    FMainConnection = UsesPostgres() ? std::unique_ptr<TDbEngine>(std::make_unique<TPgEngine>())
+                                     : std::make_unique<TSqliteEngine>();
+}
+
+TMainDataModule::~TMainDataModule() {
+  DestroyInstance();
+}
+
+bool TMainDataModule::InitialInstance() {
+  const bool server = FMainConnection->Kind() == TDbEngine::TKind::Postgres;
+  const QString dataSource = !FDataSource.isEmpty() ? FDataSource
+                             : server               ? GetDatabaseConnection()
+                                                    : GetDBFolder() + GetDBName();
+  try {
+    QString fault = GetDatabaseEngineFault();
+    // Such a folder would open whatever database lies where the program was started.
+    if (fault.isEmpty() && !server) fault = DBFolderFault(GetDBFolder());
+    if (!fault.isEmpty()) throw EDatabaseError(fault);
+    FMainConnection->Connect(dataSource);
+    // The first start on an empty server database makes the camp, as it makes the file.
+    if (server && !HasCampSchema(*FMainConnection)) CreateSchema(*FMainConnection);
+    FConnectError.clear();
+    return true;
+  } catch (const EDatabaseError& e) {
+    FConnectError = e.Message();
+    // A refused connection string may hold a password: the log names the reason only.
+    const QString shown = server && !TPgEngine::ConnectionFault(dataSource).isEmpty()
+                              ? QStringLiteral("(the PostgreSQL connection setting)")
+                              : dataSource;
+    qCWarning(lcStartup).noquote() << "Cannot open database" << shown << ":" << e.Message();
+    FMainConnection->Disconnect();
+    return false;
+  }
+}
+
+bool TMainDataModule::DestroyInstance() {
+  MainQuery.Close();
+  FMainConnection->Disconnect();
+  return true;
+}
+
+void TMainDataModule::Send(const QString& ASQL) {
+  qCDebug(lcSql).noquote() << MaskSecrets(ASQL);
+  if (OnStatement) OnStatement(ASQL);
+}
+
+void TMainDataModule::OpenQuery(TDataSet& AQuery, const QString& ASQL) {
+  Send(ASQL);
+  AQuery.Close();
+  FMainConnection->Open(ASQL, AQuery);
+}
+
+void TMainDataModule::ExecQuery(TDataSet& AQuery, const QString& ASQL) {
+  Send(ASQL);
+  AQuery.Close();
+  FMainConnection->Execute(ASQL);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "common/DataSet.h"
+#include "storage/DbEngine.h"
+
+// Owns the connection and the one query through which every statement runs.
+class TMainDataModule {
+ public:
+  // Without an engine, "Install.ini" chooses it and its data source at InitialInstance.
+  explicit TMainDataModule(std::unique_ptr<TDbEngine> AEngine = nullptr,
+                           const QString& ADataSource = {});
+  ~TMainDataModule();
+
+  // Connects to the data folder's database; false (error swallowed, logged) when it fails.
+  bool InitialInstance();
+  bool DestroyInstance();
+
+  // The query is left on its first row with an exact record count.
+  void OpenQuery(TDataSet& AQuery, const QString& ASQL);
+  void ExecQuery(TDataSet& AQuery, const QString& ASQL);
+
+  TDbEngine& MainConnection() { return *FMainConnection; }
+  TDataSet MainQuery;
+  // Why the last connect failed, for the start-up log.
+  QString ConnectError() const { return FConnectError; }
+
+  // Sees every statement as sent, before it runs (tests read the wire format through it).
+  std::function<void(const QString& ASQL)> OnStatement;
+
+ private:
+  void Send(const QString& ASQL);
+  std::unique_ptr<TDbEngine> FMainConnection;
+  QString FDataSource;
+  QString FConnectError;
+};
+
+extern TMainDataModule* MainDataModule;

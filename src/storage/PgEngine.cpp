@@ -1,0 +1,289 @@
+#include "storage/PgEngine.h"
+
+#include <libpq-fe.h>
+
+#include <QTimeZone>
+
+#include "common/Logging.h"
+#include "storage/JetDialect.h"
+#include "storage/Schema.h"
+
+void TPgCloser::operator()(pg_conn* AConnection) const {
+  PQfinish(AConnection);
+}
+
+void TPgResultClearer::operator()(pg_result* AResult) const {
+  PQclear(AResult);
+}
+
+namespace {
+
+// Type identifiers of the built-in types (pg_type.oid), fixed since the first releases.
+enum : Oid {
+  BoolOid = 16,
+  Int8Oid = 20,
+  Int2Oid = 21,
+  Int4Oid = 23,
+  Float4Oid = 700,
+  Float8Oid = 701,
+  NumericOid = 1700
+};
+
+// The one channel on which desks tell each other that reservations changed.
+constexpr const char* ReservationChannel = "halvern_reservations";
+
+// The comment on SysUser that marks the schema version, as PRAGMA user_version does on SQLite.
+constexpr auto VersionMark = QLatin1String("halvern schema ");
+
+QString ConnectionMessage(pg_conn* AConnection) {
+  return QString::fromUtf8(PQerrorMessage(AConnection)).trimmed();
+}
+
+// A COPY text field: backslash, tab and line ends escaped, \N for NULL.
+void AppendCopyField(QByteArray& ALine, const QString& AValue) {
+  if (AValue.isNull()) {
+    ALine += "\\N";
+    return;
+  }
+  for (const char c : AValue.toUtf8()) {
+    switch (c) {
+      case '\\':
+        ALine += "\\\\";
+        break;
+      case '\t':
+        ALine += "\\t";
+        break;
+      case '\n':
+        ALine += "\\n";
+        break;
+      case '\r':
+        ALine += "\\r";
+        break;
+      default:
+        ALine += c;
+    }
+  }
+}
+
+}  // namespace
+
+TPgEngine::~TPgEngine() {
+  Disconnect();
+}
+
+QString TPgEngine::ConnectionFault(const QString& AConnection) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(AConnection.toUtf8().constData(), &error);
+  if (!options) {
+    const QString reason = QString::fromUtf8(error ? error : "out of memory").trimmed();
+    PQfreemem(error);
+    return QStringLiteral("the connection string is not valid: %1").arg(reason);
+  }
+  bool password = false;
+  for (const PQconninfoOption* option = options; option->keyword; ++option)
+    if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val) password = true;
+  PQconninfoFree(options);
+  if (password)
+    return QStringLiteral(
+        "the connection string holds a password; put it in ~/.pgpass (or PGPASSWORD) instead");
+  return {};
+}
+
+void TPgEngine::Connect(const QString& ADataSource) {
+  Disconnect();
+  const QString fault = ConnectionFault(ADataSource);
+  if (!fault.isEmpty()) throw EDatabaseError(fault);
+  TPgHandle connection(PQconnectdb(ADataSource.toUtf8().constData()));
+  if (!connection) throw EDatabaseError(QStringLiteral("Could not connect: out of memory."));
+  if (PQstatus(connection.get()) != CONNECTION_OK)
+    throw EDatabaseError(QStringLiteral("Could not connect to PostgreSQL: %1")
+                             .arg(ConnectionMessage(connection.get())));
+  FConnection = std::move(connection);
+  // The server's notices (a cascade, a name cut short) are no errors and no business of stderr.
+  PQsetNoticeProcessor(
+      FConnection.get(), [](void*, const char*) {}, nullptr);
+  try {
+    // Dates read back as on SQLite; Now() is the wall-clock time of this desk; a desk waits for
+    // another's save, but never for ever.
+    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    char* zone = PQescapeLiteral(FConnection.get(), zoneId.constData(), size_t(zoneId.size()));
+    const QByteArray zoneLiteral = zone ? QByteArray(zone) : QByteArrayLiteral("'UTC'");
+    PQfreemem(zone);
+    Run("Set client_encoding = 'UTF8'", nullptr);
+    Run("Set DateStyle = 'ISO, YMD'", nullptr);
+    Run("Set lock_timeout = '15s'", nullptr);
+    // From the first moment: a change made while the window still opens is heard too.
+    Run(QByteArray("Listen ") + ReservationChannel, nullptr);
+    // A zone the server does not know leaves its own; Now() is then the server's wall clock.
+    LogErrorAndGoOn(lcSql, "The server does not know this desk's time zone:", [&] {
+      Run("Set TimeZone = " + zoneLiteral, nullptr);
+    });
+  } catch (...) {
+    Disconnect();
+    throw;
+  }
+}
+
+void TPgEngine::Disconnect() {
+  FConnection.reset();
+}
+
+void TPgEngine::Raise(const pg_result* AResult) const {
+  const char* state = AResult ? PQresultErrorField(AResult, PG_DIAG_SQLSTATE) : nullptr;
+  const char* constraint = AResult ? PQresultErrorField(AResult, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+  const QString message =
+      AResult && *PQresultErrorMessage(AResult)
+          ? QString::fromUtf8(PQresultErrorMessage(AResult)).trimmed()
+          : (FConnection ? ConnectionMessage(FConnection.get()) : QStringLiteral("not connected"));
+  if (qstrcmp(state, "23505") == 0 && qstrcmp(constraint, "roomoccupation_livebedday") == 0)
+    throw EBedTaken(message);
+  throw EDatabaseError(message);
+}
+
+void TPgEngine::Open(const QString& ASQL, TDataSet& AResult) {
+  Run(JetToPostgres(ASQL).toUtf8(), &AResult);
+}
+
+void TPgEngine::Execute(const QString& ASQL) {
+  Run(JetToPostgres(ASQL).toUtf8(), nullptr);
+}
+
+void TPgEngine::ExecuteNative(const QString& ASQL) {
+  Run(ASQL.toUtf8(), nullptr);
+}
+
+void TPgEngine::OpenNative(const QString& ASQL, TDataSet& AResult) {
+  Run(ASQL.toUtf8(), &AResult);
+}
+
+void TPgEngine::Run(const QByteArray& ASQL, TDataSet* AResult) {
+  if (!FConnection) Raise(nullptr);
+  // The extended protocol runs one statement per call: anything after the first is refused.
+  TPgResultHandle result(
+      PQexecParams(FConnection.get(), ASQL.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+  const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    if (AResult) AResult->Close();
+    Raise(result.get());
+  }
+  if (!AResult) return;
+  const int columns = PQnfields(result.get());
+  QStringList names;
+  names.reserve(columns);
+  for (int i = 0; i < columns; ++i)
+    names += CanonicalColumnName(QString::fromUtf8(PQfname(result.get(), i)));
+  AResult->Reset(std::move(names));
+  std::vector<Oid> types(static_cast<size_t>(columns));
+  for (int i = 0; i < columns; ++i) types[static_cast<size_t>(i)] = PQftype(result.get(), i);
+  const int rows = PQntuples(result.get());
+  for (int row = 0; row < rows; ++row)
+    for (int i = 0; i < columns; ++i) {
+      if (PQgetisnull(result.get(), row, i)) {
+        AResult->AppendNull();
+        continue;
+      }
+      const char* value = PQgetvalue(result.get(), row, i);
+      switch (types[static_cast<size_t>(i)]) {
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid:
+          AResult->AppendInteger(std::strtoll(value, nullptr, 10));
+          break;
+        case BoolOid:
+          AResult->AppendInteger(*value == 't' ? 1 : 0);
+          break;
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid:
+          AResult->AppendReal(std::strtod(value, nullptr));
+          break;
+        default:
+          AResult->AppendText(value, PQgetlength(result.get(), row, i));
+      }
+    }
+}
+
+void TPgEngine::BeginTransaction() {
+  Run("Begin", nullptr);
+}
+
+void TPgEngine::Commit() {
+  Run("Commit", nullptr);
+}
+
+void TPgEngine::Rollback() {
+  if (InTransaction()) Run("Rollback", nullptr);
+}
+
+bool TPgEngine::InTransaction() const {
+  return FConnection && PQtransactionStatus(FConnection.get()) != PQTRANS_IDLE &&
+         PQtransactionStatus(FConnection.get()) != PQTRANS_UNKNOWN;
+}
+
+int TPgEngine::UserVersion() {
+  TDataSet result;
+  OpenNative(QStringLiteral("Select obj_description(c.oid, 'pg_class') From pg_class c Join "
+                            "pg_namespace n On n.oid = c.relnamespace Where n.nspname = "
+                            "current_schema() And c.relname = 'sysuser'"),
+             result);
+  const QString mark = result.RecordCount() ? result.Fields(0).AsString() : QString();
+  return mark.startsWith(VersionMark) ? mark.mid(VersionMark.size()).toInt() : 0;
+}
+
+void TPgEngine::SetUserVersion(int AVersion) {
+  ExecuteNative(
+      QStringLiteral("Comment On Table sysuser Is '%1%2'").arg(VersionMark).arg(AVersion));
+}
+
+void TPgEngine::BackupTo(const QString&, const TProgressFunc&, const TCancelFlag*) {
+  throw EDatabaseError(QStringLiteral(
+      "A camp on a PostgreSQL server is backed up with the server's own tools (pg_dump)."));
+}
+
+void TPgEngine::AnnounceReservationChange() {
+  Run(QByteArray("Notify ") + ReservationChannel, nullptr);
+}
+
+bool TPgEngine::TakeReservationChange() {
+  if (!FConnection) return false;
+  PQconsumeInput(FConnection.get());
+  bool changed = false;
+  const int self = PQbackendPID(FConnection.get());
+  while (PGnotify* notice = PQnotifies(FConnection.get())) {
+    if (notice->be_pid != self) changed = true;
+    PQfreemem(notice);
+  }
+  return changed;
+}
+
+void TPgEngine::CopyRows(const QString& ATable, const QStringList& AColumns,
+                         const QList<QStringList>& ARows) {
+  if (!FConnection) Raise(nullptr);
+  const QByteArray sql = QStringLiteral("Copy %1 (%2) From Stdin")
+                             .arg(ATable.toLower(), AColumns.join(QStringLiteral(", ")).toLower())
+                             .toUtf8();
+  TPgResultHandle start(PQexec(FConnection.get(), sql.constData()));
+  if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN) Raise(start.get());
+  QByteArray buffer;
+  const auto flush = [&] {
+    if (PQputCopyData(FConnection.get(), buffer.constData(), static_cast<int>(buffer.size())) != 1)
+      throw EDatabaseError(ConnectionMessage(FConnection.get()));
+    buffer.clear();
+  };
+  for (const QStringList& row : ARows) {
+    for (qsizetype i = 0; i < row.size(); ++i) {
+      if (i) buffer += '\t';
+      AppendCopyField(buffer, row.at(i));
+    }
+    buffer += '\n';
+    if (buffer.size() > (1 << 20)) flush();
+  }
+  flush();
+  if (PQputCopyEnd(FConnection.get(), nullptr) != 1)
+    throw EDatabaseError(ConnectionMessage(FConnection.get()));
+  // The connection is usable again only once every result of the copy was read.
+  TPgResultHandle end(PQgetResult(FConnection.get()));
+  while (TPgResultHandle rest{PQgetResult(FConnection.get())}) {
+  }
+  if (!end || PQresultStatus(end.get()) != PGRES_COMMAND_OK) Raise(end.get());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "storage/DbEngine.h"
+
+struct pg_conn;
+struct pg_result;
+
+struct TPgCloser {
+  void operator()(pg_conn* AConnection) const;
+};
+struct TPgResultClearer {
+  void operator()(pg_result* AResult) const;
+};
+using TPgHandle = std::unique_ptr<pg_conn, TPgCloser>;
+using TPgResultHandle = std::unique_ptr<pg_result, TPgResultClearer>;
+
+// The engine on a PostgreSQL database shared by several desks. The data source is a libpq
+// connection string; the password comes from libpq's own means (~/.pgpass, PGPASSWORD). Dates
+// are DATE and TIMESTAMP columns, read back as the same 'yyyy-mm-dd[ hh:mm:ss]' texts as on
+// SQLite; text columns ignore case through the "nocase" collation the schema creates.
+class TPgEngine : public TDbEngine {
+ public:
+  TPgEngine() = default;
+  ~TPgEngine() override;
+
+  TKind Kind() const override { return TKind::Postgres; }
+  void Connect(const QString& ADataSource) override;
+  void Disconnect() override;
+  bool Connected() const override { return FConnection != nullptr; }
+  void PrepareForWrites() override {}
+
+  void Open(const QString& ASQL, TDataSet& AResult) override;
+  void Execute(const QString& ASQL) override;
+  // Runs native PostgreSQL SQL, untranslated (the schema's own statements).
+  void ExecuteNative(const QString& ASQL);
+  void OpenNative(const QString& ASQL, TDataSet& AResult);
+
+  void BeginTransaction() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override;
+  int UserVersion() override;
+  void SetUserVersion(int AVersion) override;
+
+  // A server database is backed up with the server's own tools; this raises saying so.
+  void BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
+                const TCancelFlag* ACancel) override;
+
+  void AnnounceReservationChange() override;
+  bool TakeReservationChange() override;
+
+  // Appends rows to ATable through COPY: each row holds one text per column, a null QString
+  // for NULL. Much faster than one Insert per row when a whole camp moves in.
+  void CopyRows(const QString& ATable, const QStringList& AColumns,
+                const QList<QStringList>& ARows);
+
+  // Why AConnection may not be used, or "": a password in it would sit in a settings file.
+  static QString ConnectionFault(const QString& AConnection);
+
+ private:
+  void Run(const QByteArray& ASQL, TDataSet* AResult);
+  [[noreturn]] void Raise(const pg_result* AResult) const;
+
+  TPgHandle FConnection;
+};
