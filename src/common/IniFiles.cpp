@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <optional>
 
+#include "common/AppError.h"
 #include "common/IniText.h"
 
 namespace {
@@ -20,6 +22,16 @@ constexpr qint64 MaxIniFileSize = 1024 * 1024;
 // would block, a device without end), unreadable, or too big.
 enum class TLoad { Loaded, Missing, Unusable };
 
+// Reads a file saved as UTF-16 (with its byte order mark, as editors save "Unicode") as the
+// same text in UTF-8; anything else is taken byte for byte.
+QByteArray AsUtf8(const QByteArray& AContent) {
+  const bool little = AContent.startsWith("\xFF\xFE"), big = AContent.startsWith("\xFE\xFF");
+  if (!little && !big) return AContent;
+  QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+  const QString text = decoder.decode(AContent.mid(2));
+  return text.toUtf8();
+}
+
 TLoad LoadIniText(const QString& AFileName, TIniText& AText) {
   const QFileInfo info(AFileName);
   if (!info.exists()) return TLoad::Missing;
@@ -29,7 +41,7 @@ TLoad LoadIniText(const QString& AFileName, TIniText& AText) {
   const QByteArray content = file.read(MaxIniFileSize + 1);
   if (content.size() > MaxIniFileSize || file.error() != QFileDevice::NoError)
     return TLoad::Unusable;
-  AText = TIniText(content);
+  AText = TIniText(AsUtf8(content));
   return TLoad::Loaded;
 }
 
@@ -37,31 +49,76 @@ QString InstallFileName() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
 }
 
-std::optional<QString> ReadValue(const QString& AFileName, const QString& ASection,
-                                 const QString& AKey) {
-  TIniText text;
-  if (LoadIniText(AFileName, text) != TLoad::Loaded) return std::nullopt;
-  return text.Value(ASection, AKey);
+// One settings file as last read.
+struct TSettingsFile {
+  QString FileName;
+  TLoad State = TLoad::Missing;
+  TIniText Text;
+  bool Read = false;
+
+  void Load(const QString& AFileName) {
+    FileName = AFileName;
+    Text = TIniText();
+    State = LoadIniText(AFileName, Text);
+    Read = true;
+  }
+  std::optional<QString> Value(const QString& ASection, const QString& AKey) const {
+    if (State != TLoad::Loaded) return std::nullopt;
+    return Text.Value(ASection, AKey);
+  }
+};
+
+// Both files, read once and again only after ReloadSettings or a change of the data folder.
+struct TSettings {
+  TSettingsFile Install;
+  TSettingsFile Config;
+};
+
+TSettings& Settings() {
+  static TSettings settings;
+  return settings;
+}
+
+const TSettingsFile& InstallSettings() {
+  TSettingsFile& install = Settings().Install;
+  if (!install.Read) install.Load(InstallFileName());
+  return install;
+}
+
+TSettingsFile& ConfigSettings() {
+  TSettingsFile& config = Settings().Config;
+  const QString fileName = GetConfigFileName();
+  if (!config.Read || config.FileName != fileName) config.Load(fileName);
+  return config;
 }
 
 QString ReadInstallString(const QString& ASection, const QString& AKey, const QString& ADefault) {
-  return ReadValue(InstallFileName(), ASection, AKey).value_or(ADefault);
+  return InstallSettings().Value(ASection, AKey).value_or(ADefault);
 }
 
-// An unwritable file, a missing folder or a file too odd to rewrite safely leaves the write
-// undone without a message.
+// A write that cannot be done raises and changes nothing: a data folder that cannot hold files, a
+// file too odd to rewrite safely (a folder, a pipe, a huge one), a failed save.
 void WriteConfigValues(const QString& ASection, const QList<std::pair<QString, QString>>& AValues) {
-  if (!DBFolderFault(GetDBFolder()).isEmpty()) return;
-  const QString fileName = GetConfigFileName();
-  TIniText ini;
-  if (LoadIniText(fileName, ini) == TLoad::Unusable) return;
+  const QString folderFault = DBFolderFault(GetDBFolder());
+  if (!folderFault.isEmpty())
+    throw EFileError(QStringLiteral("The settings cannot be saved: %1.").arg(folderFault));
+  // Read afresh: the change goes onto the file as it is now, whatever another program did to it.
+  TSettingsFile& config = ConfigSettings();
+  config.Load(config.FileName);
+  if (config.State == TLoad::Unusable)
+    throw EFileError(QStringLiteral("The settings file '%1' cannot be rewritten safely: it is not "
+                                    "a readable text file of normal size.")
+                         .arg(QDir::toNativeSeparators(config.FileName)));
+  TIniText ini = config.Text;
   const QByteArray before = ini.Content();
   for (const auto& [key, value] : AValues) ini.SetValue(ASection, key, value);
   if (ini.Content() == before) return;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(ini.Content());
-  file.commit();
+  QSaveFile file(config.FileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(ini.Content()) < 0 || !file.commit())
+    throw EFileError(QStringLiteral("The settings file '%1' cannot be written: %2.")
+                         .arg(QDir::toNativeSeparators(config.FileName), file.errorString()));
+  config.Text = ini;
+  config.State = TLoad::Loaded;
 }
 
 QString& DBFolderOverride() {
@@ -87,6 +144,18 @@ QString GetDBFolder() {
 
 void SetDBFolderOverride(const QString& AFolder) {
   DBFolderOverride() = AFolder;
+}
+
+void ReloadSettings() {
+  Settings() = TSettings();
+}
+
+QString GetInstallFileFault() {
+  if (InstallSettings().State != TLoad::Unusable) return {};
+  return QStringLiteral(
+             "The settings file '%1' cannot be read. Check that it is a text file the "
+             "program's user may read, then start the program again.")
+      .arg(QDir::toNativeSeparators(InstallFileName()));
 }
 
 QString DBFolderFault(const QString& AFolder) {
@@ -134,7 +203,7 @@ QString GetDatabaseConnection() {
 }
 
 int ReadConfigInteger(const QString& ASection, const QString& AKey, int ADefault) {
-  return ToInteger(ReadValue(GetConfigFileName(), ASection, AKey), ADefault);
+  return ToInteger(ConfigSettings().Value(ASection, AKey), ADefault);
 }
 
 void WriteConfigInteger(const QString& ASection, const QString& AKey, int AValue) {
@@ -142,7 +211,7 @@ void WriteConfigInteger(const QString& ASection, const QString& AKey, int AValue
 }
 
 QString ReadConfigString(const QString& ASection, const QString& AKey, const QString& ADefault) {
-  return ReadValue(GetConfigFileName(), ASection, AKey).value_or(ADefault);
+  return ConfigSettings().Value(ASection, AKey).value_or(ADefault);
 }
 
 void WriteConfigString(const QString& ASection, const QString& AKey, const QString& AValue) {
@@ -173,12 +242,11 @@ QString GetDBFileName() {
 
 QList<int> ReadColumnWidths(const QString& ASection, const QStringList& AColumnNames,
                             int ADefault) {
-  TIniText ini;
-  const bool loaded = LoadIniText(GetConfigFileName(), ini) == TLoad::Loaded;
+  const TSettingsFile& config = ConfigSettings();
   QList<int> widths;
   widths.reserve(AColumnNames.size());
   for (const QString& name : AColumnNames)
-    widths += loaded ? ToInteger(ini.Value(ASection, name), ADefault) : ADefault;
+    widths += ToInteger(config.Value(ASection, name), ADefault);
   return widths;
 }
 

@@ -9,6 +9,14 @@
 // section and key names ignore case; the first of duplicate sections, and of duplicate keys in
 // it, counts. A write changes only its key's line, or adds the key at the end of its section.
 
+// Both files are read once, at the first value asked for, and held; ReloadSettings reads them
+// again (after another program changed them). A file saved as UTF-16 with its byte order mark
+// reads as the same text. A write that fails raises EFileError.
+void ReloadSettings();
+// Why "Install.ini" exists but cannot be read (a folder, unreadable, too big), naming the file;
+// "" when it can be read or does not exist. Start-up must not go on with the defaults then.
+QString GetInstallFileFault();
+
 // The data folder: the override if one is set, else "Install.ini" [Install] DBFolder beside the
 // executable, used verbatim as a prefix, or <generic data location>/Halvern/Pelloran/.
 QString GetDBFolder();

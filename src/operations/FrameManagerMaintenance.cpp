@@ -76,10 +76,11 @@ QString TFrameManager::RestoreDatabase(const QString& ABackupFileName, const QDa
     ReportProgress(AProgress, 0, 0);
     CheckCampDatabase(target, ACancel);
     CheckCancelled(ACancel);
+    // Without the name stored the next start would open the old database: no restore then.
+    SetDBName(name);
   } catch (...) {
     TSqliteEngine::DeleteFile(target);
     throw;
   }
-  SetDBName(name);
   return name;
 }

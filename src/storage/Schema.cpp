@@ -165,7 +165,7 @@ QString CanonicalColumnName(const QString& AName) {
   return names.value(AName, AName);
 }
 
-void CreateSchema(TDbEngine& AEngine) {
+void CreateSchema(TDbEngine& AEngine, const TCreationProgress& AProgress) {
   TTransaction transaction(AEngine);
   const bool postgres = AEngine.Kind() == TDbEngine::TKind::Postgres;
   if (postgres) AEngine.Execute(QString::fromLatin1(PgCollation));
@@ -190,7 +190,9 @@ void CreateSchema(TDbEngine& AEngine) {
     AEngine.Execute(
         QStringLiteral("Insert Into NameCount(Name, [Count]) Values('Reservation', 1)"));
   AEngine.SetUserVersion(SchemaVersion);
+  if (AProgress) AProgress(TCreationStep::SchemaWritten);
   transaction.Commit();
+  if (AProgress) AProgress(TCreationStep::SchemaCommitted);
 }
 
 bool HasCampSchema(TDbEngine& AEngine) {
@@ -222,20 +224,24 @@ QStringList Version1IndexStatements() {
   return statements;
 }
 
-void CreateDatabase(const QString& AFileName) {
+void CreateDatabase(const QString& AFileName, const TCreationProgress& AProgress) {
   TSqliteEngine::CreateFile(AFileName);
   try {
+    if (AProgress) AProgress(TCreationStep::FileCreated);
     TSqliteEngine engine;
     engine.Connect(AFileName);
     engine.PrepareForWrites();
-    CreateSchema(engine);
+    CreateSchema(engine, AProgress);
   } catch (...) {
     TSqliteEngine::DeleteFile(AFileName);
     throw;
   }
 }
 
-bool CreateDatabaseIfFirstStart() {
+bool CreateDatabaseIfFirstStart(const TCreationProgress& AProgress) {
+  // The defaults would make an empty camp beside the real one, and the office would type into it.
+  const QString installFault = GetInstallFileFault();
+  if (!installFault.isEmpty()) throw EFileError(installFault);
   const QString folder = GetDBFolder();
   const QString fileName = folder + GetDBName();
   // Start-up then finds no database and stops with "database error"; the log tells why.
@@ -259,8 +265,9 @@ bool CreateDatabaseIfFirstStart() {
   // crash, a power cut) leaves no half-made database that would stop every later start.
   const QString partial = fileName + QStringLiteral(".partial");
   TSqliteEngine::DeleteFile(partial);
+  if (AProgress) AProgress(TCreationStep::FolderReady);
   try {
-    CreateDatabase(partial);
+    CreateDatabase(partial, AProgress);
     if (!QFile::rename(partial, fileName))
       throw EDatabaseError(QStringLiteral("Could not rename '%1' to '%2'.").arg(partial, fileName));
   } catch (const EDatabaseError& e) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "records/SysUserDSClasses.h"
 
@@ -19,8 +20,18 @@ const QList<TTableColumns>& CampTableColumns();
 bool IsDateColumn(const QString& AName);
 // The column name as the schema spells it ("checkindate" -> "CheckInDate"); other names as given.
 QString CanonicalColumnName(const QString& AName);
+// The steps of the making of a new database, in order. A caller may be told of each as it is
+// reached, so that a test can cut a first start short at a chosen one.
+enum class TCreationStep {
+  FolderReady,      // the data folder exists; no file yet
+  FileCreated,      // the empty file exists
+  SchemaWritten,    // every statement ran; the transaction is still open
+  SchemaCommitted,  // the file is whole; a first start has yet to rename it into place
+};
+using TCreationProgress = std::function<void(TCreationStep AStep)>;
+
 // Creates the tables, indexes and seed rows in an empty, connected database, in one transaction.
-void CreateSchema(TDbEngine& AEngine);
+void CreateSchema(TDbEngine& AEngine, const TCreationProgress& AProgress = {});
 // True when the connected database holds the camp's tables (a new server database does not).
 bool HasCampSchema(TDbEngine& AEngine);
 // Brings a database written by an older version to this one, in one transaction; leaves one of
@@ -29,7 +40,8 @@ void UpgradeSchema(TDbEngine& AEngine);
 // The indexes a version-1 file holds beside this version's, until it is upgraded.
 QStringList Version1IndexStatements();
 // Creates a new database file (owner-only) with the schema; raises when the file exists.
-void CreateDatabase(const QString& AFileName);
+void CreateDatabase(const QString& AFileName, const TCreationProgress& AProgress = {});
 // On the very first start, when the data folder holds neither the database nor "Config.ini",
 // creates both the folder and the database as an installer would. True when it created them.
-bool CreateDatabaseIfFirstStart();
+// Raises when "Install.ini" exists but cannot be read.
+bool CreateDatabaseIfFirstStart(const TCreationProgress& AProgress = {});

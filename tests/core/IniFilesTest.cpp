@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -40,6 +41,13 @@ QStringList TreeState(const QString& AFolder) {
   return state;
 }
 
+// AText (UTF-8) as a UTF-16 file with its byte order mark.
+QByteArray Utf16(const char* AText, bool ALittleEndian) {
+  QStringEncoder encoder(ALittleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                         QStringConverter::Flag::WriteBom);
+  return encoder.encode(QString::fromUtf8(AText));
+}
+
 // The generic data location and the working folder are temporary folders of the test; the
 // INI files it wrote go with it.
 class IniFiles : public ::testing::Test {
@@ -50,7 +58,7 @@ class IniFiles : public ::testing::Test {
   }
   ~IniFiles() override {
     QDir::setCurrent(FPreviousWorking);
-    QFile::remove(InstallFileName());
+    RemoveInstallFile();
   }
   QString DefaultFolder() const { return FHome.path() + QStringLiteral("/Halvern/Pelloran/"); }
   void WriteConfig(const QByteArray& AContent) {
@@ -123,6 +131,11 @@ TEST_F(IniFiles, ValuesAreTheTextAfterTheFirstEqualsSign) {
       {"byte order mark and CRLF",
        "\xEF\xBB\xBF[Install]\r\nDBFolder=/srv/crlf/\r\n[Security]\r\nDigestSalt=s\r\n", "",
        "/srv/crlf/", "KDB.mdb", "Admin", "s", 64},
+      {"UTF-16 with its byte order mark, as editors save \"Unicode\"",
+       Utf16("[Install]\r\nDBFolder=/srv/Zoë/\r\n[Security]\r\nDigestSalt=wide\r\n", true), "",
+       "/srv/Zoë/", "KDB.mdb", "Admin", "wide", 64},
+      {"UTF-16 big-endian", Utf16("[Install]\nDBFolder=/srv/big/\n", false), "", "/srv/big/",
+       "KDB.mdb", "Admin", "QuTrV", 64},
       {"last line cut after its CR", "[Install]\r\nDBFolder=/srv/cr/\r", "", "/srv/cr/", "KDB.mdb",
        "Admin", "QuTrV", 64},
       {"keys outside their section",
@@ -144,7 +157,7 @@ TEST_F(IniFiles, ValuesAreTheTextAfterTheFirstEqualsSign) {
   };
   for (const TReadCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    QFile::remove(InstallFileName());
+    RemoveInstallFile();
     QDir(DefaultFolder()).removeRecursively();
     if (!c.Install.isEmpty()) WriteFile(InstallFileName(), c.Install);
     if (!c.Config.isEmpty()) WriteConfig(c.Config);
@@ -237,9 +250,9 @@ TEST_F(IniFiles, ConfigValuesRoundTripAndEmptyDBNameReadsDefault) {
                        "[AdminSectionForm]\ncolName=121\ncolCode=34\ncolPhone=wide\n"));
 }
 
-TEST_F(IniFiles, UnwritableConfigIsSkippedSilently) {
-  // The data folder does not exist: writes are dropped, reads give the defaults.
-  SetLastUserName(QStringLiteral("Somebody"));
+TEST_F(IniFiles, AWriteThatCannotBeDoneRaisesAndChangesNothing) {
+  // The data folder does not exist: the write raises, reads give the defaults.
+  EXPECT_THROW(SetLastUserName(QStringLiteral("Somebody")), EFileError);
   EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
   EXPECT_FALSE(QFile::exists(GetConfigFileName()));
 }
@@ -251,7 +264,7 @@ TEST_F(IniFiles, GarbageConfigGivesDefaults) {
   EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
 }
 
-TEST_F(IniFiles, OddConfigFilesGiveDefaultsAndStayAsTheyAre) {
+TEST_F(IniFiles, OddConfigFilesGiveDefaultsRefuseWritesAndStayAsTheyAre) {
   const struct {
     const char* Name;
     std::function<void(const QString& AFileName)> Make;
@@ -271,8 +284,9 @@ TEST_F(IniFiles, OddConfigFilesGiveDefaultsAndStayAsTheyAre) {
     QDir().mkpath(DefaultFolder());
     c.Make(GetConfigFileName());
     const QStringList before = TreeState(DefaultFolder());
+    ReloadSettings();
     EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
-    SetLastUserName(QStringLiteral("Ann"));
+    EXPECT_THROW(SetLastUserName(QStringLiteral("Ann")), EFileError);
     EXPECT_EQ(GetLastUserName(), QStringLiteral("Admin"));
     EXPECT_EQ(TreeState(DefaultFolder()), before);
   }
@@ -348,4 +362,16 @@ TEST(IniText, AByteOrderMarkInsideTheTextIsPartOfIt) {
   EXPECT_EQ(again.Value(QStringLiteral("S"), mark + QStringLiteral("n")),
             mark + QStringLiteral("w"));
   EXPECT_TRUE(again.Content().startsWith("\xEF\xBB\xBF[S]\n"));
+}
+
+// The office would type into an empty camp made beside the real one.
+TEST_F(IniFiles, AnInstallFileThatCannotBeReadStopsTheStartAndNamesIt) {
+  QDir().mkpath(InstallFileName());  // a folder where the file should be
+  ReloadSettings();
+  const QStringList home = TreeState(FHome.path());
+  const QString error = StartUp(StartupLog);
+  QDir().rmdir(InstallFileName());
+  ReloadSettings();
+  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(InstallFileName()))) << error.toStdString();
+  EXPECT_EQ(TreeState(FHome.path()), home);
 }

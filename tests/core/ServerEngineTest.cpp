@@ -17,7 +17,7 @@ class ServerEngine : public TCampFixture {
     FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
     FGuest = SaveGuest(QStringLiteral("Ann"));
   }
-  void TearDown() override { QFile::remove(InstallFileName()); }
+  void TearDown() override { RemoveInstallFile(); }
   static void WriteInstall(const QString& AContent) {
     WriteFile(InstallFileName(), AContent.toUtf8());
   }

@@ -71,7 +71,7 @@ class TReadOnly {
 class BadFiles : public ::testing::Test {
  protected:
   BadFiles() { qputenv("XDG_DATA_HOME", FHome.path().toUtf8()); }
-  ~BadFiles() override { QFile::remove(InstallFileName()); }
+  ~BadFiles() override { RemoveInstallFile(); }
   QString Folder() const { return FHome.path() + QStringLiteral("/Halvern/Pelloran/"); }
   // A valid camp in the default data folder, with its "Config.ini".
   QByteArray MakeCamp() {
@@ -223,7 +223,7 @@ TEST_F(BadFiles, BadIniFilesGiveDefaultsOrDatabaseErrorAndStayUntouched) {
           << "log: " << StartupLog.join(u'\n').left(2000).toStdString();
     }
     EXPECT_EQ(Hash(file), before) << "the INI file changed";
-    QFile::remove(InstallFileName());
+    RemoveInstallFile();
     QDir(Folder()).removeRecursively();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,11 +15,17 @@
 extern char** environ;
 
 TChildProcess::TChildProcess(const char* AProgram, const QStringList& AArguments) {
-  int pipeEnds[2];
+  int pipeEnds[2], inputEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (::pipe2(inputEnds, O_CLOEXEC) != 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    throw std::runtime_error("pipe failed");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, inputEnds[0], STDIN_FILENO);
   std::vector<QByteArray> texts{QByteArray(AProgram)};
   for (const QString& argument : AArguments) texts.push_back(argument.toLocal8Bit());
   std::vector<char*> argv;
@@ -27,9 +34,12 @@ TChildProcess::TChildProcess(const char* AProgram, const QStringList& AArguments
   const int rc = posix_spawn(&FPid, AProgram, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
+  ::close(inputEnds[0]);
   FOutput = pipeEnds[0];
+  FInput = inputEnds[1];
   if (rc != 0) {
     ::close(FOutput);
+    ::close(FInput);
     throw std::runtime_error(std::string("cannot start ") + AProgram);
   }
 }
@@ -37,6 +47,36 @@ TChildProcess::TChildProcess(const char* AProgram, const QStringList& AArguments
 TChildProcess::~TChildProcess() {
   if (FPid > 0) Kill();
   if (FOutput >= 0) ::close(FOutput);
+  if (FInput >= 0) ::close(FInput);
+}
+
+bool TChildProcess::Write(const QByteArray& AText) {
+  if (FInput < 0) return false;
+  // A child that ended would raise SIGPIPE, which ends the test; it is held back for the write
+  // and taken off again, so the write only fails.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  qsizetype written = 0;
+  int error = 0;
+  while (written < AText.size()) {
+    const ssize_t got =
+        ::write(FInput, AText.constData() + written, static_cast<size_t>(AText.size() - written));
+    if (got >= 0) {
+      written += got;
+    } else if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  if (error == EPIPE) {
+    const timespec now{};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return written == AText.size();
 }
 
 bool TChildProcess::ReadUntil(std::chrono::steady_clock::time_point ADeadline) {
@@ -85,6 +125,10 @@ int TChildProcess::Kill() {
 }
 
 int TChildProcess::Wait() {
+  if (FInput >= 0) {
+    ::close(FInput);
+    FInput = -1;
+  }
   while (FOutput >= 0) ReadUntil(std::chrono::steady_clock::now() + std::chrono::seconds(60));
   int status = 0;
   if (FPid > 0) {

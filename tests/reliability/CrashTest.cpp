@@ -1,10 +1,12 @@
 #include <sys/wait.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <iostream>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "CampChecks.h"
 #include "ChildProcess.h"
@@ -118,36 +120,71 @@ TEST_F(CrashConsistency, KilledWritersLeaveWholeFiles) {
 }
 
 // A first start cut short (the database being made when the power goes) must not leave a file
-// that stops every later start with "database error".
+// that stops every later start with "database error". The driver holds at each step of the
+// making until told to go on, so every kill is aimed: in turn at each step and after the end.
+// At a step it lands there exactly, or, every other round, a random few hundred microseconds
+// after the driver was let go on, inside the work that follows.
 TEST_F(CrashConsistency, FirstStartCutShortStartsNextTime) {
+  const QStringList steps{QStringLiteral("FolderReady"), QStringLiteral("FileCreated"),
+                          QStringLiteral("SchemaWritten"), QStringLiteral("SchemaCommitted")};
   const uint64_t seed = TestSeed();
   std::mt19937_64 random(seed);
   constexpr int Kills = 40;
-  int duringCreation = 0;
+  const int targets = int(steps.size()) + 1;
+  int duringCreation = 0, heldAtStep = 0;
   for (int kill = 0; kill < Kills; ++kill) {
     QDir(DataFolder()).removeRecursively();
+    const int target = kill % targets;
+    const bool atStep = target < int(steps.size());
+    const bool letGo = (kill / targets) % 2 == 1;
     {
       TChildProcess driver(DRIVER_PATH, {QStringLiteral("firststart"), QString::number(seed)});
-      ASSERT_TRUE(driver.WaitForLine(QStringLiteral("READY"), 60s))
-          << driver.Lines.join(u'\n').toStdString();
-      driver.ReadUntil(std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(random() % 8000));
+      const auto waitFor = [&driver](const QString& ALine) {
+        return driver.WaitForLine(ALine, 60s);
+      };
+      ASSERT_TRUE(waitFor(QStringLiteral("READY"))) << driver.Lines.join(u'\n').toStdString();
+      for (int step = 0; step < target; ++step) {
+        ASSERT_TRUE(waitFor(QStringLiteral("STEP ") + steps[step]))
+            << driver.Lines.join(u'\n').toStdString();
+        ASSERT_TRUE(driver.Write("\n"));
+      }
+      if (atStep) {
+        ASSERT_TRUE(waitFor(QStringLiteral("STEP ") + steps[target]))
+            << driver.Lines.join(u'\n').toStdString();
+        if (letGo) {
+          ASSERT_TRUE(driver.Write("\n"));
+          std::this_thread::sleep_for(std::chrono::microseconds(random() % 500));
+        }
+      } else {
+        ASSERT_TRUE(waitFor(QStringLiteral("CREATED"))) << driver.Lines.join(u'\n').toStdString();
+      }
       driver.Kill();
-      duringCreation += !driver.Lines.contains(QStringLiteral("CREATED"));
+      const bool created = driver.Lines.contains(QStringLiteral("CREATED"));
+      if (atStep && !letGo) {
+        // Held there, the driver cannot have gone on: the next start meets the half-made file.
+        ASSERT_FALSE(created) << "the driver went on past " << steps[target].toStdString();
+        EXPECT_FALSE(QFile::exists(GetDBFileName())) << steps[target].toStdString();
+        EXPECT_EQ(!QDir(DataFolder()).isEmpty(QDir::Files), target > 0)
+            << steps[target].toStdString() << ": the data folder holds "
+            << QDir(DataFolder()).entryList(QDir::Files).join(u' ').toStdString();
+        ++heldAtStep;
+      }
+      duringCreation += !created;
     }
     try {
       CreateDatabaseIfFirstStart();
       StartManager();
       EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), {}), QStringLiteral("Admin"));
     } catch (const std::exception& e) {
-      ADD_FAILURE() << "seed " << seed << ", kill " << kill + 1 << ": start-up failed with "
-                    << e.what() << "; the data folder holds "
+      ADD_FAILURE() << "seed " << seed << ", kill " << kill + 1 << " (aimed at "
+                    << (atStep ? steps[target].toStdString() : "CREATED")
+                    << "): start-up failed with " << e.what() << "; the data folder holds "
                     << QDir(DataFolder()).entryList(QDir::Files).join(u' ').toStdString();
     }
     StopManager();
   }
   std::cout << "first start: " << Kills << " kills, " << duringCreation
-            << " during the making of the database\n";
+            << " during the making of the database, " << heldAtStep << " of them held at a step\n";
   EXPECT_GT(duringCreation, 0);
 }
 

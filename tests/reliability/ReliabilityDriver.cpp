@@ -8,7 +8,12 @@
 //   MISMATCH <text>              the manager disagreed with the reference model
 //   LIMIT <bytes> / LIFT         the file-size limit was set / lifted (full-disk mode)
 // Modes: "crash <seed>" runs until killed; "fsize <seed>" runs saves into a file-size limit, then
-// lifts it and saves on, and exits 0; "firststart <seed>" makes the database of a first start.
+// lifts it and saves on, and exits 0; "firststart <seed>" makes the database of a first start:
+//   STEP <step>                  the making reached <step> (FolderReady, FileCreated,
+//                                SchemaWritten, SchemaCommitted); it goes on when a line (or the
+//                                end) arrives on standard input, so the parent can kill it there
+//   CREATED / NOT CREATED        the database was made / it was not (one was there, or it could
+//                                not be made)
 // "race <seed> <seconds> <connection>" is one desk of a camp on a PostgreSQL server: it books
 // random beds and days, and cancels and revives its own bookings, for the given time:
 //   BEGIN <id>                   a booking of a new reservation <id>, or a status change of an
@@ -23,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +107,31 @@ int FullDisk(TCampWorkload& AWorkload, std::mt19937_64& ARandom, QString& AKey) 
     if (RaisingWrite(step.Kind)) RunStep(AWorkload, step, AKey, failures);
   }
   return failures == 0 ? 0 : 5;
+}
+
+QString StepName(TCreationStep AStep) {
+  switch (AStep) {
+    case TCreationStep::FolderReady:
+      return QStringLiteral("FolderReady");
+    case TCreationStep::FileCreated:
+      return QStringLiteral("FileCreated");
+    case TCreationStep::SchemaWritten:
+      return QStringLiteral("SchemaWritten");
+    case TCreationStep::SchemaCommitted:
+      return QStringLiteral("SchemaCommitted");
+  }
+  return QStringLiteral("unknown");
+}
+
+// Holds the process until the parent sends a line or closes standard input. One byte at a time:
+// a buffered read could swallow the line meant for the next step.
+void WaitForParent() {
+  char c = 0;
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') return;
+  }
 }
 
 // Runs ASave, telling the parent how it ended.
@@ -186,7 +217,11 @@ int main(int argc, char** argv) {
   }
   if (mode == u"firststart") {
     Say(QStringLiteral("READY"));
-    Say(CreateDatabaseIfFirstStart() ? QStringLiteral("CREATED") : QStringLiteral("NOT CREATED"));
+    const bool created = CreateDatabaseIfFirstStart([](TCreationStep AStep) {
+      Say(QStringLiteral("STEP ") + StepName(AStep));
+      WaitForParent();
+    });
+    Say(created ? QStringLiteral("CREATED") : QStringLiteral("NOT CREATED"));
     return 0;
   }
   try {

@@ -169,10 +169,18 @@ QString InstallFileName() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
 }
 
+void RemoveInstallFile() {
+  QFile::remove(InstallFileName());
+  ReloadSettings();
+}
+
 void WriteFile(const QString& AFileName, const QByteArray& AContent) {
   QFile file(AFileName);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << AFileName.toStdString();
   file.write(AContent);
+  file.close();
+  // The program reads its settings once; a test that rewrote one starts it again, as it were.
+  ReloadSettings();
 }
 
 QByteArray ReadFile(const QString& AFileName) {
@@ -209,6 +217,7 @@ QString StartUp(QStringList& ALog) {
   StartupLog = &ALog;
   const QtMessageHandler previous = qInstallMessageHandler(CaptureStartupLog);
   QString error;
+  ReloadSettings();
   try {
     CreateDatabaseIfFirstStart();
     TMainDataModule dataModule;

@@ -28,6 +28,8 @@ inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
 
 // "Install.ini" beside the test executable, where the program reads it.
 QString InstallFileName();
+// Removes it, and the program reads its settings again.
+void RemoveInstallFile();
 // Writes AContent to AFileName (failing the test when it cannot); reads a file back, or
 // "<unreadable>" when it cannot.
 void WriteFile(const QString& AFileName, const QByteArray& AContent);

@@ -2,7 +2,9 @@
 
 #include <QTableView>
 
+#include "common/AppError.h"
 #include "common/IniFiles.h"
+#include "forms/common/FormsLogging.h"
 #include "forms/common/GridView.h"
 
 void LoadGridColumnWidths(const QString& ASection, QTableView& AView,
@@ -25,5 +27,7 @@ void SaveGridColumnWidths(const QString& ASection, const QTableView& AView,
     names += AColumnNames[column];
     widths += AView.columnWidth(column);
   }
-  WriteColumnWidths(ASection, names, widths);
+  // Widths are saved as a page closes, where no one could act on a message.
+  LogErrorAndGoOn(lcForms,
+                  "Column widths not saved:", [&] { WriteColumnWidths(ASection, names, widths); });
 }

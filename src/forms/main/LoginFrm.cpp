@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/AppError.h"
 #include "common/IniFiles.h"
 #include "forms/common/FormUtils.h"
+#include "forms/common/FormsLogging.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/Resources.h"
 #include "operations/FrameManagerClasses.h"
@@ -140,7 +142,11 @@ void TLoginForm::btnOKClick() {
   btnOK->setFocus();
   try {
     if (!FrameManager->Login(edtUserName->text(), edtPassword->text()).isEmpty()) {
-      SetLastUserName(edtUserName->text());
+      // Only a convenience for the next start: a settings file that cannot be written must not
+      // keep the user out.
+      LogErrorAndGoOn(lcForms, "The last user name was not saved:", [this] {
+        SetLastUserName(edtUserName->text());
+      });
       accept();
       return;
     }
