@@ -56,6 +56,10 @@ void TFrameManager::ExecMainQuery(const QString& ASQL) {
   FMainDataModule.ExecQuery(FMainQuery, ASQL);
 }
 
+void TFrameManager::InterruptOperation() {
+  FMainDataModule.InterruptQuery();
+}
+
 void TFrameManager::Atomically(const std::function<void()>& AWork) {
   TTransaction transaction(FMainDataModule.MainConnection());
   AWork();

@@ -121,6 +121,10 @@ class TFrameManager {
                           const TProgressFunc& AProgress = {},
                           const TCancelFlag* ACancel = nullptr);
 
+  // The one call that may come from another thread while an operation runs: stops the statement
+  // under way, which then raises; a save it was part of is undone whole.
+  void InterruptOperation();
+
   // Translated text of a component or message, or ADefault; an empty result is logged.
   QString GetCaption(const QString& ASection, const QString& AName, const QString& ADefault);
 

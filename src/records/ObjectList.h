@@ -48,6 +48,13 @@ class TObjectList {
     items.swap(FItems);
     for (const auto& item : items) Notify(item.get(), TListNotification::Deleted);
   }
+  // Replaces the records with AOther's, which is left empty; observers hear of one bracket.
+  void TakeItems(TObjectList& AOther) {
+    TUpdate bracket(*this);
+    Clear();
+    FItems.swap(AOther.FItems);
+    for (const auto& item : FItems) Notify(item.get(), TListNotification::Added);
+  }
   T* Items(int AIndex) const {
     CheckIndex(AIndex);
     return FItems[static_cast<size_t>(AIndex)].get();

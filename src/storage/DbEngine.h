@@ -24,6 +24,10 @@ class TDbEngine {
   virtual void Open(const QString& ASQL, TDataSet& AResult) = 0;
   virtual void Execute(const QString& ASQL) = 0;
 
+  // Asks the statement running on this connection, from any thread, to stop: it then raises. A
+  // transaction it was part of is rolled back by its guard as for any error.
+  virtual void Interrupt() = 0;
+
   virtual void BeginTransaction() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;

@@ -23,6 +23,10 @@ class TMainDataModule {
   void ExecQuery(TDataSet& AQuery, const QString& ASQL);
 
   TDbEngine& MainConnection() { return *FMainConnection; }
+  // From any thread: stops the statement running on the connection (it raises).
+  void InterruptQuery() {
+    if (FMainConnection) FMainConnection->Interrupt();
+  }
   TDataSet MainQuery;
   // Why the last connect failed, for the start-up log.
   QString ConnectError() const { return FConnectError; }

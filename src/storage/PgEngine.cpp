@@ -12,6 +12,10 @@ void TPgCloser::operator()(pg_conn* AConnection) const {
   PQfinish(AConnection);
 }
 
+void TPgCancelFreer::operator()(pg_cancel* ACancel) const {
+  PQfreeCancel(ACancel);
+}
+
 void TPgResultClearer::operator()(pg_result* AResult) const {
   PQclear(AResult);
 }
@@ -99,6 +103,7 @@ void TPgEngine::Connect(const QString& ADataSource) {
     throw EDatabaseError(QStringLiteral("Could not connect to PostgreSQL: %1")
                              .arg(ConnectionMessage(connection.get())));
   FConnection = std::move(connection);
+  FCancel.reset(PQgetCancel(FConnection.get()));
   // The server's notices (a cascade, a name cut short) are no errors and no business of stderr.
   PQsetNoticeProcessor(
       FConnection.get(), [](void*, const char*) {}, nullptr);
@@ -125,7 +130,13 @@ void TPgEngine::Connect(const QString& ADataSource) {
 }
 
 void TPgEngine::Disconnect() {
+  FCancel.reset();
   FConnection.reset();
+}
+
+void TPgEngine::Interrupt() {
+  char reason[256];
+  if (FCancel) PQcancel(FCancel.get(), reason, sizeof reason);
 }
 
 void TPgEngine::Raise(const pg_result* AResult) const {

@@ -7,12 +7,16 @@
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 struct TPgCloser {
   void operator()(pg_conn* AConnection) const;
 };
 struct TPgResultClearer {
   void operator()(pg_result* AResult) const;
+};
+struct TPgCancelFreer {
+  void operator()(pg_cancel* ACancel) const;
 };
 using TPgHandle = std::unique_ptr<pg_conn, TPgCloser>;
 using TPgResultHandle = std::unique_ptr<pg_result, TPgResultClearer>;
@@ -30,6 +34,7 @@ class TPgEngine : public TDbEngine {
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FConnection != nullptr; }
+  void Interrupt() override;
   void PrepareForWrites() override {}
 
   void Open(const QString& ASQL, TDataSet& AResult) override;
@@ -65,4 +70,6 @@ class TPgEngine : public TDbEngine {
   [[noreturn]] void Raise(const pg_result* AResult) const;
 
   TPgHandle FConnection;
+  // Made with the connection: PQcancel on it may run on any thread while a statement runs.
+  std::unique_ptr<pg_cancel, TPgCancelFreer> FCancel;
 };

@@ -134,6 +134,10 @@ void TSqliteEngine::Disconnect() {
   FFileName.clear();
 }
 
+void TSqliteEngine::Interrupt() {
+  if (FDb) sqlite3_interrupt(FDb.get());
+}
+
 void TSqliteEngine::RunNative(const char* ASQL) {
   if (!FDb) Raise();
   ExecuteNative(FDb.get(), ASQL);

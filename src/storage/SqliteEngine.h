@@ -34,6 +34,7 @@ class TSqliteEngine : public TDbEngine {
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FDb != nullptr; }
+  void Interrupt() override;
   void PrepareForWrites() override;
 
   void Open(const QString& ASQL, TDataSet& AResult) override;

@@ -1,10 +1,16 @@
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "FormsTestSupport.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/main/MainFrm.h"
 #include "forms/options/OptionBaseFrm.h"
 #include "forms/options/OptionFrm.h"
@@ -243,6 +249,54 @@ class TMainFormTest : public QObject {
     const QByteArray page = FileContent(urls.Urls[0].toLocalFile());
     QVERIFY(page.contains("<h1>Halvern Camp Management System</h1>"));
     QVERIFY(page.contains("Backup Database"));
+  }
+
+  // A statement that runs for ever, unless it is stopped, stands for any slow call.
+  void aLongCallPaintsTakesNoInputAndStopsOnCancel() {
+    Show();
+    const int refreshes = Probe(*FForm, TSection::Home)->Refreshes;
+    bool busyCursor = false;
+    qint64 dialogAfter = -1;
+    QElapsedTimer clock;
+    QTimer user;
+    user.setInterval(25);
+    connect(&user, &QTimer::timeout, this, [&] {
+      busyCursor |= QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      // The window must not act on the user's keys while the call runs.
+      QTest::keyClick(FForm.get(), Qt::Key_F5);
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == u"dlgWait" && window->isVisible() && dialogAfter < 0) {
+          dialogAfter = clock.elapsed();
+          QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnCancel")),
+                            Qt::LeftButton);
+        }
+    });
+    clock.start();
+    user.start();
+    bool cancelled = false;
+    try {
+      WaitForManager(QStringLiteral("Counting..."), [] {
+        TDataSet result;
+        MainDataModule->MainConnection().Open(
+            QStringLiteral("With Recursive c(x) As (Select 1 Union All Select x + 1 From c) "
+                           "Select Count(*) From c"),
+            result);
+      });
+    } catch (const EWorkCancelled&) {
+      cancelled = true;
+    }
+    user.stop();
+    QVERIFY(cancelled);
+    QVERIFY(busyCursor);
+    QVERIFY2(dialogAfter >= 900 && dialogAfter < 2000, qPrintable(QString::number(dialogAfter)));
+    QVERIFY2(clock.elapsed() < dialogAfter + 1000, "Cancel did not stop the statement");
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(Probe(*FForm, TSection::Home)->Refreshes, refreshes);
+    QVERIFY(!ManagerBusy());
+    // The connection serves the next call at once.
+    WaitForManager(QStringLiteral("Reading..."),
+                   [] { FrameManager->ReservationsChangedElsewhere(); });
   }
 
   void realPagesShowTheirTitles() {

@@ -11,6 +11,7 @@
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/lookups/LookupComboBox.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -120,7 +121,8 @@ void TGuestEditForm::btnOKClick() {
     FGuest->GuestType = FGuestTypes->Name();
     FGuest->Phone = edtPhone->text();
     FGuest->Email = edtEmail->text();
-    FrameManager->InsertOrUpdateGuest(*FGuest);
+    WaitForManager(QStringLiteral("Saving the lodger..."),
+                   [this] { FrameManager->InsertOrUpdateGuest(*FGuest); });
   });
   accept();
 }

@@ -13,6 +13,7 @@
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/RecordCountFooter.h"
 #include "forms/guests/GuestActions.h"
 #include "forms/guests/GuestEditFrm.h"
@@ -109,7 +110,10 @@ void TGuestSectionForm::SetCaptions() {
 }
 
 void TGuestSectionForm::RefreshSection() {
-  FrameManager->RefreshGuestList(*FGuestList, edtFilter->text());
+  RefreshWaiting(*FGuestList, QStringLiteral("Loading the lodgers..."),
+                 [filter = edtFilter->text()](TGuestList& AList) {
+                   FrameManager->RefreshGuestList(AList, filter);
+                 });
   MainGrid->FocusFirstRow();
   UpdateActions();
 }

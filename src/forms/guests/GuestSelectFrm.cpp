@@ -13,6 +13,7 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/Resources.h"
 #include "forms/guests/GuestActions.h"
 #include "forms/guests/GuestEditFrm.h"
@@ -132,7 +133,10 @@ void TGuestSelectForm::SetCaptions() {
 
 void TGuestSelectForm::Search() {
   FilterTimer->stop();
-  FrameManager->RefreshGuestList(*FGuestList, edtFilter->text());
+  RefreshWaiting(*FGuestList, QStringLiteral("Loading the lodgers..."),
+                 [filter = edtFilter->text()](TGuestList& AList) {
+                   FrameManager->RefreshGuestList(AList, filter);
+                 });
   MainGrid->FocusFirstRow();
   UpdateButtons();
 }

@@ -19,6 +19,7 @@
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/Resources.h"
@@ -279,10 +280,14 @@ void THomeSectionForm::resizeEvent(QResizeEvent* AEvent) {
 
 void THomeSectionForm::SearchActionExecute() {
   const TDateTime date = DateToDateTime(edtDate->date());
-  FrameManager->RefreshCheckInList(*FCheckInList, date);
+  RefreshWaiting(
+      *FCheckInList, QStringLiteral("Loading the arrivals..."),
+      [date](TReservationList& AList) { FrameManager->RefreshCheckInList(AList, date); });
   FCheckInPane.Grid->FocusFirstRow();
   UpdateArrivalActions();
-  FrameManager->RefreshCheckOutList(*FCheckOutList, date);
+  RefreshWaiting(
+      *FCheckOutList, QStringLiteral("Loading the departures..."),
+      [date](TReservationList& AList) { FrameManager->RefreshCheckOutList(AList, date); });
   FCheckOutPane.Grid->FocusFirstRow();
   UpdateDepartureActions();
 }
@@ -309,7 +314,8 @@ void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList,
   TReservation* selected = SelectedRecord(AGrid, AList);
   if (!selected) return;
   // A change the manager refuses raises here, before the list shows anything new.
-  FrameManager->UpdateReservationStatus(selected->ID, AStatus);
+  WaitForManager(QStringLiteral("Saving the reservation..."),
+                 [&] { FrameManager->UpdateReservationStatus(selected->ID, AStatus); });
   selected->Status = AStatus;
   ADS.RecordsChanged();
 }

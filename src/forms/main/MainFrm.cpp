@@ -13,6 +13,7 @@
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/FormsLogging.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/Resources.h"
 #include "forms/common/SectionBaseFrm.h"
@@ -266,7 +267,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::FollowOtherDesks() {
-  if (!FrameManager) return;
+  if (!FrameManager || ManagerBusy()) return;
   LogErrorAndGoOn(lcForms, "Listening to the other desks failed:", [this] {
     FOtherDeskChanged = FrameManager->ReservationsChangedElsewhere() || FOtherDeskChanged;
   });
@@ -276,8 +277,9 @@ void TMainForm::FollowOtherDesks() {
   // Another page refreshes anyway when it is next shown.
   if (FActiveFrame && (FActiveFrame == SectionPage(TSection::Home) ||
                        FActiveFrame == SectionPage(TSection::RoomSearch)))
-    LogErrorAndGoOn(lcForms,
-            "Refreshing after another desk failed:", [this] { FActiveFrame->RefreshSection(); });
+    LogErrorAndGoOn(lcForms, "Refreshing after another desk failed:", [this] {
+      FActiveFrame->RefreshSection();
+    });
 }
 
 TSectionBaseForm* TMainForm::SectionPage(TSection ASection) const {

@@ -14,6 +14,7 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "operations/FrameManagerClasses.h"
 
 namespace {
@@ -126,8 +127,10 @@ void TDailyAccommodationReportSectionForm::ShowDayColumns() {
 void TDailyAccommodationReportSectionForm::RefreshSection() {
   ShowDayColumns();
   MainGrid->clearSpans();
-  FrameManager->RefreshDailyAccommodationReport(*FReportList, FFromDate, FToDate,
-                                                edtFilter->text().trimmed());
+  RefreshWaiting(*FReportList, QStringLiteral("Loading the report..."),
+                 [this, filter = edtFilter->text().trimmed()](TReportList& AList) {
+                   FrameManager->RefreshDailyAccommodationReport(AList, FFromDate, FToDate, filter);
+                 });
   MergeRoomCells();
   MainGrid->FocusFirstRow();
 }

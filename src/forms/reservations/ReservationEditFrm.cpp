@@ -15,6 +15,7 @@
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/guests/GuestSelectFrm.h"
@@ -362,7 +363,8 @@ void TReservationEditForm::btnOKClick() {
     r.GuestTypeID = FLodgerTypes->ID();
     r.GuestType = FLodgerTypes->Name();
     r.Notes = memNotes->toPlainText();
-    FrameManager->InsertOrUpdateReservation(r);
+    WaitForManager(QStringLiteral("Saving the reservation..."),
+                   [&r] { FrameManager->InsertOrUpdateReservation(r); });
   });
   accept();
 }

@@ -9,6 +9,7 @@
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/PeriodBox.h"
 #include "forms/reservations/ReservationEditFrm.h"
@@ -50,8 +51,11 @@ void TReservationSectionForm::InitialInstance() {
 }
 
 void TReservationSectionForm::RefreshSection() {
-  FrameManager->RefreshReservationList(*FReservationList, DateToDateTime(edtFrom->date()),
-                                       DateToDateTime(edtTo->date()), edtName->text().trimmed());
+  RefreshWaiting(*FReservationList, QStringLiteral("Loading the reservations..."),
+                 [from = DateToDateTime(edtFrom->date()), to = DateToDateTime(edtTo->date()),
+                  name = edtName->text().trimmed()](TReservationList& AList) {
+                   FrameManager->RefreshReservationList(AList, from, to, name);
+                 });
   MainGrid->FocusFirstRow();
   UpdateActions();
 }

@@ -13,6 +13,7 @@
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/lookups/LookupComboBox.h"
 #include "operations/FrameManagerClasses.h"
@@ -125,7 +126,8 @@ void TRoomEditForm::btnOKClick() {
     FRoom->RoomType = FRoomTypes->Name();
     FRoom->BedTypeID = FBedTypes->ID();
     FRoom->BedType = FBedTypes->Name();
-    FrameManager->InsertOrUpdateRoom(*FRoom);
+    WaitForManager(QStringLiteral("Saving the room..."),
+                   [this] { FrameManager->InsertOrUpdateRoom(*FRoom); });
   });
   accept();
 }

@@ -9,6 +9,7 @@
 #include "forms/common/DialogRows.h"
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/PeriodBox.h"
@@ -115,8 +116,10 @@ void TRoomSearchSectionForm::RefreshSection() {
   FRoomSearchDS->SetDayCount(days);
   FChartModel->SetFirstDay(FFromDate);
   if (days > 0)
-    FrameManager->RefreshRoomSearchList(*FRoomSearchList, DateToDateTime(edtFrom->date()),
-                                        DateToDateTime(edtTo->date()));
+    RefreshWaiting(
+        *FRoomSearchList, QStringLiteral("Loading the chart..."),
+        [from = DateToDateTime(edtFrom->date()), to = DateToDateTime(edtTo->date())](
+            TRoomSearchList& AList) { FrameManager->RefreshRoomSearchList(AList, from, to); });
   else
     FRoomSearchList->Clear();
   GridTable->FocusFirstRow();

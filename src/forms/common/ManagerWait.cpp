@@ -1,0 +1,138 @@
+#include "forms/common/ManagerWait.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+
+#include "common/WorkProgress.h"
+#include "forms/common/FormUtils.h"
+#include "operations/FrameManagerClasses.h"
+
+namespace {
+
+// A call this short is waited for as if it ran here: no event loop, nothing re-entered.
+constexpr auto QuietWait = std::chrono::milliseconds(40);
+constexpr int BusyCursorAfter = 150;
+constexpr int DialogAfter = 1000;
+// How often the loop looks at the work, and repeats a Cancel: a statement that began after the
+// last interrupt is stopped too.
+constexpr int PollMilliseconds = 20;
+
+bool Busy = false;
+
+// Swallows the user's input to every window but the wait dialog while the work runs.
+class TInputBlocker : public QObject {
+ public:
+  explicit TInputBlocker(const QWidget* AAllowed) : FAllowed(AAllowed) {
+    qApp->installEventFilter(this);
+  }
+  ~TInputBlocker() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    switch (AEvent->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::Close:
+        return !IsAllowed(AWatched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool IsAllowed(QObject* AWatched) const {
+    for (QObject* o = AWatched; o; o = o->parent())
+      if (o == FAllowed) return FAllowed->isVisible();
+    return false;
+  }
+  const QWidget* FAllowed;
+};
+
+struct TBusyGuard {
+  TBusyGuard() { Busy = true; }
+  ~TBusyGuard() { Busy = false; }
+};
+
+}  // namespace
+
+bool ManagerBusy() {
+  return Busy;
+}
+
+void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
+  if (Busy) throw EAppError(QStringLiteral("Please wait until the program has finished its work."));
+  TBusyGuard busy;
+  std::future<void> work = std::async(std::launch::async, AWork);
+  if (work.wait_for(QuietWait) == std::future_status::ready) {
+    work.get();
+    return;
+  }
+
+  QProgressDialog dialog(ALabel, QString(), 0, 0, QApplication::activeWindow());
+  dialog.setObjectName(QStringLiteral("dlgWait"));
+  dialog.setWindowTitle(ApplicationTitle());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setMinimumDuration(0);
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancelButton->setObjectName(QStringLiteral("btnCancel"));
+  dialog.setCancelButton(cancelButton);
+  dialog.hide();
+  std::atomic<bool> cancelled{false};
+  // The dialog stays until the work has stopped, so a half-done call never meets the window.
+  QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, &QProgressDialog::cancel);
+  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+    cancelled = true;
+    cancelButton->setEnabled(false);
+    dialog.setLabelText(QStringLiteral("Cancelling..."));
+  });
+  TInputBlocker blocker(&dialog);
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  bool cursorSet = false;
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(PollMilliseconds);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      loop.quit();
+      return;
+    }
+    if (cancelled) FrameManager->InterruptOperation();
+    if (!cursorSet && elapsed.elapsed() >= BusyCursorAfter) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      cursorSet = true;
+    }
+    if (!dialog.isVisible() && elapsed.elapsed() >= DialogAfter) dialog.show();
+  });
+  poll.start();
+  loop.exec();
+  if (cursorSet) QApplication::restoreOverrideCursor();
+  dialog.hide();
+  try {
+    work.get();
+  } catch (const EDatabaseError&) {
+    // The statement stopped because it was asked to: the user knows, and nothing stayed.
+    if (cancelled) throw EWorkCancelled();
+    throw;
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The one way a screen waits for the manager. AWork (calls of the manager) runs on a worker
+// thread while the window goes on painting and takes no input. After about 150 ms the cursor
+// shows that the program is busy; after about 1 s a small dialog says ALabel and offers Cancel,
+// which stops the statement under way (nothing the call did stays: a save is undone whole).
+// One call runs at a time. Raises what AWork raised, EWorkCancelled when the user cancelled and
+// the call did not finish.
+void WaitForManager(const QString& ALabel, const std::function<void()>& AWork);
+
+// True while WaitForManager runs: what would call the manager from a timer must wait its turn.
+bool ManagerBusy();
+
+// Refreshes AList through AFill, which fills the fresh, unwatched list it is given on the worker
+// thread; the records then move into AList here, in one change its views see. A failure leaves
+// AList empty, as a failed refresh does.
+template <class TList, class F>
+void RefreshWaiting(TList& AList, const QString& ALabel, F&& AFill) {
+  TList fresh;
+  try {
+    WaitForManager(ALabel, [&] { AFill(fresh); });
+  } catch (...) {
+    AList.Clear();
+    throw;
+  }
+  AList.TakeItems(fresh);
+}
