@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -86,6 +87,33 @@ void MeasurePage(const char* AWhat, const std::function<void(TList&)>& AManagerR
   Report(AWhat, screen, manager, 100);
 }
 
+// The longest stretch in which the window's thread did not turn round while AWork ran: a 5 ms
+// timer ticks whenever the event loop runs, so a gap between ticks is a window that neither
+// repaints nor answers.
+double LongestStallMs(const std::function<void()>& AWork) {
+  QElapsedTimer clock;
+  qint64 lastTick = 0;
+  qint64 longest = 0;
+  QTimer timer;
+  timer.setInterval(5);
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - lastTick);
+    lastTick = now;
+  });
+  clock.start();
+  timer.start();
+  AWork();
+  longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+  return double(longest) / 1e6;
+}
+
+void ReportStall(const char* AWhat, double AStallMs) {
+  std::printf("%-44s %8.1f ms  without repainting          target < 100 ms  %s\n", AWhat, AStallMs,
+              AStallMs < 100 ? "ok" : "MISSED");
+}
+
 long PeakResidentKb() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -123,6 +151,8 @@ void MeasureReservationScreens(TFrameManager& AManager, const QDate& AStart) {
     const long before = PeakResidentKb();
     const double year = MedianMs([&] { ShowPeriod(*page, AStart, AStart.addDays(365)); }, 3);
     Report("Camp Search Center, 366 days", year, 0, 1500);
+    ReportStall("Camp Search Center, 366 days",
+                LongestStallMs([&] { ShowPeriod(*page, AStart.addDays(1), AStart.addDays(366)); }));
     std::printf("%-44s %8.0f MB above the start (peak)\n", "Camp Search Center, 366 days, memory",
                 double(PeakResidentKb() - before) / 1024.0);
     auto& chart = *page->findChild<QTableView*>(QStringLiteral("GridTable"));
@@ -188,6 +218,10 @@ void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
     const double own =
         MedianMs([&] { AManager.RefreshDailyAccommodationReport(list, from, to, {}); });
     Report("Report page, the sixth month (8,400 lines)", screen, own, 600);
+    ReportStall("Report page, the sixth month", LongestStallMs([&] {
+                  search.trigger();
+                  page->repaint();
+                }));
   }
   {
     const QDate day = AStart.addDays(163);

@@ -48,10 +48,11 @@ class TObjectList {
     items.swap(FItems);
     for (const auto& item : items) Notify(item.get(), TListNotification::Deleted);
   }
-  // Replaces the records with AOther's, which is left empty; observers hear of one bracket.
-  void TakeItems(TObjectList& AOther) {
+  // Exchanges the records with AOther's, which has no observer; observers of this list hear of
+  // one bracket.
+  void SwapItems(TObjectList& AOther) {
     TUpdate bracket(*this);
-    Clear();
+    for (const auto& item : FItems) Notify(item.get(), TListNotification::Extracted);
     FItems.swap(AOther.FItems);
     for (const auto& item : FItems) Notify(item.get(), TListNotification::Added);
   }

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+#include <thread>
 
 // The one way a screen waits for the manager. AWork (calls of the manager) runs on a worker
 // thread while the window goes on painting and takes no input. After about 150 ms the cursor
@@ -19,12 +21,14 @@ bool ManagerBusy();
 // AList empty, as a failed refresh does.
 template <class TList, class F>
 void RefreshWaiting(TList& AList, const QString& ALabel, F&& AFill) {
-  TList fresh;
+  auto fresh = std::make_unique<TList>();
   try {
-    WaitForManager(ALabel, [&] { AFill(fresh); });
+    WaitForManager(ALabel, [&] { AFill(*fresh); });
   } catch (...) {
     AList.Clear();
     throw;
   }
-  AList.TakeItems(fresh);
+  AList.SwapItems(*fresh);
+  // Freeing a big matrix would stall the window: the old records go on a thread of their own.
+  std::thread([old = std::move(fresh)] {}).detach();
 }
