@@ -42,6 +42,7 @@ class TFrameManager {
   void SetConfigStr(const QString& ASection, const QString& AIdent, const QString& AValue);
   void SetConfigInt(const QString& ASection, const QString& AIdent, int AValue);
   void SetConfigBool(const QString& ASection, const QString& AIdent, bool AValue);
+  // Swallows (logs) a failed write: the settings stay in memory for this run.
   void UpdateSysConfigBySection(const QString& ASection);
   QString GetConfigStr(const TConfigKey& AKey);
   void SetConfigStr(const TConfigKey& AKey, const QString& AValue);
@@ -50,6 +51,7 @@ class TFrameManager {
   QString CurrencySymbol() { return GetConfigStr(CurrencyMaskKey); }
 
   // Accounts. Login returns the account on success (the user is then GetSysUser), else "".
+  // Swallows (logs) a database error: it reads as a failed login.
   QString Login(const QString& AAccount, const QString& APassword);
   void ChangePassword(const QString& AOldPassword, const QString& ANewPassword);
   void RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName);
@@ -66,7 +68,7 @@ class TFrameManager {
   void DeleteRoomByID(const QString& AID);
   void LoadRoomByID(TRoom& ARoom, const QString& AID);
 
-  // Lookup values (errors of the refresh are swallowed).
+  // Lookup values. Swallows (logs) a failed refresh: the list keeps what was read.
   void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);
   bool ExistLookup(const QString& AID, int ALookupID, const QString& AName);
   void InsertOrUpdateLookup(TLookup& ALookup);
@@ -85,6 +87,8 @@ class TFrameManager {
   int GetNoByName(const QString& AName);
   void LoadReservationByBedIDAndDate(TReservation& AReservation, const QString& ABedID,
                                      TDateTime AOccupationDate);
+  // Both swallow (log) a database error; check-in returns whether it was done, and a caller of
+  // check-out reads the stored status to know.
   bool CheckInReservationByID(const QString& AReservationID);
   void CheckOutReservationByID(const QString& AReservationID);
   void RefreshReservationListByGuestID(TReservationList& AReservationList, const QString& AGuestID);
@@ -97,6 +101,7 @@ class TFrameManager {
   // Bed-by-day matrix, free beds of a stay, monthly report.
   void RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
                              TDateTime AEndTime);
+  // Swallows (logs) a failed read: the free-bed list keeps the beds read so far.
   void RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn, TDateTime ACheckOut,
                              const QString& AFilter, const QString& AReservationID);
   void RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,

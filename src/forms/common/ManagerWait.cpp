@@ -72,6 +72,26 @@ struct TBusyGuard {
 
 }  // namespace
 
+void PrepareWorkDialog(QProgressDialog& ADialog, Qt::WindowModality AModality,
+                       std::atomic<bool>* ACancelled) {
+  ADialog.setWindowTitle(ApplicationTitle());
+  ADialog.setWindowModality(AModality);
+  ADialog.setAutoClose(false);
+  ADialog.setAutoReset(false);
+  ADialog.setMinimumDuration(0);
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), &ADialog);
+  cancelButton->setObjectName(QStringLiteral("btnCancel"));
+  ADialog.setCancelButton(cancelButton);
+  // The dialog stays until the work has stopped, so half-done work never meets the window.
+  QObject::disconnect(&ADialog, &QProgressDialog::canceled, &ADialog, &QProgressDialog::cancel);
+  QObject::connect(&ADialog, &QProgressDialog::canceled, &ADialog,
+                   [&ADialog, cancelButton, ACancelled] {
+                     *ACancelled = true;
+                     cancelButton->setEnabled(false);
+                     ADialog.setLabelText(QStringLiteral("Cancelling..."));
+                   });
+}
+
 bool ManagerBusy() {
   return Busy;
 }
@@ -87,23 +107,9 @@ void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
 
   QProgressDialog dialog(ALabel, QString(), 0, 0, QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("dlgWait"));
-  dialog.setWindowTitle(ApplicationTitle());
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
-  dialog.setMinimumDuration(0);
-  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancelButton->setObjectName(QStringLiteral("btnCancel"));
-  dialog.setCancelButton(cancelButton);
-  dialog.hide();
   std::atomic<bool> cancelled{false};
-  // The dialog stays until the work has stopped, so a half-done call never meets the window.
-  QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, &QProgressDialog::cancel);
-  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-    cancelled = true;
-    cancelButton->setEnabled(false);
-    dialog.setLabelText(QStringLiteral("Cancelling..."));
-  });
+  PrepareWorkDialog(dialog, Qt::ApplicationModal, &cancelled);
+  dialog.hide();
   TInputBlocker blocker(&dialog);
 
   QElapsedTimer elapsed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -12,6 +13,13 @@
 // One call runs at a time. Raises what AWork raised, EWorkCancelled when the user cancelled and
 // the call did not finish.
 void WaitForManager(const QString& ALabel, const std::function<void()>& AWork);
+
+class QProgressDialog;
+// Sets up ADialog as the program's dialog for work under way: titled, modal as AModality says,
+// staying up until the work has stopped; its Cancel ("btnCancel") sets *ACancelled, shows
+// "Cancelling..." and is then disabled.
+void PrepareWorkDialog(QProgressDialog& ADialog, Qt::WindowModality AModality,
+                       std::atomic<bool>* ACancelled);
 
 // True while WaitForManager runs: what would call the manager from a timer must wait its turn.
 bool ManagerBusy();

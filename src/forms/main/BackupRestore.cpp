@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <exception>
@@ -15,6 +14,7 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/FormsLogging.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -56,21 +56,7 @@ void RunWithProgress(QWidget* AParent, const QString& ALabel, const QString& ABu
 
   TWorkProgressDialog dialog(ALabel, {}, 0, ProgressSteps, AParent);
   dialog.setObjectName(QStringLiteral("dlgProgress"));
-  dialog.setWindowTitle(ApplicationTitle());
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
-  dialog.setMinimumDuration(0);
-  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancelButton->setObjectName(QStringLiteral("btnCancel"));
-  dialog.setCancelButton(cancelButton);
-  // The dialog stays until the work has stopped, so nothing half done is left to the window.
-  QObject::disconnect(&dialog, SIGNAL(canceled()), &dialog, SLOT(cancel()));
-  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-    cancel = true;
-    cancelButton->setEnabled(false);
-    dialog.setLabelText(QStringLiteral("Cancelling..."));
-  });
+  PrepareWorkDialog(dialog, Qt::WindowModal, &cancel);
   dialog.show();
 
   QEventLoop loop;
