@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -31,7 +32,9 @@
 #include "DemoCamp.h"
 #include "common/IniFiles.h"
 #include "forms/admin/AdminSectionFrm.h"
+#include "forms/common/GridExport.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ModalDialogs.h"
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/home/HomeSectionFrm.h"
@@ -155,6 +158,26 @@ void MeasureReservationScreens(TFrameManager& AManager, const QDate& AStart) {
                 LongestStallMs([&] { ShowPeriod(*page, AStart.addDays(1), AStart.addDays(366)); }));
     std::printf("%-44s %8.0f MB above the start (peak)\n", "Camp Search Center, 366 days, memory",
                 double(PeakResidentKb() - before) / 1024.0);
+    {
+      // The export of the year as the Export button does it: the file chosen, the offer to
+      // open it declined.
+      QTemporaryDir folder;
+      const QString file = folder.filePath(QStringLiteral("year.xlsx"));
+      QueueModalAnswer([file](QDialog& ADialog) {
+        dynamic_cast<QFileDialog&>(ADialog).selectFile(file);
+        return int(QDialog::Accepted);
+      });
+      QueueModalAnswer([](QDialog&) { return int(QDialog::Rejected); });
+      QElapsedTimer clock;
+      clock.start();
+      const double stall = LongestStallMs([&] {
+        ExportGridToFile(*page->findChild<QTableView*>(QStringLiteral("GridTable")),
+                         QStringLiteral("year"), TExportFormat::Excel);
+      });
+      Report("Camp Search Center, 366 days, export", double(clock.elapsed()), 0, 3000);
+
+      ReportStall("Camp Search Center, 366 days, export", stall);
+    }
     auto& chart = *page->findChild<QTableView*>(QStringLiteral("GridTable"));
     for (const auto& [what, bar] :
          {std::pair{"Camp chart, a page down", chart.verticalScrollBar()},

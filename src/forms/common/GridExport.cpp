@@ -11,6 +11,7 @@
 #include "common/ExportWriters.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/common/FormsLogging.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 
 namespace {
@@ -62,9 +63,15 @@ void WriteExportFile(QTableView& AGrid, const TFormatInfo& AFormat, const QStrin
     throw EFileError(QStringLiteral("The file is read-only: ") + AFileName);
   QSaveFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly)) throw EFileError(file.errorString());
-  AFormat.Write(ReadExportTable(*AGrid.model(), VisibleColumns(AGrid)), info.completeBaseName(),
-                file);
-  if (!file.commit()) throw EFileError(file.errorString());
+  const QList<int> columns = VisibleColumns(AGrid);
+  // A year of a big camp takes seconds to write. The window takes no input meanwhile, so nothing
+  // changes the grid's model while the worker reads it.
+  WaitForWork(QStringLiteral("Exporting..."), [&](const TCancelFlag& ACancel) {
+    AFormat.Write(ReadExportTable(*AGrid.model(), columns), info.completeBaseName(), file);
+    // Uncommitted, the file is dropped: a cancelled export leaves nothing.
+    CheckCancelled(&ACancel);
+    if (!file.commit()) throw EFileError(file.errorString());
+  });
 }
 
 }  // namespace
@@ -95,6 +102,8 @@ bool ExportGridToFile(QTableView& AGrid, const QString& ADefaultExportFileName,
   if (fileName.isEmpty()) return false;
   try {
     WriteExportFile(AGrid, format, fileName);
+  } catch (const EWorkCancelled&) {
+    return false;  // the user stopped it and knows
   } catch (const std::exception& e) {
     qCWarning(lcForms).noquote() << "Export to" << fileName << "failed:" << e.what();
     ShowInfoDialog(QStringLiteral("Failure exporting to the read-only/opening file"));

@@ -1,5 +1,8 @@
 #include "forms/common/ManagerWait.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -26,6 +29,8 @@ constexpr int DialogAfter = 1000;
 // How often the loop looks at the work, and repeats a Cancel: a statement that began after the
 // last interrupt is stopped too.
 constexpr int PollMilliseconds = 20;
+
+constexpr int WorkerNiceness = 10;
 
 bool Busy = false;
 
@@ -96,10 +101,20 @@ bool ManagerBusy() {
   return Busy;
 }
 
-void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
+namespace {
+
+// Runs AWork off this thread as WaitForManager says; AOnCancel runs on every poll once the user
+// asked to cancel, until AWork has ended.
+void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
+                std::atomic<bool>& ACancelled, const std::function<void()>& AOnCancel) {
   if (Busy) throw EAppError(QStringLiteral("Please wait until the program has finished its work."));
   TBusyGuard busy;
-  std::future<void> work = std::async(std::launch::async, AWork);
+  std::future<void> work = std::async(std::launch::async, [&AWork] {
+    // The window's thread must win the processor whenever it has something to paint, also on a
+    // busy machine: the work runs at a lower priority (Linux gives each thread its own).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
+    AWork();
+  });
   if (work.wait_for(QuietWait) == std::future_status::ready) {
     work.get();
     return;
@@ -107,8 +122,7 @@ void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
 
   QProgressDialog dialog(ALabel, QString(), 0, 0, QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("dlgWait"));
-  std::atomic<bool> cancelled{false};
-  PrepareWorkDialog(dialog, Qt::ApplicationModal, &cancelled);
+  PrepareWorkDialog(dialog, Qt::ApplicationModal, &ACancelled);
   dialog.hide();
   TInputBlocker blocker(&dialog);
 
@@ -123,7 +137,7 @@ void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
       loop.quit();
       return;
     }
-    if (cancelled) FrameManager->InterruptOperation();
+    if (ACancelled && AOnCancel) AOnCancel();
     if (!cursorSet && elapsed.elapsed() >= BusyCursorAfter) {
       QApplication::setOverrideCursor(Qt::WaitCursor);
       cursorSet = true;
@@ -134,11 +148,24 @@ void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
   loop.exec();
   if (cursorSet) QApplication::restoreOverrideCursor();
   dialog.hide();
+  work.get();
+}
+
+}  // namespace
+
+void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
+  std::atomic<bool> cancelled{false};
   try {
-    work.get();
+    RunWaiting(ALabel, AWork, cancelled, [] { FrameManager->InterruptOperation(); });
   } catch (const EDatabaseError&) {
     // The statement stopped because it was asked to: the user knows, and nothing stayed.
     if (cancelled) throw EWorkCancelled();
     throw;
   }
+}
+
+void WaitForWork(const QString& ALabel,
+                 const std::function<void(const TCancelFlag& ACancel)>& AWork) {
+  TCancelFlag cancelled{false};
+  RunWaiting(ALabel, [&] { AWork(cancelled); }, cancelled, {});
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "common/WorkProgress.h"
+
 // The one way a screen waits for the manager. AWork (calls of the manager) runs on a worker
 // thread while the window goes on painting and takes no input. After about 150 ms the cursor
 // shows that the program is busy; after about 1 s a small dialog says ALabel and offers Cancel,
@@ -13,6 +15,11 @@
 // One call runs at a time. Raises what AWork raised, EWorkCancelled when the user cancelled and
 // the call did not finish.
 void WaitForManager(const QString& ALabel, const std::function<void()>& AWork);
+
+// The same for work that stops by itself when asked: AWork watches the flag it is given, and
+// raises EWorkCancelled when it stopped early (leaving nothing behind).
+void WaitForWork(const QString& ALabel,
+                 const std::function<void(const TCancelFlag& ACancel)>& AWork);
 
 class QProgressDialog;
 // Sets up ADialog as the program's dialog for work under way: titled, modal as AModality says,
