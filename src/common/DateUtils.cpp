@@ -1,5 +1,6 @@
 #include "common/DateUtils.h"
 
+#include <QLocale>
 #include <cmath>
 
 QDate DateTimeOrigin() {
@@ -62,4 +63,15 @@ TDateTime ParseStoredDateTime(const QString& AText) {
     return day;
   const double fraction = (hours * 3600 + minutes * 60 + seconds) / 86400.0;
   return day < 0 ? day - fraction : day + fraction;
+}
+
+QString DisplayDateFormat() {
+  QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy")))
+    format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+  return format;
+}
+
+QString DisplayDate(TDateTime AValue) {
+  return QLocale().toString(DateTimeToDate(AValue), DisplayDateFormat());
 }

@@ -16,5 +16,10 @@ TDateTime Today();
 QString FormatDate(TDateTime AValue);
 // "yyyy-mm-dd 23:59:59": the last second of the value's day.
 QString FormatDayEnd(TDateTime AValue);
+// The date format of the screens: the locale's short format with a four-digit year (a two-digit
+// year would be read as 19xx).
+QString DisplayDateFormat();
+// A day as the screens show it, for messages.
+QString DisplayDate(TDateTime AValue);
 // Parses the engine's stored forms "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss"; anything else is 0.
 TDateTime ParseStoredDateTime(const QString& AText);

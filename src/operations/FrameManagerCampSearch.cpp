@@ -223,17 +223,17 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
                .Literal(DateLiteral(d))
                .Literal(dd(d)) +
            (d < last ? QStringLiteral(", ") : QString());
-  sql +=
-      TSqlFormat(QStringLiteral(
-                     "From RoomOccupation Where IsDelete = 0 And OccupationDate Between %s And %s "
-                     "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
-                     "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
-                     "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.RoomNo, G.Name "))
-          .Literal(DateLiteral(AFromDate))
-          .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)))
-          .Int(rsConfirmed)
-          .Int(rsCheckIn)
-          .Int(rsCheckOut);
+  sql += TSqlFormat(
+             QStringLiteral(
+                 "From RoomOccupation Where IsDelete = 0 And OccupationDate Between %s And %s "
+                 "And (ReservationStatus = %d Or ReservationStatus = %d Or ReservationStatus "
+                 "= %d) Group By RoomID, GuestID) As RG, Room As R, Guest As G Where "
+                 "RG.RoomID = R.ID And RG.GuestID = G.ID Order By R.BlockNo, R.RoomNo, G.Name "))
+             .Literal(DateLiteral(AFromDate))
+             .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)))
+             .Int(rsConfirmed)
+             .Int(rsCheckIn)
+             .Int(rsCheckOut);
   OpenMainQuery(sql);
 
   const QString filter = UpperAsciiLetters(AFilter);

@@ -1,6 +1,8 @@
 #include "operations/FrameManagerClasses.h"
 
+#include "common/AppError.h"
 #include "common/Logging.h"
+#include "common/SqlLiteral.h"
 #include "storage/DatabaseCheck.h"
 #include "storage/MainDM.h"
 #include "storage/PgEngine.h"
@@ -54,6 +56,24 @@ void TFrameManager::OpenMainQuery(const QString& ASQL) {
 
 void TFrameManager::ExecMainQuery(const QString& ASQL) {
   FMainDataModule.ExecQuery(FMainQuery, ASQL);
+}
+
+void TFrameManager::RefuseDeleted(const QString& ATable, const QString& AID, const QString& AWhat) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From %s Where ID = %s And IsDelete = 1 "))
+                    .Literal(ATable)
+                    .Quoted({AID}));
+  if (FMainQuery.RecordCount() > 0)
+    throw EAppError(AWhat + QStringLiteral(" was deleted at another desk, so it cannot be saved. "
+                                           "Close this window and refresh the list."));
+}
+
+void TFrameManager::CheckBedExists(const QString& ABedID, const QString& ABedName) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Bed Where ID = %s And IsDelete = 0 "))
+                    .Quoted({ABedID}));
+  if (FMainQuery.RecordCount() == 0)
+    throw EAppError(QStringLiteral("The bed %1 no longer exists (its room was cut or deleted). "
+                                   "Choose another bed for this stay.")
+                        .arg(ABedName));
 }
 
 void TFrameManager::InterruptOperation() {

@@ -144,6 +144,20 @@ class TFrameManager {
   // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
   void Atomically(const std::function<void()>& AWork);
   void SetReservationStatus(const QString& AReservationID, int AStatus);
+  // Raises, naming the lodger and the nights, when another stay holds the bed of AReservation
+  // between AToday and its arrival.
+  void CheckEarlyArrival(const TReservation& AReservation, int AToday);
+  // Raises when the record ID of ATable exists but was deleted (at another desk): saving it would
+  // bring it back. AWhat names the record in the message.
+  void RefuseDeleted(const QString& ATable, const QString& AID, const QString& AWhat);
+  // Raises unless ABedID is a live bed: a stay must not hold a bed that was cut or deleted.
+  void CheckBedExists(const QString& ABedID, const QString& ABedName);
+  // Writes a lodger's fields into every stay's copy and its name into the occupation rows, so no
+  // stay or chart cell keeps a stale copy.
+  void CopyLodgerToStays(const TGuest& ALodger);
+  // The numbers of a room's beds that are in use: a stay on them is checked in, whatever its
+  // dates, or holds a live day from today on.
+  QList<int> BedNumbersInUse(const QString& ARoomID);
   void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
   // After the database refused a bed-day pair another desk took first: raises the message of
   // CheckBedFree.

@@ -17,6 +17,18 @@ void TFrameManager::RefreshGuestList(TGuestList& AGuestList, const QString& AFil
   FillList(AGuestList);
 }
 
+void TFrameManager::CopyLodgerToStays(const TGuest& ALodger) {
+  TSqlFormat copies(QStringLiteral(
+      "Update Reservation Set GuestName = %s, GuestGender = %d, GuestPhone = %s, GuestEmail = "
+      "%s, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, GuestNationality = "
+      "%s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, GuestPositionID = %s, "
+      "GuestPosition = %s Where GuestID = %s "));
+  ExecMainQuery(LodgerValues(copies, ALodger).Quoted({ALodger.ID}));
+  ExecMainQuery(
+      TSqlFormat(QStringLiteral("Update RoomOccupation Set GuestName = %s Where GuestID = %s "))
+          .Quoted({ALodger.Name, ALodger.ID}));
+}
+
 void TFrameManager::DeleteGuestByID(const QString& AID) {
   ExecMainQuery(
       TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
@@ -25,6 +37,7 @@ void TFrameManager::DeleteGuestByID(const QString& AID) {
 void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
   Atomically([&] {
     if (AGuest.ID.isEmpty()) AGuest.ID = NewID();
+    RefuseDeleted(QStringLiteral("Guest"), AGuest.ID, QStringLiteral("The lodger"));
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s ")).Quoted({AGuest.ID}));
     if (FMainQuery.RecordCount() > 0) {
@@ -34,12 +47,7 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
           "GuestType = %s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime = Now(), "
           "IsDelete = 0 Where ID = %s "));
       ExecMainQuery(LodgerValues(update, AGuest).Int(AGuest.Status).Quoted({AGuest.ID}));
-      TSqlFormat copies(QStringLiteral(
-          "Update Reservation Set GuestName = %s, GuestGender = %d, GuestPhone = %s, GuestEmail = "
-          "%s, GuestIDCard = %s, GuestPassport = %s, GuestNationalityID = %s, GuestNationality = "
-          "%s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, GuestPositionID = %s, "
-          "GuestPosition = %s Where GuestID = %s "));
-      ExecMainQuery(LodgerValues(copies, AGuest).Quoted({AGuest.ID}));
+      CopyLodgerToStays(AGuest);
       return;
     }
     TSqlFormat insert(QStringLiteral(

@@ -1,10 +1,38 @@
+#include <algorithm>
+
 #include "common/AppError.h"
+#include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/Logging.h"
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
 #include "storage/MainDM.h"
+
+namespace {
+
+// The lodger's fields as a stay's copy holds them.
+TGuest LodgerOfStay(const TReservation& AReservation) {
+  const TReservation& r = AReservation;
+  TGuest lodger;
+  lodger.ID = r.GuestID;
+  lodger.Name = r.GuestName;
+  lodger.Gender = r.GuestGender;
+  lodger.Phone = r.GuestPhone;
+  lodger.Email = r.GuestEmail;
+  lodger.IDCard = r.GuestIDCard;
+  lodger.Passport = r.GuestPassport;
+  lodger.NationalityID = r.GuestNationalityID;
+  lodger.Nationality = r.GuestNationality;
+  lodger.Company = r.GuestCompany;
+  lodger.GuestTypeID = r.GuestTypeID;
+  lodger.GuestType = r.GuestType;
+  lodger.PositionID = r.GuestPositionID;
+  lodger.Position = r.GuestPosition;
+  return lodger;
+}
+
+}  // namespace
 
 void TFrameManager::RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
                                            TDateTime AToDate, const QString& AName) {
@@ -51,6 +79,8 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       if (r.ID.isEmpty()) r.ID = NewID();
       const int arrival = DateTimeDays(r.CheckInDate);
       const int departure = DateTimeDays(r.CheckOutDate);
+      RefuseDeleted(QStringLiteral("Reservation"), r.ID, QStringLiteral("The reservation"));
+      if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > arrival)
         CheckBedFree(r.ID, r.BedID, arrival, departure);
       if (r.Code.isEmpty())
@@ -92,6 +122,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
           "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
           "GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "));
       ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
+      CopyLodgerToStays(LodgerOfStay(r));
       ExecMainQuery(
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
               .Quoted({r.ID}));
@@ -181,22 +212,88 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
   // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
   const bool holdsBed =
       FMainQuery.RecordCount() == 1 && current.IsDelete == 0 && AStatus != rsCancel;
-  if (holdsBed && current.Status == rsCancel)
-    CheckBedFree(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
-                 DateTimeDays(current.CheckOutDate));
-  ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d Where ID = %s "))
+  const int oldArrival = DateTimeDays(current.CheckInDate);
+  const int oldDeparture = DateTimeDays(current.CheckOutDate);
+  int arrival = oldArrival;
+  int departure = oldDeparture;
+  const int today = DateTimeDays(Today());
+  if (holdsBed) {
+    CheckBedExists(current.BedID, current.Bed);
+    // An early arrival takes the bed from today, when no one else holds it in between.
+    if (AStatus == rsCheckIn && today < arrival && arrival < departure) {
+      CheckEarlyArrival(current, today);
+      arrival = today;
+    }
+    // An early departure ends the stay today: the bed is free again and the report stops.
+    if (AStatus == rsCheckOut && today < departure && arrival < departure)
+      departure = std::max(today, arrival);
+    if (current.Status == rsCancel) CheckBedFree(AReservationID, current.BedID, arrival, departure);
+  }
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d, UpdateTime = Now(), "
+                                          "UpdatorID = %s, Updator = %s Where ID = %s "))
                     .Int(AStatus)
-                    .Quoted({AReservationID}));
+                    .Quoted({FSysUser->ID, FSysUser->Name, AReservationID}));
+  if (arrival != oldArrival || departure != oldDeparture)
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set CheckInDate = %s, CheckOutDate "
+                                            "= %s Where ID = %s "))
+                      .Literal(QuotedDate(arrival))
+                      .Literal(QuotedDate(departure))
+                      .Quoted({AReservationID}));
   ExecMainQuery(
       TSqlFormat(QStringLiteral(
                      "Update RoomOccupation Set ReservationStatus = %d Where ReservationID = %s "))
           .Int(AStatus)
           .Quoted({AReservationID}));
-  ExecMainQuery(TSqlFormat(QStringLiteral(
-                               "Update RoomOccupation Set IsDelete = %d Where ReservationID = %s "))
-                    .Int(holdsBed ? 0 : 1)
-                    .Quoted({AReservationID}));
+  if (holdsBed) {
+    // Rows an early departure gave back stay withdrawn whatever status comes later; withdrawn
+    // first, so that no moment holds a day another stay has taken since.
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where "
+                                            "ReservationID = %s And OccupationDate >= %s "))
+                      .Quoted({AReservationID})
+                      .Literal(DateLiteral(departure)));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set IsDelete = 0 Where "
+                                            "ReservationID = %s And OccupationDate < %s "))
+                      .Quoted({AReservationID})
+                      .Literal(DateLiteral(departure)));
+  } else {
+    ExecMainQuery(
+        TSqlFormat(
+            QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+            .Quoted({AReservationID}));
+  }
+  for (int day = arrival; day < oldArrival; ++day)
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                                  "ReservationStatus, GuestID, GuestName, OccupationDate, "
+                                  "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, 0) "))
+            .Quoted({NewID(), current.BedID, current.RoomID, AReservationID})
+            .Int(AStatus)
+            .Quoted({current.GuestID, current.GuestName})
+            .Literal(QuotedDate(day)));
   FMainDataModule.MainConnection().AnnounceReservationChange();
+}
+
+void TFrameManager::CheckEarlyArrival(const TReservation& AReservation, int AToday) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select GuestName, OccupationDate From RoomOccupation Where "
+                                "IsDelete = 0 And BedID = %s And OccupationDate >= %s And "
+                                "OccupationDate < %s And ReservationID <> %s Order By "
+                                "OccupationDate "))
+          .Quoted({AReservation.BedID})
+          .Literal(DateLiteral(AToday))
+          .Literal(DateLiteral(AReservation.CheckInDate))
+          .Quoted({AReservation.ID}));
+  if (FMainQuery.RecordCount() == 0) return;
+  FMainQuery.First();
+  const QString holder = FMainQuery.FieldByName(QStringLiteral("GuestName")).AsString();
+  const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+  const TDateTime first = FMainQuery.DateTimeAt(date);
+  TDateTime last = first;
+  for (; !FMainQuery.Eof(); FMainQuery.Next()) last = FMainQuery.DateTimeAt(date);
+  throw EAppError(QStringLiteral("%1 cannot check in before %2: the bed %3 is held by %4 on the "
+                                 "nights of %5 to %6.")
+                      .arg(AReservation.GuestName, DisplayDate(AReservation.CheckInDate),
+                           AReservation.Bed, holder, DisplayDate(first), DisplayDate(last)));
 }
 
 bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {

@@ -4,20 +4,30 @@
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
 
-namespace {
-
-// Beds of a room that hold a live stay today or later; comparing with today's date keeps
-// finished stays from pinning a bed forever.
-QString BedsInUseStatement(const QString& ARoomID) {
-  return TSqlFormat(QStringLiteral(
-                        "Select Distinct B.BedNo From Bed As B, RoomOccupation As O Where "
-                        "B.RoomID = %s And B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 "
-                        "And O.OccupationDate >= %s "))
-      .Quoted({ARoomID})
-      .Literal(DateLiteral(Today()));
+QList<int> TFrameManager::BedNumbersInUse(const QString& ARoomID) {
+  // Comparing with today's date keeps finished stays from pinning a bed for ever; a lodger
+  // checked in and due out today, or overdue, has no day from today on and still holds it.
+  QList<int> numbers;
+  for (const TSqlFormat& sql :
+       {TSqlFormat(
+            QStringLiteral(
+                "Select Distinct B.BedNo From Bed As B, RoomOccupation As O Where B.RoomID = %s "
+                "And "
+                "B.IsDelete = 0 And O.BedID = B.ID And O.IsDelete = 0 And O.OccupationDate >= %s "))
+            .Quoted({ARoomID})
+            .Literal(DateLiteral(Today())),
+        TSqlFormat(
+            QStringLiteral(
+                "Select Distinct B.BedNo From Bed As B, Reservation As R Where B.RoomID = %s And "
+                "B.IsDelete = 0 And R.BedID = B.ID And R.IsDelete = 0 And R.Status = %d "))
+            .Quoted({ARoomID})
+            .Int(rsCheckIn)}) {
+    OpenMainQuery(sql);
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+      numbers += FMainQuery.FieldByName(QStringLiteral("BedNo")).AsString().toInt();
+  }
+  return numbers;
 }
-
-}  // namespace
 
 void TFrameManager::RefreshRoomList(TRoomList& ARoomList, const QString& AFilter) {
   QString sql = QStringLiteral("Select * From Room Where IsDelete = 0 ");
@@ -45,14 +55,13 @@ bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const
 void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
   Atomically([&] {
     if (ARoom.ID.isEmpty()) ARoom.ID = NewID();
-    OpenMainQuery(BedsInUseStatement(ARoom.ID));
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      const QString bedNo = FMainQuery.FieldByName(QStringLiteral("BedNo")).AsString();
-      if (bedNo.toInt() > ARoom.BedNum)
-        throw EAppError(QStringLiteral("Bed %1 of room %2 holds a stay today or later, so the room "
-                                       "cannot have fewer than %1 beds.")
-                            .arg(bedNo, RoomName(ARoom.BlockNo, ARoom.RoomNo)));
-    }
+    RefuseDeleted(QStringLiteral("Room"), ARoom.ID, QStringLiteral("The room"));
+    for (const int bedNo : BedNumbersInUse(ARoom.ID))
+      if (bedNo > ARoom.BedNum)
+        throw EAppError(QStringLiteral("Bed %1 of room %2 holds a checked-in lodger or a stay "
+                                       "today or later, so the room cannot have fewer than %1 "
+                                       "beds.")
+                            .arg(QString::number(bedNo), RoomName(ARoom.BlockNo, ARoom.RoomNo)));
 
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select ID From Room Where ID = %s ")).Quoted({ARoom.ID}));
@@ -112,8 +121,7 @@ bool TFrameManager::ExistUsingBed(const QString& AID) {
           QStringLiteral("Select ID From Bed Where IsDelete = 0 And Status = 1 And RoomID = %s "))
           .Quoted({AID}));
   if (FMainQuery.RecordCount() > 0) return true;
-  OpenMainQuery(BedsInUseStatement(AID));
-  return FMainQuery.RecordCount() > 0;
+  return !BedNumbersInUse(AID).isEmpty();
 }
 
 void TFrameManager::DeleteRoomByID(const QString& AID) {

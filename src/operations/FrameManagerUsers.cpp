@@ -60,6 +60,16 @@ bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
 
 void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
   if (ASysUser.ID.isEmpty()) ASysUser.ID = NewID();
+  RefuseDeleted(QStringLiteral("SysUser"), ASysUser.ID, QStringLiteral("The user"));
+  // Two live users with one login code could neither of them log in.
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select Name From SysUser Where IsDelete = 0 And ID <> "
+                                          "%s And Code = %s "))
+                    .Quoted({ASysUser.ID, ASysUser.Code}));
+  if (FMainQuery.RecordCount() > 0)
+    throw EAppError(
+        QStringLiteral("The login code \"%1\" is already used by %2. Choose another "
+                       "code.")
+            .arg(ASysUser.Code, FMainQuery.FieldByName(QStringLiteral("Name")).AsString()));
   OpenMainQuery(
       TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).Quoted({ASysUser.ID}));
   if (FMainQuery.RecordCount() > 0)

@@ -100,8 +100,10 @@ TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
   FManager->CheckOutReservationByID(r.ID);
   EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/3", "03-02/3"}));
   const QStringList sent = Statements([&] { FManager->UpdateReservationStatus(r.ID, rsCancel); });
-  EXPECT_TRUE(sent.contains(
-      QStringLiteral("Update Reservation Set Status = 4 Where ID = '%1' ").arg(r.ID)));
+  EXPECT_TRUE(
+      sent.contains(QStringLiteral("Update Reservation Set Status = 4, UpdateTime = Now(), "
+                                   "UpdatorID = '%1', Updator = '%2' Where ID = '%3' ")
+                        .arg(FManager->GetSysUser().ID, FManager->GetSysUser().Name, r.ID)));
   EXPECT_TRUE(LiveDays(r.ID).isEmpty());
   FManager->UpdateReservationStatus(r.ID, rsNew);
   EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/0", "03-02/0"}));
@@ -165,8 +167,9 @@ TEST_F(ReservationOperations, ListsAndLodgerCopies) {
   EXPECT_EQ(
       Count(QStringLiteral("Select Count(*) From Reservation Where GuestName = 'ann lee-smith' ")),
       1);
+  // The chart's rows follow the name too.
   EXPECT_EQ(
-      Count(QStringLiteral("Select Count(*) From RoomOccupation Where GuestName = 'Ann Lee' ")), 2);
+      Count(QStringLiteral("Select Count(*) From RoomOccupation Where GuestName = 'Ann Lee' ")), 0);
 
   FManager->RefreshReservationListByGuestID(list, other.ID);
   EXPECT_EQ(list.Count(), 1);

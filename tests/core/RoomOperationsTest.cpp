@@ -86,10 +86,10 @@ TEST_F(RoomOperations, NamesAndLookupsOfRooms) {
   FManager->RefreshRoomList(rooms, {});
   EXPECT_EQ(rooms.Count(), 1);
   EXPECT_EQ(Beds(blockOnly), QStringList{"1:A--1:1"});
-  // Saving a stale copy revives the room and its beds.
+  // A stale copy open at another desk does not bring the room back.
   TRoom stale = loaded;
-  FManager->InsertOrUpdateRoom(stale);
-  EXPECT_EQ(Beds(blockOnly), QStringList{"1:A--1:0"});
+  EXPECT_THROW(FManager->InsertOrUpdateRoom(stale), EAppError);
+  EXPECT_EQ(Beds(blockOnly), QStringList{"1:A--1:1"});
 }
 
 TEST_F(RoomOperations, BedsHoldingCurrentOrFutureStaysStayPut) {

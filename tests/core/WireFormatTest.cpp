@@ -82,9 +82,11 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
   guest.Name = QStringLiteral("Zoë O'Hara");
   guest.Position = QStringLiteral("Cook");
   const QStringList insert = Statements([&] { FManager->InsertOrUpdateGuest(guest); });
-  ASSERT_EQ(insert.size(), 2);
-  EXPECT_EQ(insert.at(0), QStringLiteral("Select ID From Guest Where ID = '%1' ").arg(guest.ID));
-  EXPECT_EQ(insert.at(1),
+  ASSERT_EQ(insert.size(), 3);
+  EXPECT_EQ(insert.at(0),
+            QStringLiteral("Select ID From Guest Where ID = '%1' And IsDelete = 1 ").arg(guest.ID));
+  EXPECT_EQ(insert.at(1), QStringLiteral("Select ID From Guest Where ID = '%1' ").arg(guest.ID));
+  EXPECT_EQ(insert.at(2),
             QStringLiteral("Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, "
                            "NationalityID, Nationality, Company, GuestTypeID, GuestType, "
                            "PositionID, [Position], Status, UpdateTime, IsDelete) Values('%1', "
@@ -123,5 +125,5 @@ TEST_F(WireFormat, ReportStatementForAMonth) {
       "IsDelete = 0 And OccupationDate Between #2016-02-01# And #2016-02-29 23.59.59# And "
       "(ReservationStatus = 1 Or ReservationStatus = 2 Or ReservationStatus = 3) Group By RoomID, "
       "GuestID) As RG, Room As R, Guest As G Where RG.RoomID = R.ID And RG.GuestID = G.ID Order By "
-      "R.RoomNo, G.Name ")));
+      "R.BlockNo, R.RoomNo, G.Name ")));
 }

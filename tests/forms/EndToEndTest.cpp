@@ -76,8 +76,10 @@ class TEndToEndTest : public QObject {
     Chart().setCurrentIndex(Chart().model()->index(0, TodayColumn()));
     QVERIFY(Child<QAction>(*Page(), QStringLiteral("CheckOutAction")).isEnabled());
     Child<QAction>(*Page(), QStringLiteral("CheckOutAction")).trigger();
-    QCOMPARE(ChartCell(0), QStringLiteral("Ann (CheckOut)"));
-    QCOMPARE(ReportMark(), QStringLiteral("X"));
+    // Checked out on the day she came, before her departure: the stay ends today, so the bed is
+    // free tonight and the report counts no night.
+    QCOMPARE(ChartCell(0), QString());
+    QCOMPARE(ReportMark(), QString());
     QCOMPARE(FSession->Scalar(QStringLiteral("Select Status From Reservation Where GuestName = "
                                              "'Ann'")),
              QString::number(rsCheckOut));

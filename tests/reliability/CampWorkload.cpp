@@ -208,6 +208,13 @@ bool TCampModel::BedLive(const TModelRoom& ARoom, int ABedNo) const {
   return ARoom.Live && ABedNo >= 1 && ABedNo <= ARoom.BedNum;
 }
 
+bool TCampModel::BedIDLive(const QString& ABedID) const {
+  for (const TModelRoom& room : Rooms)
+    for (const auto& [bedNo, bedID] : room.Beds)
+      if (bedID == ABedID) return BedLive(room, bedNo);
+  return false;
+}
+
 bool TCampModel::BedTaken(const QString& ABedID, int AFrom, int ATo,
                           const QString& AExceptID) const {
   for (const TModelReservation& r : Reservations)
@@ -221,7 +228,9 @@ bool TCampModel::RoomInUse(const TModelRoom& ARoom, int AAbove, int AToday) cons
   for (const auto& [bedNo, bedID] : ARoom.Beds) {
     if (bedNo <= AAbove || !BedLive(ARoom, bedNo)) continue;
     for (const TModelReservation& r : Reservations)
-      if (HoldsBed(r) && r.BedID == bedID && std::max(AToday, r.Arrival) < r.Departure) return true;
+      if (HoldsBed(r) && r.BedID == bedID &&
+          (r.Status == rsCheckIn || std::max(AToday, r.Arrival) < r.Departure))
+        return true;
   }
   return false;
 }
@@ -367,17 +376,22 @@ QStringList ManagerReportView(TFrameManager& AManager, int AFirstDay, int ALastD
   TReportList list;
   AManager.RefreshDailyAccommodationReport(list, AFirstDay, ALastDay + 0.999, AFilter);
   QStringList lines;
-  QString lastRoomNo, lastName;
+  QString lastBlockNo, lastRoomNo, lastName;
   for (const auto& line : list) {
-    // Lines come ordered by room number, then lodger name (the block is one letter here).
+    // Lines come ordered by block, room number, then lodger name, so one room's lines stay
+    // together where blocks share room numbers.
+    const QString blockNo = line->Fields.value(0).section(u'-', 0, 0);
     const QString roomNo = line->Fields.value(0).section(u'-', 1);
     const QString name = line->Fields.value(1);
     if (!lines.isEmpty() && AOrderFault && AOrderFault->isEmpty()) {
-      const int byRoom = NoCaseCompare(lastRoomNo, roomNo);
-      if (byRoom > 0 || (byRoom == 0 && NoCaseCompare(lastName, name) > 0))
+      int order = NoCaseCompare(lastBlockNo, blockNo);
+      if (order == 0) order = NoCaseCompare(lastRoomNo, roomNo);
+      if (order == 0) order = NoCaseCompare(lastName, name);
+      if (order > 0)
         *AOrderFault = QStringLiteral("report line '%1' comes after '%2'")
                            .arg(line->Fields.join(u'|'), lines.last());
     }
+    lastBlockNo = blockNo;
     lastRoomNo = roomNo;
     lastName = name;
     lines += line->Fields.join(u'|');
@@ -447,7 +461,8 @@ TStepOutcome TCampWorkload::SaveRoom(TModelRoom ARoom, bool AIsNew) {
   out.Key = QStringLiteral("ROOM ") + ARoom.ID;
   auto old = std::find_if(Model.Rooms.begin(), Model.Rooms.end(),
                           [&](const TModelRoom& r) { return r.ID == ARoom.ID; });
-  out.ModelRefuses = !AIsNew && Model.RoomInUse(*old, ARoom.BedNum, today);
+  // A room deleted meanwhile is not brought back by a save.
+  out.ModelRefuses = !AIsNew && (!old->Live || Model.RoomInUse(*old, ARoom.BedNum, today));
   TRoom record;
   record.ID = ARoom.ID;
   record.BlockNo = ARoom.BlockNo;
@@ -499,10 +514,14 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
   const QString company = guest->Company;
   TStepOutcome out;
   out.Key = QStringLiteral("RES ") + AReservation.ID;
-  out.ModelRefuses = AReservation.Status != rsCancel &&
-                     AReservation.Departure > AReservation.Arrival &&
-                     Model.BedTaken(AReservation.BedID, AReservation.Arrival,
-                                    AReservation.Departure, AReservation.ID);
+  auto old = std::find_if(Model.Reservations.begin(), Model.Reservations.end(),
+                          [&](const TModelReservation& r) { return r.ID == AReservation.ID; });
+  out.ModelRefuses =
+      (!AIsNew && !old->Live) ||
+      (AReservation.Status != rsCancel && !Model.BedIDLive(AReservation.BedID)) ||
+      (AReservation.Status != rsCancel && AReservation.Departure > AReservation.Arrival &&
+       Model.BedTaken(AReservation.BedID, AReservation.Arrival, AReservation.Departure,
+                      AReservation.ID));
   TReservation record;
   record.ID = AReservation.ID;
   record.Code = AReservation.Code;
@@ -525,8 +544,6 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
   } catch (const EAppError&) {
     out.Refused = true;
   }
-  auto old = std::find_if(Model.Reservations.begin(), Model.Reservations.end(),
-                          [&](const TModelReservation& r) { return r.ID == AReservation.ID; });
   if (out.Refused) {
     if (record.Code != AReservation.Code)
       out.Mismatch =
@@ -546,6 +563,9 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
   }
   guest->Name = name;
   guest->Company = company;
+  // The lodger's details saved through one stay reach the copies of all his stays.
+  for (TModelReservation& r : Model.Reservations)
+    if (r.GuestID == guest->ID) r.RowGuestName = name;
   out.Fact = ReservationFact(AReservation);
   return out;
 }
@@ -555,11 +575,22 @@ TStepOutcome TCampWorkload::ChangeStatus(TStepKind AKind, TModelReservation& ARe
   TStepOutcome out;
   out.Key = QStringLiteral("RES ") + AReservation.ID;
   const bool holds = AReservation.Live && AStatus != rsCancel;
-  out.ModelRefuses = holds && AReservation.Status == rsCancel &&
-                     Model.BedTaken(AReservation.BedID, AReservation.Arrival,
-                                    AReservation.Departure, AReservation.ID);
+  const int today = DateTimeDays(Today());
   TModelReservation after = AReservation;
   after.Status = AStatus;
+  const bool hasNights = AReservation.Arrival < AReservation.Departure;
+  // An early arrival takes the bed from today; an early departure gives it back from today.
+  const bool early = holds && hasNights && AStatus == rsCheckIn && today < AReservation.Arrival;
+  if (early) after.Arrival = today;
+  if (holds && hasNights && AStatus == rsCheckOut && today < AReservation.Departure)
+    after.Departure = std::max(today, AReservation.Arrival);
+  out.ModelRefuses =
+      holds &&
+      (!Model.BedIDLive(AReservation.BedID) ||
+       (early &&
+        Model.BedTaken(AReservation.BedID, today, AReservation.Arrival, AReservation.ID)) ||
+       (AReservation.Status == rsCancel &&
+        Model.BedTaken(AReservation.BedID, after.Arrival, after.Departure, AReservation.ID)));
   if (BeforeCall) BeforeCall(out.Key, ReservationFact(after));
   if (AKind == TStepKind::SetStatus) {
     try {
@@ -579,8 +610,10 @@ TStepOutcome TCampWorkload::ChangeStatus(TStepKind AKind, TModelReservation& ARe
                       .arg(QuotedStr(AReservation.ID)),
                   q);
     out.Refused = q.RecordCount() != 1 || q.Fields(0).AsInteger() != AStatus;
+    // Checked out already, a refused check-out leaves the same status: nothing tells them apart.
+    if (AReservation.Status == AStatus && !out.Refused) out.Refused = out.ModelRefuses;
   }
-  if (!out.Refused) AReservation.Status = AStatus;
+  if (!out.Refused) AReservation = after;
   out.Fact = ReservationFact(AReservation);
   return out;
 }
@@ -637,6 +670,8 @@ TStepOutcome TCampWorkload::Apply(const TStep& AStep) {
           isNew ? TModelGuest{NewID(), {}, {}, true} : Model.Guests[AStep.A % Model.Guests.size()];
       model.Name = Pick(isNew ? AStep.A : AStep.B, GuestNames);
       model.Company = Pick(isNew ? AStep.B : AStep.C, Companies);
+      // A lodger deleted meanwhile is not brought back by a save.
+      out.ModelRefuses = !model.Live;
       model.Live = true;
       TGuest guest;
       guest.ID = model.ID;
@@ -645,11 +680,22 @@ TStepOutcome TCampWorkload::Apply(const TStep& AStep) {
       out.Key = QStringLiteral("GUEST ") + model.ID;
       out.Fact = out.Key + QStringLiteral(" 1");
       if (BeforeCall) BeforeCall(out.Key, out.Fact);
-      FManager.InsertOrUpdateGuest(guest);
+      try {
+        FManager.InsertOrUpdateGuest(guest);
+      } catch (const EDatabaseError&) {
+        throw;
+      } catch (const EAppError&) {
+        out.Refused = true;
+        out.Fact = out.Key + QStringLiteral(" 0");
+        break;
+      }
       if (isNew)
         Model.Guests.push_back(model);
       else
         *Model.Guest(model.ID) = model;
+      // A rename reaches every stay's copy and the chart.
+      for (TModelReservation& r : Model.Reservations)
+        if (r.GuestID == model.ID) r.RowGuestName = model.Name;
       break;
     }
     case TStepKind::DeleteGuest: {

@@ -80,12 +80,15 @@ class TCampModel {
 
   static QString BedNameOf(const TModelRoom& ARoom, int ABedNo);
   bool BedLive(const TModelRoom& ARoom, int ABedNo) const;
+  // The bed exists: its room is live and has that many beds.
+  bool BedIDLive(const QString& ABedID) const;
   static bool HoldsBed(const TModelReservation& AReservation) {
     return AReservation.Live && AReservation.Status != rsCancel;
   }
   // A reservation other than AExceptID holds ABedID on a day of [AFrom, ATo).
   bool BedTaken(const QString& ABedID, int AFrom, int ATo, const QString& AExceptID) const;
-  // A live bed of the room numbered above AAbove holds a stay today or later.
+  // A live bed of the room numbered above AAbove holds a checked-in stay, or a stay today or
+  // later.
   bool RoomInUse(const TModelRoom& ARoom, int AAbove, int AToday) const;
   TModelGuest* Guest(const QString& AID);
 

@@ -107,7 +107,14 @@ TEST_F(CrashConsistency, KilledWritersLeaveWholeFiles) {
     if (!driver.Lines.isEmpty() && driver.Lines.last().startsWith(u"BEGIN")) ++duringWrite;
     ledger.Read(driver.Lines);
     ASSERT_TRUE(ledger.Mismatches.isEmpty())
-        << "seed " << seed << ": " << ledger.Mismatches.join(u'\n').toStdString();
+        << "seed " << seed << ": " << ledger.Mismatches.join(u'\n').toStdString() << "\n"
+        << driver.Lines
+               .mid(std::max<qsizetype>(
+                        0,
+                        driver.Lines.indexOf(QRegularExpression(QStringLiteral("MISMATCH.*"))) - 3),
+                    4)
+               .join(u'\n')
+               .toStdString();
     const QStringList faults = CheckCampFile(GetDBFileName()) + ledger.Verify(GetDBFileName());
     ASSERT_TRUE(faults.isEmpty()) << "seed " << seed << ", after kill " << kill + 1 << ":\n"
                                   << faults.join(u'\n').toStdString();

@@ -7,21 +7,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace {
-
-// The short format with a four-digit year: a two-digit year would be read as 19xx.
-QString ShortDateFormat() {
-  QString format = QLocale().dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QStringLiteral("yyyy")))
-    format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-  return format;
-}
-
-}  // namespace
+#include "common/DateUtils.h"
 
 TDateEdit::TDateEdit(const QString& AName, QWidget* AParent) : QDateEdit(AParent) {
   setObjectName(AName);
-  setDisplayFormat(ShortDateFormat());
+  setDisplayFormat(DisplayDateFormat());
   setCalendarPopup(true);
   setDate(QDate::currentDate());
   auto* today = new QPushButton(tr("Today"), calendarWidget());
