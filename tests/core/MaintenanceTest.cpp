@@ -237,6 +237,19 @@ TEST_F(Maintenance, RestoreCopiesAndChecksTheBackupForTheNextStart) {
   EXPECT_TRUE(FManager->ExistRoom({}, FRoom.BlockNo, FRoom.RoomNo));
 }
 
+// Without the name of the copy stored, the next start would open the old database.
+TEST_F(Maintenance, ARestoreWhoseNameCannotBeStoredFailsAndLeavesNoCopy) {
+  const QString backup = MakeBackup(QStringLiteral("good.bak"));
+  const QString config = GetConfigFileName();
+  QFile::remove(config);
+  ASSERT_TRUE(QDir().mkpath(config));  // a folder where the settings file should be
+  const QStringList before = QDir(DataFolder()).entryList(QDir::Files);
+  EXPECT_THROW(FManager->RestoreDatabase(backup, QDateTime(QDate(2031, 7, 4), QTime(9, 8, 7))),
+               EFileError);
+  EXPECT_EQ(QDir(DataFolder()).entryList(QDir::Files), before);
+  QDir().rmdir(config);
+}
+
 TEST_F(Maintenance, RestoreTakesOlderSchemaVersionsAndRefusesNewerOnes) {
   const struct {
     int Version;
