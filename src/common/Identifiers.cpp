@@ -1,9 +1,12 @@
 #include "common/Identifiers.h"
 
+#include <sodium.h>
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include "common/AppError.h"
 #include "common/IniFiles.h"
 
 QString NewID() {
@@ -42,4 +45,40 @@ QString MD5Hex(const QString& AText) {
 
 QString PasswordDigest(const QString& APassword) {
   return MD5Hex(APassword + GetDigestSalt());
+}
+
+namespace {
+
+// A login takes a few tens of milliseconds; guessing costs as much per try (19 MiB, two passes).
+constexpr unsigned long long PasswordHashPasses = 2;
+constexpr size_t PasswordHashMemory = 19 * 1024 * 1024;
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+}  // namespace
+
+QString PasswordHash(const QString& APassword) {
+  const QByteArray password = APassword.toUtf8();
+  char stored[crypto_pwhash_STRBYTES];
+  if (!SodiumReady() ||
+      crypto_pwhash_str(stored, password.constData(), static_cast<size_t>(password.size()),
+                        PasswordHashPasses, PasswordHashMemory) != 0)
+    throw EAppError(QStringLiteral("The password could not be stored: out of memory."));
+  return QString::fromLatin1(stored);
+}
+
+bool IsLegacyPasswordDigest(const QString& AStored) {
+  return !AStored.startsWith(QLatin1String("$argon2id$"));
+}
+
+bool PasswordMatches(const QString& APassword, const QString& AStored) {
+  if (IsLegacyPasswordDigest(AStored))
+    return AStored.compare(PasswordDigest(APassword), Qt::CaseInsensitive) == 0;
+  const QByteArray password = APassword.toUtf8();
+  const QByteArray stored = AStored.toLatin1();
+  return SodiumReady() && crypto_pwhash_str_verify(stored.constData(), password.constData(),
+                                                   static_cast<size_t>(password.size())) == 0;
 }

@@ -7,8 +7,9 @@ Q_LOGGING_CATEGORY(lcCaption, "halvern.caption", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcStartup, "halvern.startup", QtInfoMsg)
 
 QString MaskSecrets(const QString& ASQL) {
-  // A digest is the only quoted text of exactly 32 upper-case hexadecimal digits we write.
-  static const QRegularExpression digest(QStringLiteral("'[0-9A-F]{32}'"));
+  // A legacy digest is the only quoted text of exactly 32 upper-case hexadecimal digits we write;
+  // a password hash carries its scheme.
+  static const QRegularExpression digest(QStringLiteral("'[0-9A-F]{32}'|'\\$argon2id\\$[^']*'"));
   QString masked = ASQL;
   masked.replace(digest, QStringLiteral("'********'"));
   return masked;

@@ -53,7 +53,10 @@ class TFrameManager {
   // Accounts. Login returns the account on success (the user is then GetSysUser), else "".
   // Swallows (logs) a database error: it reads as a failed login.
   QString Login(const QString& AAccount, const QString& APassword);
+  // A legacy digest is replaced by the password's hash at its first successful login.
   void ChangePassword(const QString& AOldPassword, const QString& ANewPassword);
+  // The user "Admin" still logs in with an empty password (the login dialog then says so).
+  bool DefaultLoginOpen();
   void RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName);
   bool ExistSysUser(const QString& AID, const QString& AName);
   void InsertOrUpdateSysUser(TSysUser& ASysUser);

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "common/AppError.h"
 #include "common/Identifiers.h"
 #include "common/Logging.h"
@@ -22,11 +24,23 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
   bool loggedIn = false;
   LogErrorAndGoOn(lcStartup, "Login failed on an error:", [&] {
     OpenMainQuery(
-        TSqlFormat(QStringLiteral(
-                       "Select * From SysUser Where IsDelete = 0 And Code = %s And Password = %s "))
-            .Quoted({AAccount, PasswordDigest(APassword)}));
-    if (FMainQuery.RecordCount() != 1) return;
-    FSysUser->LoadData(FMainQuery);
+        TSqlFormat(QStringLiteral("Select * From SysUser Where IsDelete = 0 And Code = %s "))
+            .Quoted({AAccount}));
+    std::vector<TSysUser> matching;
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      TSysUser user;
+      user.LoadData(FMainQuery);
+      if (PasswordMatches(APassword, user.Password)) matching.push_back(user);
+    }
+    // Two accounts that one login opens would leave it to chance who logs in.
+    if (matching.size() != 1) return;
+    TSysUser& user = matching.front();
+    if (IsLegacyPasswordDigest(user.Password)) {
+      user.Password = PasswordHash(APassword);
+      ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
+                        .Quoted({user.Password, user.ID}));
+    }
+    *FSysUser = user;
     loggedIn = true;
   });
   return loggedIn ? AAccount : QString();
@@ -34,12 +48,23 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
 
 void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& ANewPassword) {
   OpenMainQuery(
-      TSqlFormat(QStringLiteral(
-                     "Select ID From SysUser Where IsDelete = 0 And ID = %s And Password = %s "))
-          .Quoted({FSysUser->ID, PasswordDigest(AOldPassword)}));
-  if (FMainQuery.RecordCount() != 1) throw EPasswordMismatch();
+      TSqlFormat(QStringLiteral("Select [Password] From SysUser Where IsDelete = 0 And ID = %s "))
+          .Quoted({FSysUser->ID}));
+  if (FMainQuery.RecordCount() != 1 ||
+      !PasswordMatches(AOldPassword, FMainQuery.Fields(0).AsString()))
+    throw EPasswordMismatch();
+  const QString stored = PasswordHash(ANewPassword);
   ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
-                    .Quoted({PasswordDigest(ANewPassword), FSysUser->ID}));
+                    .Quoted({stored, FSysUser->ID}));
+  FSysUser->Password = stored;
+}
+
+bool TFrameManager::DefaultLoginOpen() {
+  OpenMainQuery(
+      QStringLiteral("Select [Password] From SysUser Where IsDelete = 0 And Code = 'Admin' "));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    if (PasswordMatches({}, FMainQuery.Fields(0).AsString())) return true;
+  return false;
 }
 
 void TFrameManager::RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName) {

@@ -7,7 +7,8 @@
 // The account every database starts with; it can never be deleted.
 inline constexpr const char* SystemUserID = "{0CB966CE-97FC-4E06-8E42-BC7946880687}";
 
-// One row of table SysUser; Password holds the digest, never the clear password.
+// One row of table SysUser; Password holds the stored form (PasswordHash, or a legacy digest),
+// never the clear password.
 class TSysUser {
  public:
   QString ID;

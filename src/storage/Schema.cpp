@@ -181,7 +181,7 @@ void CreateSchema(TDbEngine& AEngine, const TCreationProgress& AProgress) {
           .Literal(QuotedStr(QString::fromLatin1(SystemUserID)))
           .Literal(QuotedStr(QStringLiteral("Admin")))
           .Literal(QuotedStr(QStringLiteral("Admin")))
-          .Literal(QuotedStr(PasswordDigest({})))
+          .Literal(QuotedStr(PasswordHash({})))
           .Literal(QuotedStr({}))
           .Int(1)
           .Int(1));

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "TestSupport.h"
+#include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "common/Logging.h"
 #include "storage/Schema.h"
@@ -39,8 +40,10 @@ TEST_F(Startup, FirstStartCreatesOwnerOnlyDatabaseWithAdmin) {
   EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther));
   EXPECT_FALSE(CreateDatabaseIfFirstStart());
   StartManager();
-  EXPECT_EQ(Scalar(QStringLiteral("Select Password From SysUser Where Code = 'admin' ")),
-            PasswordDigest({}));
+  const QString stored =
+      Scalar(QStringLiteral("Select Password From SysUser Where Code = 'admin' "));
+  EXPECT_FALSE(IsLegacyPasswordDigest(stored));
+  EXPECT_TRUE(PasswordMatches({}, stored));
   EXPECT_EQ(Scalar(QStringLiteral("Select ID From SysUser ")), QString::fromLatin1(SystemUserID));
   EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
   EXPECT_EQ(Scalar(QStringLiteral("PRAGMA user_version")), QString::number(SchemaVersion));
@@ -119,6 +122,9 @@ TEST_F(Startup, LogMasksPasswordDigests) {
                           .arg(PasswordDigest(QStringLiteral("secret")));
   const QString masked = MaskSecrets(sql);
   EXPECT_FALSE(masked.contains(PasswordDigest(QStringLiteral("secret"))));
+  const QString hash = PasswordHash(QStringLiteral("secret"));
+  EXPECT_FALSE(MaskSecrets(QString(sql).replace(PasswordDigest(QStringLiteral("secret")), hash))
+                   .contains(hash.mid(20)));
   EXPECT_TRUE(masked.contains(QStringLiteral("{0CB966CE-97FC-4E06-8E42-BC7946880687}")));
 }
 

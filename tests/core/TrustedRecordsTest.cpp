@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "common/AppError.h"
+#include "common/Identifiers.h"
 #include "operations/FrameManagerClasses.h"
 
 namespace {
@@ -245,6 +246,33 @@ TEST_F(TrustedRecords, ALoginCodeBelongsToOneLiveUser) {
   TSysUser third = second;
   third.ID.clear();
   EXPECT_NO_THROW(FManager->InsertOrUpdateSysUser(third));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrustedRecords, PasswordsOutsideLatinAreToldApartAndOldDigestsMoveOnLogin) {
+  EXPECT_TRUE(FManager->DefaultLoginOpen());
+  FManager->ChangePassword({}, QStringLiteral("пароль"));
+  EXPECT_FALSE(FManager->DefaultLoginOpen());
+  for (const char* wrong : {"??????", "абвгде", "ПАРОЛЬ", "парол"})
+    EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), QString::fromUtf8(wrong)), QString())
+        << wrong;
+  EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), QStringLiteral("пароль")),
+            QStringLiteral("Admin"));
+
+  // A digest stored by an earlier version still logs in, once, and is then replaced.
+  Exec(QStringLiteral("Update SysUser Set [Password] = '%1' Where Code = 'Admin'")
+           .arg(PasswordDigest(QStringLiteral("old one"))));
+  EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), QStringLiteral("old one")),
+            QStringLiteral("Admin"));
+  const QString stored =
+      Scalar(QStringLiteral("Select [Password] From SysUser Where Code = 'Admin'"));
+  EXPECT_FALSE(IsLegacyPasswordDigest(stored));
+  EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), QStringLiteral("old one")),
+            QStringLiteral("Admin"));
+  EXPECT_EQ(Scalar(QStringLiteral("Select [Password] From SysUser Where Code = 'Admin'")), stored);
 }
 
 }  // namespace

@@ -97,9 +97,10 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
   const QStringList change =
       Statements([&] { FManager->ChangePassword({}, QStringLiteral("n3w")); });
   ASSERT_EQ(change.size(), 2);
-  EXPECT_EQ(change.at(1), QStringLiteral("Update SysUser Set [Password] = '%1' Where ID = "
-                                         "'{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")
-                              .arg(PasswordDigest(QStringLiteral("n3w"))));
+  EXPECT_TRUE(
+      change.at(1).startsWith(QStringLiteral("Update SysUser Set [Password] = '$argon2id$")));
+  EXPECT_TRUE(change.at(1).endsWith(
+      QStringLiteral("' Where ID = '{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")));
   EXPECT_THROW(FManager->ChangePassword(QStringLiteral("wrong"), QStringLiteral("x")),
                std::exception);
   EXPECT_EQ(FManager->Login(QStringLiteral("ADMIN"), QStringLiteral("n3w")),

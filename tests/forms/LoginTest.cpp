@@ -87,7 +87,9 @@ class TLoginTest : public QObject {
       QCOMPARE(Info(), LoginError);
       if (attempt == TLoginForm::MaxTryCount) break;
       QVERIFY(FLogin->isVisible());
-      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit("edtUserName")));
+      // The password is typed again where it stays hidden, over the wrong one.
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Edit("edtPassword")));
+      QCOMPARE(Edit("edtPassword")->selectedText(), QStringLiteral("wrong"));
       // Typing in either box turns the error into the count of attempts left.
       QTest::keyClick(Edit(attempt == 1 ? "edtPassword" : "edtUserName"), Qt::Key_End);
       QTest::keyClicks(Edit(attempt == 1 ? "edtPassword" : "edtUserName"), QStringLiteral("x"));

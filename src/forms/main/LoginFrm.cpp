@@ -112,8 +112,12 @@ void TLoginForm::SetCaptions() {
   btnOK->setText(GetComponentCaption(*this, *btnOK, QStringLiteral("L&ogin")));
   lblUserName->setText(GetComponentCaption(*this, *lblUserName, QStringLiteral("&User")));
   lblPassword->setText(GetComponentCaption(*this, *lblPassword, QStringLiteral("&Password")));
-  lblInfo->setText(GetComponentCaption(
-      *this, *lblInfo, QStringLiteral("The default user is Admin, its password is empty")));
+  // The hint would tell anyone the way in once Admin has a password of his own.
+  lblInfo->setText(
+      FrameManager && FrameManager->DefaultLoginOpen()
+          ? GetComponentCaption(*this, *lblInfo,
+                                QStringLiteral("The default user is Admin, its password is empty"))
+          : QString());
 }
 
 void TLoginForm::showEvent(QShowEvent* AEvent) {
@@ -153,7 +157,9 @@ void TLoginForm::btnOKClick() {
     ++FTryCount;
     lblInfo->setText(LoginCaption(QStringLiteral("UserPasswordError"),
                                   QStringLiteral("User or Password Error")));
-    edtUserName->setFocus();
+    // The password is typed again where it stays hidden, over the wrong one.
+    edtPassword->setFocus();
+    edtPassword->selectAll();
     if (FTryCount >= MaxTryCount) reject();
   } catch (const std::exception& e) {
     ShowInfoDialog(QString::fromUtf8(e.what()));
