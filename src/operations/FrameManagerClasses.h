@@ -98,6 +98,8 @@ class TFrameManager {
   void RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate);
   void RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate);
   void UpdateReservationStatus(const QString& AReservationID, int AStatus);
+  // The stored status of a live reservation, -1 when there is none.
+  int ReservationStatusByID(const QString& AReservationID);
   // True when another desk of a shared database saved a reservation since the last call.
   bool ReservationsChangedElsewhere();
 

@@ -321,6 +321,13 @@ void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int A
   }
 }
 
+int TFrameManager::ReservationStatusByID(const QString& AReservationID) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select Status From Reservation Where ID = %s And IsDelete = 0 "))
+          .Quoted({AReservationID}));
+  return FMainQuery.RecordCount() == 1 ? FMainQuery.Fields(0).AsInteger() : -1;
+}
+
 bool TFrameManager::ReservationsChangedElsewhere() {
   return FMainDataModule.MainConnection().TakeReservationChange();
 }

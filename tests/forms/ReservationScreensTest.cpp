@@ -319,10 +319,22 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(code, FSession->Scalar(QStringLiteral("Select Code From Reservation")));
   }
 
-  // A check-in the manager does not carry out is said, and the chart is not changed.
-  void failedCheckInIsNotShownAsDone() {
+  // A check-in or check-out the manager does not carry out is said, and the chart is not changed.
+  void failedCheckInOrOutIsNotShownAsDone_data() {
+    QTest::addColumn<int>("Status");
+    QTest::addColumn<QString>("Action");
+    QTest::addColumn<QString>("Said");
+    QTest::newRow("check-in") << int(rsConfirmed) << QStringLiteral("CheckInAction")
+                              << QStringLiteral("could not be checked in");
+    QTest::newRow("check-out") << int(rsCheckIn) << QStringLiteral("CheckOutAction")
+                               << QStringLiteral("could not be checked out");
+  }
+  void failedCheckInOrOutIsNotShownAsDone() {
+    QFETCH(int, Status);
+    QFETCH(QString, Action);
+    QFETCH(QString, Said);
     const QDate today = QDate::currentDate();
-    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, today, today.addDays(2));
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, today, today.addDays(2), Status);
     FSession->BreakWrites(QStringLiteral("Reservation"), QStringLiteral("Update"));
     auto page = CreateSectionForm<TRoomSearchSectionForm>();
     page->show();
@@ -331,11 +343,12 @@ class TReservationScreensTest : public QObject {
     const int column =
         int(Child<QDateEdit>(*page, QStringLiteral("edtFrom")).date().daysTo(today)) + 1;
     chart.setCurrentIndex(chart.model()->index(0, column));
+    const QString before = chart.model()->index(0, column).data().toString();
     QString message;
     QueueMessageAnswer(QDialog::Accepted, &message);
-    Child<QAction>(*page, QStringLiteral("CheckInAction")).trigger();
-    QVERIFY(message.contains(QStringLiteral("could not be checked in")));
-    QCOMPARE(chart.model()->index(0, column).data().toString(), QStringLiteral("Ann (Confirmed)"));
+    Child<QAction>(*page, Action).trigger();
+    QVERIFY2(message.contains(Said), qPrintable(message));
+    QCOMPARE(chart.model()->index(0, column).data().toString(), before);
   }
 
  private:

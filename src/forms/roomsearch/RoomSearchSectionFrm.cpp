@@ -237,7 +237,15 @@ void TRoomSearchSectionForm::CheckInActionExecute() {
 void TRoomSearchSectionForm::CheckOutActionExecute() {
   const TSearchCell* cell = FocusedCell();
   if (!cell || cell->ReservationID.isEmpty()) return;
-  FrameManager->CheckOutReservationByID(cell->ReservationID);
+  const QString id = cell->ReservationID;
+  FrameManager->CheckOutReservationByID(id);
+  // Check-out keeps its reason to itself; the stored status tells whether it was done.
+  if (FrameManager->ReservationStatusByID(id) != rsCheckOut) {
+    ShowInfoDialog(Caption(objectName(), QStringLiteral("CheckOutFailed"),
+                           QStringLiteral("The lodger could not be checked out. Please search "
+                                          "again and retry.")));
+    return;
+  }
   const QModelIndex at = GridTable->currentIndex();
   RefreshSection();
   GridTable->setCurrentIndex(GridTable->model()->index(at.row(), at.column()));
