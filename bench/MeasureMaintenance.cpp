@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "WindowStall.h"
 #include "common/IniFiles.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/main/BackupRestore.h"
@@ -71,31 +72,19 @@ TRun Measure(const std::function<void()>& ACommand, const QString& AFileName,
   QueueFile(AFileName);
   QueueMessage(&run.Message);
   QElapsedTimer clock;
-  qint64 lastTick = 0;
-  qint64 longest = 0;
   qint64 clicked = -1;
-  QTimer timer;
-  timer.setInterval(10);
-  timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - lastTick);
-    lastTick = now;
+  clock.start();
+  run.LongestGapMs = LongestStallMs(ACommand, 10, [&](qint64) {
     ++run.Ticks;
+    const qint64 now = clock.nsecsElapsed();
     QProgressDialog* dialog = ProgressDialog();
     if (dialog && clicked < 0 && ACancelWhen && ACancelWhen(*dialog, Ms(now))) {
       dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
       clicked = clock.nsecsElapsed();
     }
   });
-  clock.start();
-  timer.start();
-  ACommand();
   const qint64 end = clock.nsecsElapsed();
-  timer.stop();
-  longest = std::max(longest, end - lastTick);
   run.TotalMs = Ms(end);
-  run.LongestGapMs = Ms(longest);
   if (clicked >= 0) run.CancelMs = Ms(end - clicked);
   // A cancelled command shows no message: its answer is still queued.
   ClearModalAnswers();

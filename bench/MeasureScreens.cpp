@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "DemoCamp.h"
+#include "WindowStall.h"
 #include "common/IniFiles.h"
 #include "forms/admin/AdminSectionFrm.h"
 #include "forms/common/GridExport.h"
@@ -88,28 +89,6 @@ void MeasurePage(const char* AWhat, const std::function<void(TList&)>& AManagerR
   TList list;
   const double manager = MedianMs([&] { AManagerRefresh(list); });
   Report(AWhat, screen, manager, 100);
-}
-
-// The longest stretch in which the window's thread did not turn round while AWork ran: a 5 ms
-// timer ticks whenever the event loop runs, so a gap between ticks is a window that neither
-// repaints nor answers.
-double LongestStallMs(const std::function<void()>& AWork) {
-  QElapsedTimer clock;
-  qint64 lastTick = 0;
-  qint64 longest = 0;
-  QTimer timer;
-  timer.setInterval(5);
-  timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - lastTick);
-    lastTick = now;
-  });
-  clock.start();
-  timer.start();
-  AWork();
-  longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-  return double(longest) / 1e6;
 }
 
 void ReportStall(const char* AWhat, double AStallMs) {

@@ -401,6 +401,23 @@ QStringList ManagerReportView(TFrameManager& AManager, int AFirstDay, int ALastD
 
 // ---- the workload ----
 
+namespace {
+
+// True when ACall was refused as the user would be told (an application error); a database
+// error is no refusal and goes on up.
+bool RefusedBy(const std::function<void()>& ACall) {
+  try {
+    ACall();
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const EAppError&) {
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TCampWorkload::TCampWorkload(TFrameManager& AManager, std::unique_ptr<TDbEngine> AReader)
     : FManager(AManager), FReader(std::move(AReader)) {}
 
@@ -471,13 +488,7 @@ TStepOutcome TCampWorkload::SaveRoom(TModelRoom ARoom, bool AIsNew) {
   record.RoomType = QStringLiteral("Standard");
   ARoom.Live = true;
   if (BeforeCall) BeforeCall(out.Key, RoomFact(ARoom));
-  try {
-    FManager.InsertOrUpdateRoom(record);
-  } catch (const EDatabaseError&) {
-    throw;
-  } catch (const EAppError&) {
-    out.Refused = true;
-  }
+  out.Refused = RefusedBy([&] { FManager.InsertOrUpdateRoom(record); });
   if (out.Refused) {
     out.Fact = AIsNew ? out.Key + QStringLiteral(" none") : RoomFact(*old);
     return out;
@@ -537,13 +548,7 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
   AReservation.Live = true;
   AReservation.RowGuestName = name;
   if (BeforeCall) BeforeCall(out.Key, ReservationFact(AReservation));
-  try {
-    FManager.InsertOrUpdateReservation(record);
-  } catch (const EDatabaseError&) {
-    throw;
-  } catch (const EAppError&) {
-    out.Refused = true;
-  }
+  out.Refused = RefusedBy([&] { FManager.InsertOrUpdateReservation(record); });
   if (out.Refused) {
     if (record.Code != AReservation.Code)
       out.Mismatch =
@@ -593,13 +598,7 @@ TStepOutcome TCampWorkload::ChangeStatus(TStepKind AKind, TModelReservation& ARe
         Model.BedTaken(AReservation.BedID, after.Arrival, after.Departure, AReservation.ID)));
   if (BeforeCall) BeforeCall(out.Key, ReservationFact(after));
   if (AKind == TStepKind::SetStatus) {
-    try {
-      FManager.UpdateReservationStatus(AReservation.ID, AStatus);
-    } catch (const EDatabaseError&) {
-      throw;
-    } catch (const EAppError&) {
-      out.Refused = true;
-    }
+    out.Refused = RefusedBy([&] { FManager.UpdateReservationStatus(AReservation.ID, AStatus); });
   } else if (AKind == TStepKind::CheckIn) {
     out.Refused = !FManager.CheckInReservationByID(AReservation.ID);
   } else {
@@ -651,13 +650,7 @@ TStepOutcome TCampWorkload::Apply(const TStep& AStep) {
       TModelRoom after = room;
       after.Live = false;
       if (BeforeCall) BeforeCall(out.Key, RoomFact(after));
-      try {
-        FManager.DeleteRoomByID(room.ID);
-      } catch (const EDatabaseError&) {
-        throw;
-      } catch (const EAppError&) {
-        out.Refused = true;
-      }
+      out.Refused = RefusedBy([&] { FManager.DeleteRoomByID(room.ID); });
       if (!out.Refused) room.Live = false;
       out.Fact = RoomFact(room);
       break;
@@ -680,12 +673,8 @@ TStepOutcome TCampWorkload::Apply(const TStep& AStep) {
       out.Key = QStringLiteral("GUEST ") + model.ID;
       out.Fact = out.Key + QStringLiteral(" 1");
       if (BeforeCall) BeforeCall(out.Key, out.Fact);
-      try {
-        FManager.InsertOrUpdateGuest(guest);
-      } catch (const EDatabaseError&) {
-        throw;
-      } catch (const EAppError&) {
-        out.Refused = true;
+      out.Refused = RefusedBy([&] { FManager.InsertOrUpdateGuest(guest); });
+      if (out.Refused) {
         out.Fact = out.Key + QStringLiteral(" 0");
         break;
       }
