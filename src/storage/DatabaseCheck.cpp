@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "common/Logging.h"
 #include "common/SqlLiteral.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
@@ -126,6 +127,55 @@ const char* const PgActiveObjects =
     "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
     "Select 'view', viewname From pg_views Where schemaname = current_schema()";
 
+// Rows another tool could have written that the program would misread: each query gives the
+// first offending row's identifier and value.
+struct TRowRule {
+  const char* Fault;
+  const char* Table;
+  const char* Query;
+};
+const TRowRule RowRules[] = {
+    {"a stay date that is not a yyyy-mm-dd day", "Reservation",
+     "Select ID, CheckInDate From Reservation Where date(CheckInDate) Is Not CheckInDate Or "
+     "date(CheckOutDate) Is Not CheckOutDate Limit 1"},
+    {"an occupation day that is not a yyyy-mm-dd day", "RoomOccupation",
+     "Select ID, OccupationDate From RoomOccupation Where date(OccupationDate) Is Not "
+     "OccupationDate Limit 1"},
+    {"a time that is not a yyyy-mm-dd hh:mm:ss time", "Reservation",
+     "Select ID, InsertTime From Reservation Where (InsertTime Is Not Null And "
+     "datetime(InsertTime) Is Not InsertTime) Or (UpdateTime Is Not Null And "
+     "datetime(UpdateTime) Is Not UpdateTime) Limit 1"},
+    {"two live occupation rows for one bed and day", "RoomOccupation",
+     "Select BedID, OccupationDate From RoomOccupation Where IsDelete = 0 Group By BedID, "
+     "OccupationDate Having Count(*) > 1 Limit 1"},
+    {"a live occupation row of a missing bed, room, lodger or reservation", "RoomOccupation",
+     "Select O.ID, O.BedID From RoomOccupation As O Where O.IsDelete = 0 And (Not Exists (Select "
+     "1 From Bed Where Bed.ID = O.BedID) Or Not Exists (Select 1 From Room Where Room.ID = "
+     "O.RoomID) Or Not Exists (Select 1 From Guest Where Guest.ID = O.GuestID) Or Not Exists "
+     "(Select 1 From Reservation Where Reservation.ID = O.ReservationID)) Limit 1"},
+    {"a live reservation of a missing bed, room or lodger", "Reservation",
+     "Select R.ID, R.BedID From Reservation As R Where R.IsDelete = 0 And R.Status <> 4 And (Not "
+     "Exists (Select 1 From Bed Where Bed.ID = R.BedID) Or Not Exists (Select 1 From Room Where "
+     "Room.ID = R.RoomID) Or Not Exists (Select 1 From Guest Where Guest.ID = R.GuestID)) Limit 1"},
+    {"a live occupation row whose status disagrees with its reservation", "RoomOccupation",
+     "Select O.ID, O.ReservationStatus From RoomOccupation As O, Reservation As R Where "
+     "O.ReservationID = R.ID And O.IsDelete = 0 And (R.IsDelete <> 0 Or R.Status = 4 Or "
+     "O.ReservationStatus <> R.Status) Limit 1"},
+};
+
+void CheckRowRules(TSqliteEngine& AEngine) {
+  for (const TRowRule& rule : RowRules) {
+    TDataSet rows;
+    AEngine.Open(QString::fromLatin1(rule.Query), rows);
+    if (rows.RecordCount() == 0) continue;
+    const QString reason = QStringLiteral("The table %1 holds %2 (row %3, value '%4').")
+                               .arg(QLatin1String(rule.Table), QLatin1String(rule.Fault),
+                                    rows.Fields(0).AsString(), rows.Fields(1).AsString());
+    qCWarning(lcStartup).noquote() << reason;
+    throw EDatabaseError(reason);
+  }
+}
+
 // The checks, in order, on a connected file; the first fault raises.
 void CheckOpenDatabase(TSqliteEngine& AEngine, const TColumnsByTable& AExpected) {
   const QStringList integrity = FirstColumn(AEngine, QStringLiteral("PRAGMA integrity_check"),
@@ -137,6 +187,7 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TColumnsByTable& AExpected)
   CheckVersion(version);
   CheckNoForeignObjects(AEngine, version);
   CheckTablesAndUsers(AEngine, AExpected, ReadTables(AEngine));
+  CheckRowRules(AEngine);
 }
 
 }  // namespace

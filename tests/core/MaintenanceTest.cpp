@@ -332,6 +332,49 @@ TEST_F(Maintenance, ACancelStopsAStatementThatIsRunning) {
   EXPECT_EQ(result.Fields(0).AsInteger(), 1);
 }
 
+// Rows the program would misread (written by another tool): the check refuses the file and says
+// which table and row.
+TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
+  const TGuest guest = SaveGuest(QStringLiteral("Ann"));
+  Reserve(guest, BedID(FRoom, 1), QDate(2025, 3, 10), QDate(2025, 3, 12));
+  const struct {
+    const char* Name;
+    const char* Statements;
+    const char* Said;
+  } cases[] = {
+      {"a stay date without its leading zero", "Update Reservation Set CheckInDate = '2025-3-10'",
+       "Reservation holds a stay date"},
+      {"an occupation day with a time",
+       "Update RoomOccupation Set OccupationDate = "
+       "OccupationDate || ' 00:00:00'",
+       "RoomOccupation holds an occupation day"},
+      {"a time in another form", "Update Reservation Set InsertTime = '2025-03-10T09:00'",
+       "Reservation holds a time"},
+      {"one bed booked twice on one day",
+       "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
+       "GuestName, OccupationDate, IsDelete) Select 'X' || ID, BedID, RoomID, ReservationID, "
+       "ReservationStatus, GuestID, GuestName, OccupationDate, 0 From RoomOccupation Limit 1",
+       "two live occupation rows"},
+      {"a bed that is not there", "Delete From Bed", "of a missing bed"},
+      {"a lodger that is not there", "Delete From Guest", "of a missing bed, room, lodger"},
+      {"rows in another status than their stay", "Update RoomOccupation Set ReservationStatus = 2",
+       "status disagrees"},
+  };
+  int second = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString backup = MakeBackup(QStringLiteral("rows%1.bak").arg(++second));
+    const QString made = RunSqliteShell(backup, QString::fromLatin1(c.Statements));
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    try {
+      CheckCampDatabase(backup);
+      ADD_FAILURE() << "the file passed the check";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Said))) << e.Message().toStdString();
+    }
+  }
+}
+
 // Files that would act, or mislead, inside the program: restore refuses every one and leaves the
 // database in use alone; the database in use holding a trigger or a view is refused at start-up
 // and stays as it was.
