@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "forms/common/ErrorBox.h"
-#include "forms/main/Application.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/main/Application.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
 
