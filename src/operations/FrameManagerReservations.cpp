@@ -126,18 +126,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       ExecMainQuery(
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
               .Quoted({r.ID}));
-      // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
-      // shared database a live row would meet the unique guard of another desk's stay.
-      for (int day = arrival; day < departure; ++day)
-        ExecMainQuery(TSqlFormat(QStringLiteral(
-                                     "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
-                                     "ReservationStatus, GuestID, GuestName, OccupationDate, "
-                                     "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, %d) "))
-                          .Quoted({NewID(), r.BedID, r.RoomID, r.ID})
-                          .Int(r.Status)
-                          .Quoted({r.GuestID, r.GuestName})
-                          .Literal(QuotedDate(day))
-                          .Int(r.Status == rsCancel ? 1 : 0));
+      InsertOccupationDays(r, r.Status, arrival, departure);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {
@@ -148,6 +137,22 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
     AReservation = before;
     throw;
   }
+}
+
+void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay,
+                                         int AToDay) {
+  // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
+  // shared database a live row would meet the unique guard of another desk's stay.
+  for (int day = AFromDay; day < AToDay; ++day)
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                                  "ReservationStatus, GuestID, GuestName, OccupationDate, "
+                                  "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, %d) "))
+            .Quoted({NewID(), AStay.BedID, AStay.RoomID, AStay.ID})
+            .Int(AStatus)
+            .Quoted({AStay.GuestID, AStay.GuestName})
+            .Literal(QuotedDate(day))
+            .Int(AStatus == rsCancel ? 1 : 0));
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
@@ -261,15 +266,7 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
             QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
             .Quoted({AReservationID}));
   }
-  for (int day = arrival; day < oldArrival; ++day)
-    ExecMainQuery(
-        TSqlFormat(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
-                                  "ReservationStatus, GuestID, GuestName, OccupationDate, "
-                                  "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, 0) "))
-            .Quoted({NewID(), current.BedID, current.RoomID, AReservationID})
-            .Int(AStatus)
-            .Quoted({current.GuestID, current.GuestName})
-            .Literal(QuotedDate(day)));
+  InsertOccupationDays(current, AStatus, arrival, oldArrival);
   FMainDataModule.MainConnection().AnnounceReservationChange();
 }
 
