@@ -1,6 +1,7 @@
 #include "common/DateUtils.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 QDate DateTimeOrigin() {
@@ -29,6 +30,33 @@ QString FormatDate(TDateTime AValue) {
 
 QString FormatDayEnd(TDateTime AValue) {
   return FormatDate(AValue) + QStringLiteral(" 23:59:59");
+}
+
+QDate ParseTypedDate(const QString& AText, const QString& ADisplayFormat, const QLocale& ALocale) {
+  const QDate asShown = ALocale.toDate(AText.trimmed(), ADisplayFormat);
+  if (asShown.isValid()) return asShown;
+  static const QRegularExpression gaps(QStringLiteral("[\\s\\p{P}\\p{S}]+"));
+  const QString typed = QString(AText).replace(gaps, QStringLiteral(" ")).trimmed();
+  if (typed.isEmpty()) return {};
+  const qsizetype day = ADisplayFormat.indexOf(u'd'), month = ADisplayFormat.indexOf(u'M'),
+                  year = ADisplayFormat.indexOf(u'y');
+  QStringList formats;
+  for (const char* monthForm : {"M", "MMM", "MMMM"}) {
+    const QString m = QLatin1String(monthForm);
+    if (year < day && year < month)
+      formats << QStringLiteral("yyyy ") + m + QStringLiteral(" d");
+    else if (month < day)
+      formats << m + QStringLiteral(" d yyyy");
+    // A month name says which part is the month, whatever the locale's order.
+    if (month > day || m != QLatin1String("M"))
+      formats << QStringLiteral("d ") + m + QStringLiteral(" yyyy");
+  }
+  formats << QStringLiteral("yyyy M d");
+  for (const QString& format : formats) {
+    const QDate date = ALocale.toDate(typed, format);
+    if (date.isValid()) return date;
+  }
+  return {};
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class QLocale;
+
 // Day count whose day 0 is 30 December 1899; the fraction is the time of day.
 using TDateTime = double;
 
@@ -21,5 +23,9 @@ QString FormatDayEnd(TDateTime AValue);
 QString DisplayDateFormat();
 // A day as the screens show it, for messages.
 QString DisplayDate(TDateTime AValue);
+// A whole date typed into a date box: the parts in the order of ADisplayFormat, split by any
+// run of spaces or punctuation, with the month as a number or a name of ALocale; a year first
+// ("2024-08-15") is also read. Invalid when the text is no date.
+QDate ParseTypedDate(const QString& AText, const QString& ADisplayFormat, const QLocale& ALocale);
 // Parses the engine's stored forms "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss"; anything else is 0.
 TDateTime ParseStoredDateTime(const QString& AText);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "FormsTestSupport.h"
+#include "TwoBedCamp.h"
 #include "forms/common/GridView.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "forms/reservations/ReservationSectionFrm.h"
@@ -20,35 +21,6 @@
 namespace {
 
 const QDate March1(2026, 3, 1);
-
-// A camp of one room A-101 with two beds, and two lodgers.
-struct TCamp {
-  TRoom Room;
-  QString Bed1;
-  QString Bed2;
-  TGuest Ann;
-  TGuest Bo;
-};
-
-TCamp MakeCamp(TCampSession& ASession) {
-  TCamp camp;
-  camp.Room = SaveRoom(ASession.Manager(), QStringLiteral("A"), QStringLiteral("101"), 2);
-  const QString beds = QStringLiteral("Select ID From Bed Where IsDelete = 0 And BedNo = '%1'");
-  camp.Bed1 = ASession.Scalar(beds.arg(1));
-  camp.Bed2 = ASession.Scalar(beds.arg(2));
-  camp.Ann = SaveGuest(ASession.Manager(), QStringLiteral("Ann"));
-  camp.Bo = SaveGuest(ASession.Manager(), QStringLiteral("Bo"));
-  return camp;
-}
-
-// Answers the next picker (lodger or bed) by searching at once and choosing row ARow.
-void QueuePick(int ARow) {
-  QueueModalAnswer([ARow](QDialog& APicker) {
-    Child<QAction>(APicker, QStringLiteral("SearchAction")).trigger();
-    Child<TGridView>(APicker, QStringLiteral("MainGrid")).FocusViewRow(ARow);
-    return ClickOK(APicker);
-  });
-}
 
 QStringList BedNames(TRoomSelectForm& AForm) {
   Child<QAction>(AForm, QStringLiteral("SearchAction")).trigger();
@@ -68,7 +40,7 @@ class TReservationScreensTest : public QObject {
     FSession = std::make_unique<TCampSession>();
     FSession->Start();
     FSession->LogIn();
-    FCamp = MakeCamp(*FSession);
+    FCamp = MakeTwoBedCamp(*FSession);
   }
   void cleanup() {
     QCOMPARE(QueuedModalAnswers(), 0);
@@ -112,8 +84,8 @@ class TReservationScreensTest : public QObject {
   }
 
   // Arrival on or after departure moves the departure; departure on or before arrival moves the
-  // arrival; either drops the chosen bed.
-  void datesKeepTheirOrderAndDropTheBed_data() {
+  // arrival; the bed, free on the new nights, stays.
+  void datesKeepTheirOrder_data() {
     QTest::addColumn<bool>("moveArrival");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QDate>("arrival");
@@ -124,7 +96,7 @@ class TReservationScreensTest : public QObject {
         << false << March1.addDays(-2) << March1.addDays(-3) << March1.addDays(-2);
     QTest::newRow("departure later") << false << March1.addDays(9) << March1 << March1.addDays(9);
   }
-  void datesKeepTheirOrderAndDropTheBed() {
+  void datesKeepTheirOrder() {
     QFETCH(bool, moveArrival);
     QFETCH(QDate, to);
     QFETCH(QDate, arrival);
@@ -138,8 +110,9 @@ class TReservationScreensTest : public QObject {
     (moveArrival ? arrivalBox : departureBox).setDate(to);
     QCOMPARE(arrivalBox.date(), arrival);
     QCOMPARE(departureBox.date(), departure);
-    QVERIFY(Child<QLineEdit>(form, QStringLiteral("edtBedName")).text().isEmpty());
-    QVERIFY(!Child<QPushButton>(form, QStringLiteral("btnOK")).isEnabled());
+    QCOMPARE(Child<QLineEdit>(form, QStringLiteral("edtBedName")).text(),
+             QStringLiteral("A-101-1"));
+    QVERIFY(Child<QPushButton>(form, QStringLiteral("btnOK")).isEnabled());
   }
 
   // A bed taken meanwhile (a stale free-bed list) is refused with the reason; the dialog stays
@@ -229,13 +202,16 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(grid.model()->rowCount(), 1);
     QVERIFY(Child<QAction>(*page, QStringLiteral("EditAction")).isEnabled());
     QVERIFY(!Child<QAction>(*page, QStringLiteral("DeleteAction")).isEnabled());
-    // A date changed by hand selects Custom; the list waits for the search.
+    // A date changed by hand selects Custom, and the list follows it.
     Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(monday.addDays(20));
     QCOMPARE(Child<QComboBox>(*page, QStringLiteral("cbbPeriod")).currentText(),
              QStringLiteral("Custom"));
+    QTRY_COMPARE(grid.model()->rowCount(), 2);
+    // The lodger box searches on Enter.
+    auto& name = Child<QLineEdit>(*page, QStringLiteral("edtName"));
+    name.setText(QStringLiteral("Bo"));
+    QTest::keyClick(&name, Qt::Key_Return);
     QCOMPARE(grid.model()->rowCount(), 1);
-    QTest::keyClick(&Child<QLineEdit>(*page, QStringLiteral("edtName")), Qt::Key_Return);
-    QCOMPARE(grid.model()->rowCount(), 2);
   }
 
   void chartShowsThePeriodAndItsRules() {
@@ -278,11 +254,12 @@ class TReservationScreensTest : public QObject {
       QVERIFY(Child<QAction>(*page, QStringLiteral("RoomEditAction")).isEnabled());
     }
 
-    // To before From: no day column, no row.
+    // To before From: said beside the dates, and the last chart stays.
     Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(today.addDays(-3));
     page->RefreshSection();
-    QCOMPARE(model.columnCount(), 1);
-    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 5);
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(Child<QLabel>(*page, QStringLiteral("lblPeriodNote")).isVisible());
   }
 
   // Enter on a free day books that bed from that day; after OK the focus rests on the stay.
@@ -353,7 +330,7 @@ class TReservationScreensTest : public QObject {
 
  private:
   std::unique_ptr<TCampSession> FSession;
-  TCamp FCamp;
+  TTwoBedCamp FCamp;
 };
 
 HALVERN_FORMS_TEST_MAIN(TReservationScreensTest)

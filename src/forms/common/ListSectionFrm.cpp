@@ -1,6 +1,7 @@
 #include "forms/common/ListSectionFrm.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
 #include "forms/common/ErrorBox.h"
 #include "forms/common/ExportFrm.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridView.h"
+#include "forms/common/PeriodFields.h"
 #include "forms/common/RecordCountFooter.h"
 
 namespace {
@@ -144,6 +147,18 @@ QLineEdit* TListSectionForm::AddFilterBox(const QString& ALabelName, const QStri
   AddFilterField(ALabelName, ADefaultCaption, box);
   connect(box, &QLineEdit::returnPressed, this, Guarded([this] { RefreshSection(); }));
   return box;
+}
+
+TPeriodFields* TListSectionForm::AddPeriodFields(QComboBox* APeriod, TDateEdit* AFrom,
+                                                 TDateEdit* ATo) {
+  APeriod->setObjectName(QStringLiteral("cbbPeriod"));
+  AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Period"), APeriod);
+  AddFilterField(QStringLiteral("lblFrom"), QStringLiteral("&From"), AFrom);
+  AddFilterField(QStringLiteral("lblTo"), QStringLiteral("&To"), ATo);
+  auto* note = new QLabel(grpGroups);
+  auto* layout = static_cast<QVBoxLayout*>(grpGroups->layout());
+  layout->insertWidget(layout->indexOf(btnSearch), note);
+  return new TPeriodFields(*APeriod, *AFrom, *ATo, *note, [this] { SearchAction->trigger(); });
 }
 
 void TListSectionForm::HideRecordCommands() {

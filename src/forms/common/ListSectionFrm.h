@@ -7,6 +7,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,9 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
+class TDateEdit;
 class TGridView;
+class TPeriodFields;
 
 // A section page that lists records: a left panel with the page's title, its filter fields and
 // the search button, a splitter, a "Data" tab with the grid and its count footer, and a bar with
@@ -39,6 +42,9 @@ class TListSectionForm : public TSectionBaseForm {
   // A text filter box named AName; Enter in it searches.
   QLineEdit* AddFilterBox(const QString& ALabelName, const QString& ADefaultCaption,
                           const QString& AName);
+  // The Period, From and To boxes with their note (see TPeriodFields), shown through the search
+  // action.
+  TPeriodFields* AddPeriodFields(QComboBox* APeriod, TDateEdit* AFrom, TDateEdit* ATo);
   // For pages that only show: no Add, Edit and Delete.
   void HideRecordCommands();
 

@@ -121,10 +121,9 @@ void ShowInfoDialog(const QString& AText) {
   ExecModal(dialog);
 }
 
-bool ShowConfirmDialog(const QString& AText) {
+bool ShowConfirmDialog(const QString& AText, const QString& AYes, const QString& ANo) {
   TConfirmDialogForm dialog;
-  dialog.InitialInstance(ApplicationTitle(), AText, QStringLiteral("&OK"),
-                         QStringLiteral("&Cancel"));
+  dialog.InitialInstance(ApplicationTitle(), AText, AYes, ANo);
   return ExecModal(dialog) == QDialog::Accepted;
 }
 

@@ -49,7 +49,8 @@ class TOpenFileConfirmForm : public TMessageDialogForm {
 
 // The only ways a screen shows a message or asks a question.
 void ShowInfoDialog(const QString& AText);
-// True only for OK; Cancel, Esc and the close box give false.
-bool ShowConfirmDialog(const QString& AText);
+// True only for OK (or AYes); Cancel (or ANo), Esc and the close box give false.
+bool ShowConfirmDialog(const QString& AText, const QString& AYes = QStringLiteral("&OK"),
+                       const QString& ANo = QStringLiteral("&Cancel"));
 // True when the user chose to open the exported file.
 bool ShowOpenFileConfirm();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
@@ -112,6 +113,12 @@ TReservationEditForm::TReservationEditForm(QWidget* AParent) : TDialogBaseForm(A
   cbbCampType =
       bedRows.Add<QComboBox>(QStringLiteral("lblCampType"), QStringLiteral("cbbCampType"));
   cbbBedType = bedRows.Add<QComboBox>(QStringLiteral("lblBedType"), QStringLiteral("cbbBedType"));
+  // Says why the bed box emptied after a date change.
+  lblBedNote = new QLabel(bed);
+  lblBedNote->setObjectName(QStringLiteral("lblBedNote"));
+  lblBedNote->setWordWrap(true);
+  lblBedNote->setStyleSheet(QStringLiteral("color: #b00020;"));
+  bedRows.Layout().addWidget(lblBedNote, bedRows.Layout().rowCount(), 0, 1, -1);
 
   QGroupBox* notes = Group(*MainPanel, QStringLiteral("grpNotes"));
   memNotes = new QPlainTextEdit(notes);
@@ -233,6 +240,10 @@ void TReservationEditForm::showEvent(QShowEvent* AEvent) {
 
 void TReservationEditForm::SetStay(const QDate& AArrival, const QDate& ADeparture) {
   // A preset stay keeps a preset bed: the dates come with it.
+  SetDates(AArrival, ADeparture);
+}
+
+void TReservationEditForm::SetDates(const QDate& AArrival, const QDate& ADeparture) {
   FInitializing = true;
   edtArrivalDate->setDate(AArrival);
   edtDepartDate->setDate(ADeparture);
@@ -251,26 +262,43 @@ void TReservationEditForm::UpdateNights() {
 
 void TReservationEditForm::ArrivalChanged() {
   if (FInitializing) return;
-  if (edtArrivalDate->date() >= edtDepartDate->date()) {
-    FInitializing = true;
-    edtDepartDate->setDate(edtArrivalDate->date().addDays(1));
-    FInitializing = false;
-  }
-  DropBed();
+  const QDate arrival = edtArrivalDate->date();
+  if (arrival >= edtDepartDate->date()) SetDates(arrival, arrival.addDays(1));
+  KeepBedIfFree();
 }
 
 void TReservationEditForm::DepartureChanged() {
   if (FInitializing) return;
-  if (edtArrivalDate->date() >= edtDepartDate->date()) {
-    FInitializing = true;
-    edtArrivalDate->setDate(edtDepartDate->date().addDays(-1));
-    FInitializing = false;
-  }
+  const QDate departure = edtDepartDate->date();
+  if (edtArrivalDate->date() >= departure) SetDates(departure.addDays(-1), departure);
+  KeepBedIfFree();
+}
+
+void TReservationEditForm::KeepBedIfFree() {
+  UpdateNights();
+  lblBedNote->clear();
+  if (FReservation->BedID.isEmpty() || BedFreeOnStay()) return;
+  const QString bed = FReservation->Bed;
   DropBed();
+  lblBedNote->setText(
+      Caption(objectName(), QStringLiteral("BedTaken"),
+              QStringLiteral("%1 is taken on these nights. Please choose another bed."))
+          .arg(bed));
+}
+
+bool TReservationEditForm::BedFreeOnStay() {
+  // The free-bed list's own answer, with the stay's own nights counted as free.
+  TBedList free;
+  WaitForManager(QStringLiteral("Checking the bed..."),
+                 [&free, in = DateToDateTime(edtArrivalDate->date()),
+                  out = DateToDateTime(edtDepartDate->date()), r = *FReservation] {
+                   FrameManager->RefreshRoomSelectList(free, in, out, r.Bed, r.ID);
+                 });
+  return std::any_of(free.begin(), free.end(),
+                     [this](const auto& ABed) { return ABed->ID == FReservation->BedID; });
 }
 
 void TReservationEditForm::DropBed() {
-  // The bed was free for the old dates only: it must be chosen again.
   FReservation->BedID.clear();
   FReservation->Bed.clear();
   for (QLineEdit* edit : {edtBedName, edtBlockNo, edtCampNo, edtBedNo}) edit->clear();
@@ -320,9 +348,43 @@ void TReservationEditForm::btnLodgerNameClick() {
 void TReservationEditForm::btnBedNameClick() {
   TRoomSelectForm form(this);
   form.InitialInstance(DateToDateTime(edtArrivalDate->date()),
-                       DateToDateTime(edtDepartDate->date()), FReservation->ID);
+                       DateToDateTime(edtDepartDate->date()), FReservation->ID,
+                       FReservation->BedID);
   if (ExecModal(form) != QDialog::Accepted || !form.SelectedBed()) return;
+  // The bed is free on the picker's dates: they become the stay's.
+  SetDates(form.CheckIn(), form.CheckOut());
+  lblBedNote->clear();
   ShowBed(*form.SelectedBed());
+}
+
+bool TReservationEditForm::ConfirmOtherStays() {
+  const int status = cbbStatus->currentIndex();
+  if (FReservation->GuestID.isEmpty() || status == rsCancel || status == rsCheckOut) return true;
+  TReservationList stays;
+  WaitForManager(QStringLiteral("Checking the lodger's stays..."),
+                 [&stays, id = FReservation->GuestID] {
+                   FrameManager->RefreshReservationListByGuestID(stays, id);
+                 });
+  const int arrival = DateTimeDays(DateToDateTime(edtArrivalDate->date()));
+  const int departure = DateTimeDays(DateToDateTime(edtDepartDate->date()));
+  QStringList others;
+  for (const auto& stay : stays) {
+    const bool live =
+        stay->Status == rsNew || stay->Status == rsConfirmed || stay->Status == rsCheckIn;
+    if (!live || stay->ID == FReservation->ID || DateTimeDays(stay->CheckInDate) >= departure ||
+        DateTimeDays(stay->CheckOutDate) <= arrival)
+      continue;
+    others << QStringLiteral("%1, bed %2, %3 - %4")
+                  .arg(stay->Code, stay->Bed, DisplayDate(stay->CheckInDate),
+                       DisplayDate(stay->CheckOutDate));
+  }
+  if (others.isEmpty()) return true;
+  return ShowConfirmDialog(
+      Caption(objectName(), QStringLiteral("OtherStays"),
+              QStringLiteral("%1 already has a stay on these nights:\n%2\n\nBook this bed as "
+                             "well?"))
+          .arg(edtLodgerName->text(), others.join(u'\n')),
+      QStringLiteral("&Yes"), QStringLiteral("&No"));
 }
 
 bool TReservationEditForm::BedStillExists() {
@@ -343,6 +405,7 @@ void TReservationEditForm::btnOKClick() {
     btnBedName->setFocus();
     return;
   }
+  if (!ConfirmOtherStays()) return;
   // The manager restores the record itself when the save fails; the screen's own copies of the
   // boxes are restored here, so a second OK starts from the same record.
   SaveOrRestore(*FReservation, [&] {

@@ -15,7 +15,8 @@ class TLookupPicker;
 
 // Enters or changes one reservation, which it saves itself; OK when saved. The caller passes a
 // record it may throw away (a new one, a clone or one just loaded) and owns it. A bed given as
-// ABed is preset, as when booking from a free day of the camp chart.
+// ABed is preset, as when booking from a free day of the camp chart. A date change keeps the bed
+// while it is free on the new nights.
 class TReservationEditForm : public TDialogBaseForm {
   Q_OBJECT
  public:
@@ -33,7 +34,13 @@ class TReservationEditForm : public TDialogBaseForm {
   void UpdateNights();
   void ArrivalChanged();
   void DepartureChanged();
+  // Sets both dates without the arrival and departure rules.
+  void SetDates(const QDate& AArrival, const QDate& ADeparture);
+  void KeepBedIfFree();
+  bool BedFreeOnStay();
   void DropBed();
+  // False when the lodger has another live stay on these nights and the user says No.
+  bool ConfirmOtherStays();
   void ShowBed(const TBed& ABed);
   void btnLodgerNameClick();
   void btnBedNameClick();
@@ -60,6 +67,7 @@ class TReservationEditForm : public TDialogBaseForm {
   QLineEdit* edtPhone;
   QLineEdit* edtEmail;
   QLineEdit* edtBedName;
+  QLabel* lblBedNote;
   QToolButton* btnBedName;
   QLineEdit* edtBlockNo;
   QLineEdit* edtCampNo;

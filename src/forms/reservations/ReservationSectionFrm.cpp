@@ -11,7 +11,7 @@
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
-#include "forms/common/PeriodBox.h"
+#include "forms/common/PeriodFields.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -27,10 +27,7 @@ TReservationSectionForm::TReservationSectionForm(QWidget* AParent)
       cbbPeriod(new QComboBox(this)),
       edtFrom(new TDateEdit(QStringLiteral("edtFrom"), this)),
       edtTo(new TDateEdit(QStringLiteral("edtTo"), this)) {
-  cbbPeriod->setObjectName(QStringLiteral("cbbPeriod"));
-  AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Period"), cbbPeriod);
-  AddFilterField(QStringLiteral("lblFrom"), QStringLiteral("&From"), edtFrom);
-  AddFilterField(QStringLiteral("lblTo"), QStringLiteral("&To"), edtTo);
+  FPeriod = AddPeriodFields(cbbPeriod, edtFrom, edtTo);
   edtName =
       AddFilterBox(QStringLiteral("lblName"), QStringLiteral("&Lodger"), QStringLiteral("edtName"));
 }
@@ -40,7 +37,7 @@ TReservationSectionForm::~TReservationSectionForm() {
 }
 
 void TReservationSectionForm::InitialInstance() {
-  ConnectPastPeriod(*cbbPeriod, *edtFrom, *edtTo, ThisWeek);
+  FPeriod->Connect(false, ThisWeek);
   FReservationList = std::make_unique<TReservationList>();
   FReservationDS = std::make_unique<TReservationDataSource>(FReservationList.get());
   SetUpGrid(FReservationDS.get(), ColumnNames(*FReservationDS), QStringLiteral(",0 Reservation(s)"),
@@ -51,6 +48,7 @@ void TReservationSectionForm::InitialInstance() {
 }
 
 void TReservationSectionForm::RefreshSection() {
+  if (!FPeriod->InOrder()) return;
   RefreshWaiting(*FReservationList, QStringLiteral("Loading the reservations..."),
                  [from = DateToDateTime(edtFrom->date()), to = DateToDateTime(edtTo->date()),
                   name = edtName->text().trimmed()](TReservationList& AList) {

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class TDateEdit;
+class TPeriodFields;
 
 // The reservations that occupy a day of a period, optionally of one lodger by name. Anyone adds
 // and edits; administrators delete.
@@ -30,6 +31,7 @@ class TReservationSectionForm : public TListSectionForm {
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
   QLineEdit* edtName;
+  TPeriodFields* FPeriod;
   std::unique_ptr<TReservationList> FReservationList;
   std::unique_ptr<TReservationDataSource> FReservationDS;
 };

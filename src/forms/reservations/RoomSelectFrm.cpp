@@ -54,10 +54,15 @@ TRoomSelectForm::TRoomSelectForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   connect(searchAction, &QAction::triggered, this, Guarded([this] { Search(); }));
   FilterTimer = StartInputPause(*this, Guarded([this] { Search(); }));
   connect(edtFilter, &QLineEdit::textChanged, FilterTimer, qOverload<>(&QTimer::start));
-  connect(edtCheckOut, &QDateEdit::dateChanged, FilterTimer, qOverload<>(&QTimer::start));
+  // A stay is at least one night: the other date gives way to the one just set.
   connect(edtCheckIn, &QDateEdit::dateChanged, this, [this] {
     if (edtCheckIn->date() >= edtCheckOut->date())
       edtCheckOut->setDate(edtCheckIn->date().addDays(1));
+    FilterTimer->start();
+  });
+  connect(edtCheckOut, &QDateEdit::dateChanged, this, [this] {
+    if (edtCheckIn->date() >= edtCheckOut->date())
+      edtCheckIn->setDate(edtCheckOut->date().addDays(-1));
     FilterTimer->start();
   });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -72,10 +77,11 @@ TRoomSelectForm::~TRoomSelectForm() {
 }
 
 void TRoomSelectForm::InitialInstance(TDateTime ACheckIn, TDateTime ACheckOut,
-                                      const QString& AReservationID) {
-  edtCheckIn->setDate(DateTimeToDate(ACheckIn));
+                                      const QString& AReservationID, const QString& ACurrentBedID) {
   edtCheckOut->setDate(DateTimeToDate(ACheckOut));
+  edtCheckIn->setDate(DateTimeToDate(ACheckIn));
   FReservationID = AReservationID;
+  FCurrentBedID = ACurrentBedID;
   FBedList = std::make_unique<TBedList>();
   FBedDS = std::make_unique<TBedDataSource>(FBedList.get());
   MainGrid->SetSourceModel(FBedDS.get());
@@ -103,12 +109,23 @@ void TRoomSelectForm::Search() {
   FrameManager->RefreshRoomSelectList(*FBedList, DateToDateTime(edtCheckIn->date()),
                                       DateToDateTime(edtCheckOut->date()),
                                       edtFilter->text().trimmed(), FReservationID);
+  // The stay's own bed first, so Enter never moves the lodger without being asked to.
   MainGrid->FocusFirstRow();
+  for (int row = 0; !FCurrentBedID.isEmpty() && row < FBedList->Count(); ++row)
+    if (FBedList->Items(row)->ID == FCurrentBedID) MainGrid->FocusSourceRow(row);
   btnOK->setEnabled(SelectedBed() != nullptr);
 }
 
 const TBed* TRoomSelectForm::SelectedBed() const {
   return FBedList ? SelectedRecord(*MainGrid, *FBedList) : nullptr;
+}
+
+QDate TRoomSelectForm::CheckIn() const {
+  return edtCheckIn->date();
+}
+
+QDate TRoomSelectForm::CheckOut() const {
+  return edtCheckOut->date();
 }
 
 void TRoomSelectForm::btnOKClick() {

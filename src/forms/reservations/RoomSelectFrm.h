@@ -14,17 +14,21 @@ class TGridView;
 
 // Picks a bed that is free for a stay: the live beds no other live reservation holds on any
 // night from arrival up to departure. The list follows the dates and the filter 600 ms after the
-// last change; Up and Down in the boxes move through it. OK only with a bed selected.
+// last change; Up and Down in the boxes move through it. OK only with a bed selected. The dates
+// chosen here are the stay's: the caller takes them with the bed.
 class TRoomSelectForm : public TDialogBaseForm {
   Q_OBJECT
  public:
   explicit TRoomSelectForm(QWidget* AParent = nullptr);
   ~TRoomSelectForm() override;
   // AReservationID: the reservation being edited (empty for a new one), whose own nights do not
-  // count against its bed.
-  void InitialInstance(TDateTime ACheckIn, TDateTime ACheckOut, const QString& AReservationID);
+  // count against its bed. ACurrentBedID, when free, is the bed selected in the list.
+  void InitialInstance(TDateTime ACheckIn, TDateTime ACheckOut, const QString& AReservationID,
+                       const QString& ACurrentBedID = {});
   // The chosen bed after OK; null without one.
   const TBed* SelectedBed() const;
+  QDate CheckIn() const;
+  QDate CheckOut() const;
 
  private:
   void SetCaptions();
@@ -32,6 +36,7 @@ class TRoomSelectForm : public TDialogBaseForm {
   void btnOKClick();
 
   QString FReservationID;
+  QString FCurrentBedID;
   std::unique_ptr<TBedList> FBedList;
   std::unique_ptr<TBedDataSource> FBedDS;
   QTimer* FilterTimer;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QMenu>
 
 #include "forms/common/DateEdit.h"
@@ -12,7 +11,7 @@
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
-#include "forms/common/PeriodBox.h"
+#include "forms/common/PeriodFields.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
 #include "forms/roomsearch/CampChart.h"
@@ -34,13 +33,7 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
       FChartModel(new TCampChartModel(this)),
       PopupMenu(new QMenu(this)) {
   HideRecordCommands();
-  cbbPeriod->setObjectName(QStringLiteral("cbbPeriod"));
-  AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Period"), cbbPeriod);
-  AddFilterField(QStringLiteral("lblFrom"), QStringLiteral("&From"), edtFrom);
-  AddFilterField(QStringLiteral("lblTo"), QStringLiteral("&To"), edtTo);
-  // Enter in the period or a date box shows the chart for it.
-  for (QWidget* box : std::initializer_list<QWidget*>{cbbPeriod, edtFrom, edtTo})
-    box->installEventFilter(this);
+  FPeriod = AddPeriodFields(cbbPeriod, edtFrom, edtTo);
 
   ReservationAction = NewAction(*this, QStringLiteral("ReservationAction"));
   ReservationEditAction = NewAction(*this, QStringLiteral("ReservationEditAction"));
@@ -74,20 +67,9 @@ TRoomSearchSectionForm::~TRoomSearchSectionForm() {
   FormDestroy();
 }
 
-bool TRoomSearchSectionForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(AEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      SearchAction->trigger();
-      return true;
-    }
-  }
-  return TListSectionForm::eventFilter(AWatched, AEvent);
-}
-
 void TRoomSearchSectionForm::InitialInstance() {
   PopupMenu->setFont(DefaultFont());
-  ConnectFuturePeriod(*cbbPeriod, *edtFrom, *edtTo, ThisWeek);
+  FPeriod->Connect(true, ThisWeek);
   FRoomSearchList = std::make_unique<TRoomSearchList>();
   FRoomSearchDS = std::make_unique<TRoomSearchDataSource>(FRoomSearchList.get());
   FChartModel->setSourceModel(FRoomSearchDS.get());
@@ -111,17 +93,14 @@ void TRoomSearchSectionForm::SetCaptions() {
 }
 
 void TRoomSearchSectionForm::RefreshSection() {
+  if (!FPeriod->InOrder()) return;
   FFromDate = edtFrom->date();
-  const int days = std::max(0, int(edtFrom->date().daysTo(edtTo->date())) + 1);
-  FRoomSearchDS->SetDayCount(days);
+  FRoomSearchDS->SetDayCount(int(edtFrom->date().daysTo(edtTo->date())) + 1);
   FChartModel->SetFirstDay(FFromDate);
-  if (days > 0)
-    RefreshWaiting(
-        *FRoomSearchList, QStringLiteral("Loading the chart..."),
-        [from = DateToDateTime(edtFrom->date()), to = DateToDateTime(edtTo->date())](
-            TRoomSearchList& AList) { FrameManager->RefreshRoomSearchList(AList, from, to); });
-  else
-    FRoomSearchList->Clear();
+  RefreshWaiting(
+      *FRoomSearchList, QStringLiteral("Loading the chart..."),
+      [from = DateToDateTime(edtFrom->date()), to = DateToDateTime(edtTo->date())](
+          TRoomSearchList& AList) { FrameManager->RefreshRoomSearchList(AList, from, to); });
   GridTable->FocusFirstRow();
   UpdateActions();
 }
@@ -161,14 +140,31 @@ void TRoomSearchSectionForm::CellActivated() {
     ReservationAction->trigger();
 }
 
+bool TRoomSearchSectionForm::SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const {
+  const QModelIndexList selected = GridTable->selectionModel()->selectedIndexes();
+  if (selected.size() < 2) return false;
+  ARow = selected.first().row();
+  AFirstColumn = ALastColumn = selected.first().column();
+  for (const QModelIndex& index : selected) {
+    if (index.row() != ARow || index.column() < 1) return false;
+    AFirstColumn = std::min(AFirstColumn, index.column());
+    ALastColumn = std::max(ALastColumn, index.column());
+  }
+  return ALastColumn - AFirstColumn + 1 == selected.size();
+}
+
 void TRoomSearchSectionForm::ReservationActionExecute() {
   TReservation reservation;
+  int row = 0, first = 0, last = 0;
   const TSearchCell* cell = FocusedCell();
-  if (cell && cell->ReservationID.isEmpty())
-    EditReservation(reservation, SelectedRow(),
-                    FChartModel->DayOfColumn(GridTable->currentIndex().column()));
-  else
-    EditReservation(reservation, nullptr, {});
+  if (SelectedRun(row, first, last))
+    EditReservation(reservation, FRoomSearchList->Items(row), FChartModel->DayOfColumn(first),
+                    FChartModel->DayOfColumn(last).addDays(1));
+  else if (cell && cell->ReservationID.isEmpty()) {
+    const QDate day = FChartModel->DayOfColumn(GridTable->currentIndex().column());
+    EditReservation(reservation, SelectedRow(), day, day.addDays(1));
+  } else
+    EditReservation(reservation, nullptr, {}, {});
 }
 
 void TRoomSearchSectionForm::ReservationEditActionExecute() {
@@ -177,25 +173,25 @@ void TRoomSearchSectionForm::ReservationEditActionExecute() {
   const QDate day = FFromDate.addDays(GridTable->currentIndex().column() - 1);
   TReservation reservation;
   FrameManager->LoadReservationByBedIDAndDate(reservation, row->BedID, DateToDateTime(day));
-  EditReservation(reservation, nullptr, {});
+  EditReservation(reservation, nullptr, {}, {});
 }
 
 void TRoomSearchSectionForm::EditReservation(TReservation& AReservation,
-                                             const TRoomSearch* APresetBed,
-                                             const QDate& APresetDay) {
+                                             const TRoomSearch* APresetBed, const QDate& AArrival,
+                                             const QDate& ADeparture) {
   TReservationEditForm form(this);
   std::unique_ptr<TBed> bed;
   if (APresetBed) {
-    // The bed as the free-bed list has it for that night, so a bed taken meanwhile is not
+    // The bed as the free-bed list has it for those nights, so a bed taken meanwhile is not
     // offered.
     TBedList free;
-    FrameManager->RefreshRoomSelectList(free, DateToDateTime(APresetDay),
-                                        DateToDateTime(APresetDay.addDays(1)), APresetBed->Bed, {});
+    FrameManager->RefreshRoomSelectList(free, DateToDateTime(AArrival), DateToDateTime(ADeparture),
+                                        APresetBed->Bed, {});
     for (const auto& candidate : free)
       if (candidate->ID == APresetBed->BedID) bed = std::make_unique<TBed>(*candidate);
   }
   form.InitialInstance(AReservation, bed.get());
-  if (bed) form.SetStay(APresetDay, APresetDay.addDays(1));
+  if (APresetBed) form.SetStay(AArrival, ADeparture);
   if (ExecModal(form) != QDialog::Accepted) return;
   RefreshSection();
   FocusReservation(AReservation);

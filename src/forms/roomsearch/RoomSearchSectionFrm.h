@@ -11,6 +11,7 @@ class QMenu;
 class TCampChartModel;
 class TCampChartView;
 class TDateEdit;
+class TPeriodFields;
 class TReservation;
 class TSearchCell;
 
@@ -27,7 +28,6 @@ class TRoomSearchSectionForm : public TListSectionForm {
   void OpenSection() override { RefreshSection(); }
 
  protected:
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void AddActionExecute() override {}
   void EditActionExecute() override {}
   void DeleteActionExecute() override {}
@@ -47,12 +47,15 @@ class TRoomSearchSectionForm : public TListSectionForm {
   // Runs the reservation dialog; after OK the chart is read again and the focus moves to the
   // reservation's first day in the period.
   void EditReservation(TReservation& AReservation, const TRoomSearch* APresetBed,
-                       const QDate& APresetDay);
+                       const QDate& AArrival, const QDate& ADeparture);
+  // The days selected on one bed's row, when they are a run without gaps.
+  bool SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const;
   void FocusReservation(const TReservation& AReservation);
 
   QComboBox* cbbPeriod;
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
+  TPeriodFields* FPeriod;
   TCampChartView* GridTable;
   TCampChartModel* FChartModel;
   QMenu* PopupMenu;
