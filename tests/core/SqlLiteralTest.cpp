@@ -85,3 +85,28 @@ TEST(DateUtils, DayCountAndStoredForms) {
   EXPECT_EQ(ParseStoredDateTime(QStringLiteral("2016-03-01 25:00:00")), 42430.0);
   EXPECT_EQ(DateTimeDays(-1.5), -1);
 }
+
+// A whole date typed into a date box, read in the order of the screens' format.
+TEST(DateUtils, TypedWholeDates) {
+  struct TCase {
+    const char* Format;
+    const char* Typed;
+    QDate Expected;
+  };
+  const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+  const QDate aug15(2024, 8, 15), may8(2024, 5, 8), aug5(2024, 8, 5);
+  const TCase cases[] = {
+      {"d MMM yyyy", "15 Aug 2024", aug15},      {"d MMM yyyy", "15 august 2024", aug15},
+      {"d MMM yyyy", "15/08/2024", aug15},       {"d MMM yyyy", "  5.8.2024 ", aug5},
+      {"dd/MM/yyyy", "15 Aug 2024", aug15},      {"dd/MM/yyyy", "5/8/2024", aug5},
+      {"M/d/yyyy", "5/8/2024", may8},            {"M/d/yyyy", "15 Aug 2024", aug15},
+      {"M/d/yyyy", "Aug 15, 2024", aug15},       {"yyyy-MM-dd", "2024-08-15", aug15},
+      {"dd/MM/yyyy", "2024-08-15", aug15},       {"dd/MM/yyyy", "31/02/2024", {}},
+      {"d MMM yyyy", "soon", {}},                {"d MMM yyyy", "", {}},
+      {"d MMM yyyy", "15 Aug", {}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ParseTypedDate(QString::fromUtf8(c.Typed), QLatin1String(c.Format), english),
+              c.Expected)
+        << c.Format << " " << c.Typed;
+}
