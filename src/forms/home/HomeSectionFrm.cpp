@@ -340,6 +340,11 @@ void THomeSectionForm::CheckOutActionExecute() {
   UpdateDepartureActions();
 }
 
+void THomeSectionForm::showEvent(QShowEvent* AEvent) {
+  TSectionBaseForm::showEvent(AEvent);
+  FCheckInPane.Grid->setFocus();
+}
+
 void THomeSectionForm::Postpone(TGridView& AGrid, TReservationList& AList,
                                 TReservationDataSource& ADS) {
   TReservation* selected = SelectedRecord(AGrid, AList);

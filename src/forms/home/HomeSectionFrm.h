@@ -29,6 +29,8 @@ class THomeSectionForm : public TSectionBaseForm {
 
  protected:
   void resizeEvent(QResizeEvent* AEvent) override;
+  // The arrivals take the focus, so the keyboard acts on them at once (Enter postpones).
+  void showEvent(QShowEvent* AEvent) override;
 
  private:
   // One of the two panes: a tab with the grid, its buttons and the export picture.
