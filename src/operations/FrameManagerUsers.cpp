@@ -43,6 +43,10 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
     *FSysUser = user;
     loggedIn = true;
   });
+  if (loggedIn)
+    LogErrorAndGoOn(lcStartup, "The session keeps the desk's name:", [&] {
+      FMainDataModule.MainConnection().NameSession(AAccount);
+    });
   return loggedIn ? AAccount : QString();
 }
 

@@ -42,6 +42,8 @@ class TDbEngine {
   virtual void AnnounceReservationChange() {}
   // True when another desk announced a change since the last call; never waits.
   virtual bool TakeReservationChange() { return false; }
+  // Names the session after the desk and its logged-in user, where the database shows sessions.
+  virtual void NameSession(const QString& /*AUser*/) {}
 
   // A consistent copy of the open database into a new file; never overwrites. It reads through a
   // connection of its own, so it may run on another thread while this connection goes on (or

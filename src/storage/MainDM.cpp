@@ -2,6 +2,7 @@
 
 #include "common/IniFiles.h"
 #include "common/Logging.h"
+#include "storage/PgConnectionString.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
 #include "storage/SqliteEngine.h"
@@ -36,10 +37,8 @@ bool TMainDataModule::InitialInstance() {
     return true;
   } catch (const EDatabaseError& e) {
     FConnectError = e.Message();
-    // A refused connection string may hold a password: the log names the reason only.
-    const QString shown = server && !TPgEngine::ConnectionFault(dataSource).isEmpty()
-                              ? QStringLiteral("(the PostgreSQL connection setting)")
-                              : dataSource;
+    // A connection string may hold secrets: the log shows its keys only.
+    const QString shown = server ? PgConnectionForLog(dataSource) : dataSource;
     qCWarning(lcStartup).noquote() << "Cannot open database" << shown << ":" << e.Message();
     FMainConnection->Disconnect();
     return false;

@@ -64,6 +64,7 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
   source.Connect(AFileName);
   TPgEngine target;
   target.Connect(AConnection);
+  target.AllowLongWork();
   if (HasCampSchema(target))
     throw EDatabaseError(QStringLiteral(
         "The PostgreSQL database already holds a camp; move into an empty database."));

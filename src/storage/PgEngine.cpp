@@ -2,10 +2,12 @@
 
 #include <libpq-fe.h>
 
+#include <QSysInfo>
 #include <QTimeZone>
 
 #include "common/Logging.h"
 #include "storage/JetDialect.h"
+#include "storage/PgConnectionString.h"
 #include "storage/Schema.h"
 
 void TPgCloser::operator()(pg_conn* AConnection) const {
@@ -75,29 +77,12 @@ TPgEngine::~TPgEngine() {
   Disconnect();
 }
 
-QString TPgEngine::ConnectionFault(const QString& AConnection) {
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(AConnection.toUtf8().constData(), &error);
-  if (!options) {
-    const QString reason = QString::fromUtf8(error ? error : "out of memory").trimmed();
-    PQfreemem(error);
-    return QStringLiteral("the connection string is not valid: %1").arg(reason);
-  }
-  bool password = false;
-  for (const PQconninfoOption* option = options; option->keyword; ++option)
-    if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val) password = true;
-  PQconninfoFree(options);
-  if (password)
-    return QStringLiteral(
-        "the connection string holds a password; put it in ~/.pgpass (or PGPASSWORD) instead");
-  return {};
-}
-
 void TPgEngine::Connect(const QString& ADataSource) {
   Disconnect();
-  const QString fault = ConnectionFault(ADataSource);
+  const QString fault = PgConnectionFault(ADataSource);
   if (!fault.isEmpty()) throw EDatabaseError(fault);
-  TPgHandle connection(PQconnectdb(ADataSource.toUtf8().constData()));
+  const QString name = QStringLiteral("halvern %1").arg(QSysInfo::machineHostName());
+  TPgHandle connection(PQconnectdb(PgDeskConnection(ADataSource, name).toUtf8().constData()));
   if (!connection) throw EDatabaseError(QStringLiteral("Could not connect: out of memory."));
   if (PQstatus(connection.get()) != CONNECTION_OK)
     throw EDatabaseError(QStringLiteral("Could not connect to PostgreSQL: %1")
@@ -116,7 +101,19 @@ void TPgEngine::Connect(const QString& ADataSource) {
     PQfreemem(zone);
     Run("Set client_encoding = 'UTF8'", nullptr);
     Run("Set DateStyle = 'ISO, YMD'", nullptr);
+    // Values go into statements with their quotes doubled: a backslash must stay a backslash.
+    Run("Set standard_conforming_strings = on", nullptr);
+    TDataSet conforming;
+    Run("Show standard_conforming_strings", &conforming);
+    if (conforming.RecordCount() != 1 || conforming.Fields(0).AsString() != QLatin1String("on"))
+      throw EDatabaseError(
+          QStringLiteral("The server does not keep backslashes in strings as they are "
+                         "(standard_conforming_strings cannot be turned on)."));
     Run("Set lock_timeout = '15s'", nullptr);
+    // A desk that stalls in the middle of a save (a hung laptop, a dropped cable) gives up its
+    // locks within seconds; no statement runs for ever.
+    Run("Set idle_in_transaction_session_timeout = '5s'", nullptr);
+    Run("Set statement_timeout = '120s'", nullptr);
     // From the first moment: a change made while the window still opens is heard too.
     Run(QByteArray("Listen ") + ReservationChannel, nullptr);
     // A zone the server does not know leaves its own; Now() is then the server's wall clock.
@@ -127,6 +124,22 @@ void TPgEngine::Connect(const QString& ADataSource) {
     Disconnect();
     throw;
   }
+}
+
+void TPgEngine::AllowLongWork() {
+  Run("Set idle_in_transaction_session_timeout = 0", nullptr);
+  Run("Set statement_timeout = 0", nullptr);
+}
+
+void TPgEngine::NameSession(const QString& AUser) {
+  if (!FConnection) return;
+  const QByteArray name =
+      QStringLiteral("halvern %1 %2").arg(QSysInfo::machineHostName(), AUser).left(63).toUtf8();
+  char* literal = PQescapeLiteral(FConnection.get(), name.constData(), size_t(name.size()));
+  if (!literal) return;
+  const QByteArray sql = QByteArray("Set application_name = ") + literal;
+  PQfreemem(literal);
+  Run(sql, nullptr);
 }
 
 void TPgEngine::Disconnect() {

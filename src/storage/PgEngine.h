@@ -62,8 +62,11 @@ class TPgEngine : public TDbEngine {
   void CopyRows(const QString& ATable, const QStringList& AColumns,
                 const QList<QStringList>& ARows);
 
-  // Why AConnection may not be used, or "": a password in it would sit in a settings file.
-  static QString ConnectionFault(const QString& AConnection);
+  // For a long piece of work in one transaction (a whole camp moving in): no timeouts.
+  void AllowLongWork();
+  // Names the session after the desk's host and AUser, so that an administrator finds a stuck
+  // session in pg_stat_activity.
+  void NameSession(const QString& AUser) override;
 
  private:
   void Run(const QByteArray& ASQL, TDataSet* AResult);
