@@ -6,6 +6,7 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
+#include "storage/PgConnectionString.h"
 
 void TFrameManager::LoadSysUserList() {
   FSysUserList = std::make_unique<TSysUserList>();
@@ -14,9 +15,14 @@ void TFrameManager::LoadSysUserList() {
     FillList(*FSysUserList);
   });
   if (FSysUserList->Count() == 0) {
-    if (FMainDataModule.MainConnection().Connected())
-      qCWarning(lcStartup) << "The database holds no live user";
-    throw EDatabaseError(QStringLiteral("database error"));
+    TDbEngine& engine = FMainDataModule.MainConnection();
+    if (engine.Connected()) qCWarning(lcStartup) << "The database holds no live user";
+    // Staff start the program from a menu and never see the log: a server desk says why.
+    const QString why = engine.Kind() == TDbEngine::TKind::Postgres && !engine.Connected()
+                            ? PgConnectFailureInPlainWords(FMainDataModule.ConnectError())
+                            : QString();
+    throw EDatabaseError(QStringLiteral("database error") +
+                         (why.isEmpty() ? QString() : u'\n' + why));
   }
 }
 

@@ -105,3 +105,27 @@ QString PgDeskConnection(const QString& AConnection, const QString& AApplication
     if (!value.isEmpty()) connection += key + u'=' + Quoted(value);
   return connection.join(u' ');
 }
+
+QString PgConnectFailureInPlainWords(const QString& AMessage) {
+  const struct {
+    const char* Clue;
+    const char* Words;
+  } reasons[] = {
+      {"timeout expired", "The database server did not answer within 5 seconds."},
+      {"password authentication failed", "The server refused the role or its password."},
+      {"no password supplied", "The server wants a password for the role; put it in ~/.pgpass."},
+      {"role \"", "The server does not know the role given in the connection setting."},
+      {"authentication failed", "The server refused the role or its password."},
+      {"does not exist", "The database given in the connection setting does not exist."},
+      {"certificate", "The server's certificate could not be checked (TLS refused)."},
+      {"SSL", "The server refused the encrypted (TLS) connection."},
+      {"Connection refused", "The database server is not running, or does not take connections."},
+      {"No such file or directory", "The database server is not running on this computer."},
+      {"could not translate host name", "The database server's host name is not known."},
+      {"No route to host", "The database server cannot be reached over the network."},
+  };
+  for (const auto& reason : reasons)
+    if (AMessage.contains(QLatin1String(reason.Clue), Qt::CaseInsensitive))
+      return QString::fromUtf8(reason.Words);
+  return AMessage;
+}

@@ -14,3 +14,6 @@ QString PgConnectionForLog(const QString& AConnection);
 // and certificate checks (sslmode=verify-full) for a host that is neither a Unix socket nor
 // loopback.
 QString PgDeskConnection(const QString& AConnection, const QString& AApplicationName);
+
+// Why a desk could not connect, in plain words, from libpq's AMessage.
+QString PgConnectFailureInPlainWords(const QString& AMessage);

@@ -97,12 +97,19 @@ TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
     QString Connection;
     bool Starts;
     const char* LogSays;
+    const char* BoxSays;  // under "database error", in plain words
   } cases[] = {
-      {FServer, true, ""},
-      {FServer + QStringLiteral(" password=secret"), false, "~/.pgpass"},
-      {QStringLiteral("postgresql://halvern:secret@localhost/camp"), false, "~/.pgpass"},
-      {QStringLiteral("host=/nonexistent/socket user=halvern"), false, "Could not connect"},
-      {QStringLiteral("host='unclosed"), false, "not valid"},
+      {FServer, true, "", ""},
+      {FServer + QStringLiteral(" password=secret"), false, "~/.pgpass", "~/.pgpass"},
+      {QStringLiteral("postgresql://halvern:secret@localhost/camp"), false, "~/.pgpass",
+       "~/.pgpass"},
+      {QStringLiteral("host=/nonexistent/socket user=halvern"), false, "Could not connect",
+       "server is not running"},
+      {FServer + QStringLiteral(" user=nobody"), false, "Could not connect",
+       "does not know the role"},
+      {FServer + QStringLiteral(" dbname=nocamp"), false, "Could not connect",
+       "database given in the connection setting does not exist"},
+      {QStringLiteral("host='unclosed"), false, "not valid", "not valid"},
   };
   for (const auto& c : cases) {
     WriteInstall(
@@ -112,7 +119,9 @@ TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
     EXPECT_EQ(error.isEmpty(), c.Starts)
         << c.Connection.toStdString() << ": " << error.toStdString();
     if (!c.Starts) {
-      EXPECT_EQ(error, QStringLiteral("database error"));
+      EXPECT_EQ(error.section(u'\n', 0, 0), QStringLiteral("database error"));
+      EXPECT_TRUE(error.section(u'\n', 1).contains(QLatin1String(c.BoxSays)))
+          << error.toStdString();
     }
     EXPECT_TRUE(log.join(u'\n').contains(QString::fromUtf8(c.LogSays)))
         << log.join(u'\n').toStdString();
