@@ -29,6 +29,18 @@ class EBedTaken : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
+// The connection to a database server broke; the desk reconnects by itself. The message says so
+// in plain words, and whether a save that was under way was stored.
+class EConnectionLost : public EDatabaseError {
+ public:
+  explicit EConnectionLost(const QString& AMessage = DefaultText()) : EDatabaseError(AMessage) {}
+  static QString DefaultText() {
+    return QStringLiteral(
+        "This desk has lost its connection to the database server and is reconnecting. Nothing "
+        "was saved. Please try again in a moment.");
+  }
+};
+
 // A file that could not be read or written, with the system's reason.
 class EFileError : public EAppError {
  public:

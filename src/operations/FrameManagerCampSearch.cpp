@@ -204,6 +204,7 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
       ABedList.Add(std::move(bed));
     }
   });
+  RefuseOffline();
 }
 
 void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,

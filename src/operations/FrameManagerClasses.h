@@ -102,11 +102,17 @@ class TFrameManager {
   int ReservationStatusByID(const QString& AReservationID);
   // True when another desk of a shared database saved a reservation since the last call.
   bool ReservationsChangedElsewhere();
+  // A server desk whose connection broke: the operations raise EConnectionLost (saying so in
+  // plain words) until PollReconnect, called now and then, finds the server again. It never
+  // waits.
+  bool ConnectionLost();
+  bool PollReconnect();
 
   // Bed-by-day matrix, free beds of a stay, monthly report.
   void RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
                              TDateTime AEndTime);
-  // Swallows (logs) a failed read: the free-bed list keeps the beds read so far.
+  // Swallows (logs) a failed read: the free-bed list keeps the beds read so far; a lost
+  // connection raises.
   void RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn, TDateTime ACheckOut,
                              const QString& AFilter, const QString& AReservationID);
   void RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,
@@ -165,6 +171,8 @@ class TFrameManager {
   // The numbers of a room's beds that are in use: a stay on them is checked in, whatever its
   // dates, or holds a live day from today on.
   QList<int> BedNumbersInUse(const QString& ARoomID);
+  // Raises EConnectionLost when the connection broke, after an error that was swallowed.
+  void RefuseOffline();
   void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
   // After the database refused a bed-day pair another desk took first: raises the message of
   // CheckBedFree.

@@ -294,15 +294,18 @@ void TFrameManager::CheckEarlyArrival(const TReservation& AReservation, int ATod
 }
 
 bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
-  return LogErrorAndGoOn(lcSql, "Check-in failed:", [&] {
+  const bool done = LogErrorAndGoOn(lcSql, "Check-in failed:", [&] {
     Atomically([&] { SetReservationStatus(AReservationID, rsCheckIn); });
   });
+  RefuseOffline();
+  return done;
 }
 
 void TFrameManager::CheckOutReservationByID(const QString& AReservationID) {
   LogErrorAndGoOn(lcSql, "Check-out failed:", [&] {
     Atomically([&] { SetReservationStatus(AReservationID, rsCheckOut); });
   });
+  RefuseOffline();
 }
 
 void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus) {
@@ -327,6 +330,18 @@ int TFrameManager::ReservationStatusByID(const QString& AReservationID) {
 
 bool TFrameManager::ReservationsChangedElsewhere() {
   return FMainDataModule.MainConnection().TakeReservationChange();
+}
+
+bool TFrameManager::ConnectionLost() {
+  return FMainDataModule.MainConnection().ConnectionLost();
+}
+
+bool TFrameManager::PollReconnect() {
+  return FMainDataModule.MainConnection().PollReconnect();
+}
+
+void TFrameManager::RefuseOffline() {
+  if (ConnectionLost()) throw EConnectionLost();
 }
 
 void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservationList,

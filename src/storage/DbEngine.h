@@ -42,6 +42,11 @@ class TDbEngine {
   virtual void AnnounceReservationChange() {}
   // True when another desk announced a change since the last call; never waits.
   virtual bool TakeReservationChange() { return false; }
+  // A server desk whose connection broke: every statement raises EConnectionLost until
+  // PollReconnect, called now and then, finds the server again (and listens again).
+  virtual bool ConnectionLost() const { return false; }
+  // Never waits: starts or checks an attempt in the background. True when connected.
+  virtual bool PollReconnect() { return true; }
   // Names the session after the desk and its logged-in user, where the database shows sessions.
   virtual void NameSession(const QString& /*AUser*/) {}
 

@@ -3,7 +3,10 @@
 #include <libpq-fe.h>
 
 #include <QSysInfo>
+#include <QThread>
 #include <QTimeZone>
+#include <algorithm>
+#include <chrono>
 
 #include "common/Logging.h"
 #include "storage/JetDialect.h"
@@ -40,6 +43,12 @@ constexpr const char* ReservationChannel = "halvern_reservations";
 
 // The comment on SysUser that marks the schema version, as PRAGMA user_version does on SQLite.
 constexpr auto VersionMark = QLatin1String("halvern schema ");
+
+QByteArray DeskConnectionInfo(const QString& ADataSource) {
+  return PgDeskConnection(ADataSource,
+                          QStringLiteral("halvern %1").arg(QSysInfo::machineHostName()))
+      .toUtf8();
+}
 
 QString ConnectionMessage(pg_conn* AConnection) {
   return QString::fromUtf8(PQerrorMessage(AConnection)).trimmed();
@@ -81,13 +90,18 @@ void TPgEngine::Connect(const QString& ADataSource) {
   Disconnect();
   const QString fault = PgConnectionFault(ADataSource);
   if (!fault.isEmpty()) throw EDatabaseError(fault);
-  const QString name = QStringLiteral("halvern %1").arg(QSysInfo::machineHostName());
-  TPgHandle connection(PQconnectdb(PgDeskConnection(ADataSource, name).toUtf8().constData()));
+  FDataSource = ADataSource;
+  TPgHandle connection(PQconnectdb(DeskConnectionInfo(ADataSource).constData()));
   if (!connection) throw EDatabaseError(QStringLiteral("Could not connect: out of memory."));
   if (PQstatus(connection.get()) != CONNECTION_OK)
     throw EDatabaseError(QStringLiteral("Could not connect to PostgreSQL: %1")
                              .arg(ConnectionMessage(connection.get())));
-  FConnection = std::move(connection);
+  Adopt(std::move(connection));
+}
+
+void TPgEngine::Adopt(TPgHandle AConnection) {
+  FConnection = std::move(AConnection);
+  FLost = false;
   FCancel.reset(PQgetCancel(FConnection.get()));
   // The server's notices (a cascade, a name cut short) are no errors and no business of stderr.
   PQsetNoticeProcessor(
@@ -126,6 +140,42 @@ void TPgEngine::Connect(const QString& ADataSource) {
   }
 }
 
+bool TPgEngine::NoticeLoss() {
+  if (FConnection && PQstatus(FConnection.get()) == CONNECTION_BAD) FLost = true;
+  return FLost;
+}
+
+bool TPgEngine::PollReconnect() {
+  if (!FLost) return true;
+  if (FAttempt.valid()) {
+    if (FAttempt.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    TPgHandle connection(FAttempt.get());
+    if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
+      try {
+        Adopt(std::move(connection));
+        FBackoffMs = 0;
+        return true;
+      } catch (const EDatabaseError& e) {
+        qCWarning(lcSql).noquote()
+            << "The server took the connection back but not the session:" << e.Message();
+        FLost = true;
+      }
+    }
+    // Tried again after 0.5, 1, 2, 4 and then every 8 seconds.
+    FBackoffMs = std::clamp(FBackoffMs * 2, 500, 8000);
+    FSinceAttempt.start();
+    return false;
+  }
+  if (FSinceAttempt.isValid() && FSinceAttempt.elapsed() < FBackoffMs) return false;
+  FCancel.reset();
+  FConnection.reset();
+  // Connecting may take seconds (a server that does not answer): the desk goes on meanwhile.
+  FAttempt = std::async(std::launch::async, [info = DeskConnectionInfo(FDataSource)] {
+    return PQconnectdb(info.constData());
+  });
+  return false;
+}
+
 void TPgEngine::AllowLongWork() {
   Run("Set idle_in_transaction_session_timeout = 0", nullptr);
   Run("Set statement_timeout = 0", nullptr);
@@ -143,8 +193,10 @@ void TPgEngine::NameSession(const QString& AUser) {
 }
 
 void TPgEngine::Disconnect() {
+  if (FAttempt.valid()) TPgHandle(FAttempt.get());
   FCancel.reset();
   FConnection.reset();
+  FLost = false;
 }
 
 void TPgEngine::Interrupt() {
@@ -152,7 +204,8 @@ void TPgEngine::Interrupt() {
   if (FCancel) PQcancel(FCancel.get(), reason, sizeof reason);
 }
 
-void TPgEngine::Raise(const pg_result* AResult) const {
+void TPgEngine::Raise(const pg_result* AResult) {
+  if (NoticeLoss()) throw EConnectionLost();
   const char* state = AResult ? PQresultErrorField(AResult, PG_DIAG_SQLSTATE) : nullptr;
   const char* constraint = AResult ? PQresultErrorField(AResult, PG_DIAG_CONSTRAINT_NAME) : nullptr;
   const QString message =
@@ -181,6 +234,7 @@ void TPgEngine::OpenNative(const QString& ASQL, TDataSet& AResult) {
 }
 
 void TPgEngine::Run(const QByteArray& ASQL, TDataSet* AResult) {
+  if (FLost) throw EConnectionLost();
   if (!FConnection) Raise(nullptr);
   // The extended protocol runs one statement per call: anything after the first is refused.
   TPgResultHandle result(
@@ -232,7 +286,40 @@ void TPgEngine::BeginTransaction() {
 }
 
 void TPgEngine::Commit() {
-  Run("Commit", nullptr);
+  // Should the answer to Commit never come, the server still knows whether it committed.
+  TDataSet xid;
+  Run("Select txid_current()::text", &xid);
+  try {
+    Run("Commit", nullptr);
+  } catch (const EConnectionLost&) {
+    if (!WasCommitted(xid.Fields(0).AsString().toLatin1()))
+      throw EConnectionLost(QStringLiteral(
+          "The connection to the database server broke during the save, and the server did not "
+          "store it. Please try again."));
+    qCInfo(lcSql) << "The server stored the save whose answer was lost.";
+  }
+}
+
+bool TPgEngine::WasCommitted(const QByteArray& AXid) {
+  FCancel.reset();
+  FConnection.reset();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 10000) {
+    TPgHandle connection(PQconnectdb(DeskConnectionInfo(FDataSource).constData()));
+    if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
+      Adopt(std::move(connection));
+      TDataSet status;
+      Run("Select txid_status(" + AXid + ")", &status);
+      return status.Fields(0).AsString() == QLatin1String("committed");
+    }
+    QThread::msleep(500);
+  }
+  FLost = true;
+  throw EConnectionLost(QStringLiteral(
+      "The connection to the database server broke just as the save was sent, and the server "
+      "cannot be reached to tell whether it was stored. Please look for it once the status bar "
+      "says the desk is connected again."));
 }
 
 void TPgEngine::Rollback() {
@@ -269,8 +356,12 @@ void TPgEngine::AnnounceReservationChange() {
 }
 
 bool TPgEngine::TakeReservationChange() {
-  if (!FConnection) return false;
-  PQconsumeInput(FConnection.get());
+  if (!FConnection || FLost) return false;
+  // An idle desk learns here that its server went: the socket reports the end at once.
+  if (!PQconsumeInput(FConnection.get())) {
+    FLost = true;
+    return false;
+  }
   bool changed = false;
   const int self = PQbackendPID(FConnection.get());
   while (PGnotify* notice = PQnotifies(FConnection.get())) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <future>
 #include <memory>
 
 #include "storage/DbEngine.h"
@@ -34,6 +36,8 @@ class TPgEngine : public TDbEngine {
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FConnection != nullptr; }
+  bool ConnectionLost() const override { return FLost; }
+  bool PollReconnect() override;
   void Interrupt() override;
   void PrepareForWrites() override {}
 
@@ -69,10 +73,23 @@ class TPgEngine : public TDbEngine {
   void NameSession(const QString& AUser) override;
 
  private:
+  // Sets up a new session on AConnection (the settings, the channel) and makes it this engine's.
+  void Adopt(TPgHandle AConnection);
   void Run(const QByteArray& ASQL, TDataSet* AResult);
-  [[noreturn]] void Raise(const pg_result* AResult) const;
+  [[noreturn]] void Raise(const pg_result* AResult);
+  // True when the connection broke: the engine is then offline until it reconnects.
+  bool NoticeLoss();
+  // After a Commit whose answer never came: reconnects at once and asks the server whether
+  // transaction AXid was committed. Raises when the server cannot be reached in time.
+  bool WasCommitted(const QByteArray& AXid);
 
+  QString FDataSource;
   TPgHandle FConnection;
+  bool FLost = false;
+  // A reconnect under way off the calling thread, and when the next may start.
+  std::future<pg_conn*> FAttempt;
+  QElapsedTimer FSinceAttempt;
+  int FBackoffMs = 0;
   // Made with the connection: PQcancel on it may run on any thread while a statement runs.
   std::unique_ptr<pg_cancel, TPgCancelFreer> FCancel;
 };

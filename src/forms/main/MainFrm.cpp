@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -173,6 +174,11 @@ TMainForm::TMainForm(TSectionFactory AFactory) : FFactory(std::move(AFactory)) {
   layout->addWidget(MainPanel, 1);
   setCentralWidget(central);
   statusBar()->setSizeGripEnabled(true);
+  lblServerState = new QLabel(statusBar());
+  lblServerState->setObjectName(QStringLiteral("lblServerState"));
+  lblServerState->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+  lblServerState->hide();
+  statusBar()->addWidget(lblServerState, 1);
 
   BuildRibbon();
   auto* refresh = new QAction(this);
@@ -271,6 +277,7 @@ void TMainForm::FollowOtherDesks() {
   LogErrorAndGoOn(lcForms, "Listening to the other desks failed:", [this] {
     FOtherDeskChanged = FrameManager->ReservationsChangedElsewhere() || FOtherDeskChanged;
   });
+  if (FrameManager->ConnectionLost() && !FollowReconnect()) return;
   // Not under a dialog: its page would change beneath it. The page refreshes once it closes.
   if (!FOtherDeskChanged || QApplication::activeModalWidget()) return;
   FOtherDeskChanged = false;
@@ -280,6 +287,30 @@ void TMainForm::FollowOtherDesks() {
     LogErrorAndGoOn(lcForms, "Refreshing after another desk failed:", [this] {
       FActiveFrame->RefreshSection();
     });
+}
+
+bool TMainForm::FollowReconnect() {
+  if (!lblServerState->isVisible()) {
+    lblServerState->setText(
+        Caption(objectName(), QStringLiteral("Offline"),
+                QStringLiteral("Offline: the database server cannot be reached. Reconnecting...")));
+    lblServerState->show();
+    statusBar()->clearMessage();
+  }
+  if (!FrameManager->PollReconnect()) return false;
+  lblServerState->hide();
+  statusBar()->showMessage(Caption(objectName(), QStringLiteral("Online"),
+                                   QStringLiteral("Connected to the database server again.")),
+                           5000);
+  // What other desks saved meanwhile was never heard: the page in view is read again (after the
+  // dialog, when one is open).
+  if (QApplication::activeModalWidget() || !FActiveFrame) {
+    FOtherDeskChanged = true;
+    return true;
+  }
+  LogErrorAndGoOn(
+      lcForms, "Refreshing after reconnecting failed:", [this] { FActiveFrame->RefreshSection(); });
+  return true;
 }
 
 TSectionBaseForm* TMainForm::SectionPage(TSection ASection) const {

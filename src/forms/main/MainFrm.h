@@ -9,6 +9,7 @@
 #include "forms/main/SectionPages.h"
 
 class QAction;
+class QLabel;
 class QTimer;
 class TRibbon;
 
@@ -47,8 +48,11 @@ class TMainForm : public QMainWindow {
   void FormClose();
   void FreeSections();
   void UpdateSectionButtons(TSectionBaseForm* APage);
-  // Shows what another desk of a shared database saved on the pages that follow the day's stays.
+  // Shows what another desk of a shared database saved on the pages that follow the day's stays;
+  // a desk that lost its server says so in the status bar and reconnects.
   void FollowOtherDesks();
+  // True when the desk is connected (again).
+  bool FollowReconnect();
 
   void RefreshActionExecute();
   void AboutActionExecute();
@@ -67,5 +71,6 @@ class TMainForm : public QMainWindow {
   TSectionBaseForm* FActiveFrame = nullptr;
   bool FShown = false;
   QTimer* FOtherDesksTimer;
+  QLabel* lblServerState;
   bool FOtherDeskChanged = false;
 };
