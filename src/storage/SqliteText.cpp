@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/DataSet.h"
+#include "storage/SearchFold.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ QString Utf8Text(const char* AText, int ALength) {
 }
 
 std::u32string Folded(const char* AText, int ALength) {
-  return ToU32(Utf8Text(AText, ALength).toCaseFolded());
+  return ToU32(SearchFolded(Utf8Text(AText, ALength)));
 }
 
 // Base letters only (accents dropped), case folded: the first key of the sort order, so that
