@@ -60,7 +60,8 @@ void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& A
           .Quoted({AReservationID}));
   if (FMainQuery.RecordCount() > 0)
     throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
-                        .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
+                        .arg(DisplayDate(FMainQuery.DateTimeAt(
+                            FMainQuery.FieldIndex(QStringLiteral("OccupationDate"))))));
 }
 
 void TFrameManager::RefuseTakenBed(const QString& AReservationID, const QString& ABedID,

@@ -93,6 +93,44 @@ TEST_F(ReservationOperations, DoubleBookingIsRefusedWithNothingWritten) {
   EXPECT_EQ(LiveDays(held.ID), (QStringList{"03-01/1", "03-02/1", "03-03/1"}));
 }
 
+// A refusal names the day as the screens show days, not as the database stores it.
+TEST_F(ReservationOperations, ATakenBedIsRefusedNamingTheDayAsTheScreensShowIt) {
+  const TDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+  Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 4));
+  const TReservation cancelled =
+      Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 3, 5), QDate(2016, 3, 8), rsCancel);
+  Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 3, 6), QDate(2016, 3, 7));
+  const struct {
+    const char* Name;
+    std::function<void()> Refused;
+    QDate TakenDay;
+  } cases[] = {
+      {"a new stay on a taken bed",
+       [&] {
+         TReservation clash;
+         clash.GuestID = FGuest.ID;
+         clash.BedID = FBed;
+         clash.CheckInDate = DateToDateTime(QDate(2016, 3, 3));
+         clash.CheckOutDate = DateToDateTime(QDate(2016, 3, 5));
+         FManager->InsertOrUpdateReservation(clash);
+       },
+       QDate(2016, 3, 3)},
+      {"a cancelled stay taken up again after its bed was booked",
+       [&] { FManager->UpdateReservationStatus(cancelled.ID, rsConfirmed); }, QDate(2016, 3, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      c.Refused();
+      ADD_FAILURE() << "not refused";
+    } catch (const EAppError& e) {
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("The bed is already taken on %1 by another reservation.")
+                    .arg(DisplayDate(DateToDateTime(c.TakenDay))));
+    }
+  }
+}
+
 TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
   const TReservation r = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 3));
   EXPECT_TRUE(FManager->CheckInReservationByID(r.ID));
