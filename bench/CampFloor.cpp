@@ -75,7 +75,7 @@ int64_t TCampFloor::ReservationList(QDate AFirst, QDate ALast) {
       .Prepared(
           "Select * From Reservation Where IsDelete = 0 And ID In (Select ReservationID "
           "From RoomOccupation Where IsDelete = 0 And OccupationDate Between ? And ?) Order "
-          "By InsertTime")
+          "By InsertTime, Code")
       .Bind(StoredDate(AFirst), StoredDate(ALast) + " 23:59:59")
       .ReadAll();
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <numeric>
+#include <queue>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -270,7 +273,6 @@ class TDemoCampWriter {
         TStay stay;
         stay.ID = NewID();
         stay.Bed = bed;
-        stay.Guest = Pick(FGuests);
         stay.Arrival = day;
         stay.Departure = day + StayLength();
         stay.Status = StatusOf(stay.Arrival, stay.Departure);
@@ -280,6 +282,50 @@ class TDemoCampWriter {
         FStays.push_back(std::move(stay));
       }
     }
+    GiveStaysToLodgers();
+  }
+
+  // A lodger sleeps in one bed a night. The stays are handed out in the order of their arrival,
+  // each live one to a lodger drawn among those free from its first night on; a cancelled stay
+  // holds no bed and goes to anyone. A stay for which no lodger is free is left out: its bed stays
+  // empty then (a camp with fewer lodgers than beds in use on a night). The arrivals of one day
+  // come in a drawn order, so that those left out are not all in the last blocks.
+  void GiveStaysToLodgers() {
+    std::vector<std::pair<uint64_t, size_t>> draws(FStays.size());
+    for (size_t i = 0; i < draws.size(); ++i) draws[i] = {FRandom(), i};
+    std::vector<size_t> byArrival(FStays.size());
+    std::iota(byArrival.begin(), byArrival.end(), size_t{0});
+    std::sort(byArrival.begin(), byArrival.end(), [&](size_t A, size_t B) {
+      return FStays[A].Arrival != FStays[B].Arrival ? FStays[A].Arrival < FStays[B].Arrival
+                                                    : draws[A] < draws[B];
+    });
+    std::vector<int> free(FGuests.size());
+    std::iota(free.begin(), free.end(), 0);
+    // (departure, lodger) of the stays under way, the first to end on top.
+    using TUnderWay = std::pair<int, int>;
+    std::priority_queue<TUnderWay, std::vector<TUnderWay>, std::greater<>> underWay;
+    std::vector<bool> given(FStays.size(), true);
+    for (const size_t index : byArrival) {
+      TStay& stay = FStays[index];
+      for (; !underWay.empty() && underWay.top().first <= stay.Arrival; underWay.pop())
+        free.push_back(underWay.top().second);
+      if (stay.Status == rsCancel) {
+        stay.Guest = Pick(FGuests);
+      } else if (free.empty()) {
+        given[index] = false;
+      } else {
+        const size_t drawn = static_cast<size_t>(Pick(free));
+        stay.Guest = free[drawn];
+        free[drawn] = free.back();
+        free.pop_back();
+        underWay.emplace(stay.Departure, stay.Guest);
+      }
+    }
+    std::vector<TStay> kept;
+    kept.reserve(FStays.size());
+    for (size_t i = 0; i < FStays.size(); ++i)
+      if (given[i]) kept.push_back(std::move(FStays[i]));
+    FStays = std::move(kept);
   }
 
   // Numbered "13" + booking month and day + counter, in booking order.

@@ -45,3 +45,33 @@ TEST_F(TryOutCamp, PassesTheRestoreCheckAndOpensOnTodaysArrivalsAndDepartures) {
   EXPECT_EQ(departures.count(rsNew) + departures.count(rsConfirmed) + departures.count(rsCheckOut),
             0u);
 }
+
+// A lodger sleeps in one bed a night: no two live stays of one lodger share a night, in the
+// try-out camp nor in a camp with fewer lodgers than beds in use.
+TEST_F(TryOutCamp, NoLodgerHoldsTwoBedsOnOneNight) {
+  TDemoCampOptions scarce;
+  scarce.Blocks = 2;
+  scarce.RoomsPerBlock = 6;
+  scarce.Guests = 30;
+  scarce.Days = 120;
+  const struct {
+    const char* Name;
+    TDemoCampOptions Options;
+  } cases[] = {
+      {"the try-out camp", TryOutCampOptions(QDate::currentDate())},
+      {"fewer lodgers than beds", scarce},
+  };
+  QDir().mkpath(DataFolder());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSqliteEngine::DeleteFile(GetDBFileName());
+    EXPECT_GT(GenerateDemoCamp(GetDBFileName(), c.Options).Reservations, 0);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation As A, Reservation As B Where "
+                                   "A.GuestID = B.GuestID And A.ID < B.ID And A.IsDelete = 0 And "
+                                   "B.IsDelete = 0 And A.Status <> %1 And B.Status <> %1 And "
+                                   "A.CheckInDate < B.CheckOutDate And B.CheckInDate < "
+                                   "A.CheckOutDate ")
+                        .arg(rsCancel)),
+              0);
+  }
+}

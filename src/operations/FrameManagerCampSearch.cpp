@@ -8,10 +8,11 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
+#include "storage/SearchFold.h"
 
 namespace {
 
-// Upper case for a to z only, as the name filters compare.
+// Upper case for a to z only, as the free-bed filter compares bed names.
 QString UpperAsciiLetters(QString AText) {
   for (QChar& c : AText)
     if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
@@ -237,7 +238,8 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
              .Int(rsCheckOut);
   OpenMainQuery(sql);
 
-  const QString filter = UpperAsciiLetters(AFilter);
+  // Lodger names are searched as the lists search them, whatever accents are typed or stored.
+  const QString filter = SearchFolded(AFilter);
   const int blockNo = FMainQuery.FieldIndex(QStringLiteral("BlockNo"));
   const int roomNo = FMainQuery.FieldIndex(QStringLiteral("RoomNo"));
   const int name = FMainQuery.FieldIndex(QStringLiteral("Name"));
@@ -248,9 +250,8 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
     const QString room = FMainQuery.StringAt(blockNo) + u'-' + FMainQuery.StringAt(roomNo);
     const QString guest = FMainQuery.StringAt(name);
     const QString guestCompany = FMainQuery.StringAt(company);
-    if (!filter.isEmpty() && !UpperAsciiLetters(room).contains(filter) &&
-        !UpperAsciiLetters(guest).contains(filter) &&
-        !UpperAsciiLetters(guestCompany).contains(filter))
+    if (!filter.isEmpty() && !SearchFolded(room).contains(filter) &&
+        !SearchFolded(guest).contains(filter) && !SearchFolded(guestCompany).contains(filter))
       continue;
     auto line = std::make_unique<TReport>();
     line->Fields.reserve(3 + static_cast<qsizetype>(dayColumns.size()));

@@ -42,9 +42,10 @@ void TFrameManager::RefreshReservationList(TReservationList& AReservationList, T
                       .Literal(DateToSQLLiteral(FormatDayEnd(AToDate)));
   if (!AName.isEmpty())
     inner += TSqlFormat(QStringLiteral("And GuestName Like %s ")).Literal(LikeSubstring(AName));
+  // InsertTime holds whole seconds: stays saved within one second keep the order of their numbers.
   RefreshList(AReservationList,
               QStringLiteral("Select * From Reservation Where IsDelete = 0 And ID In (") + inner +
-                  QStringLiteral(") Order By InsertTime "));
+                  QStringLiteral(") Order By InsertTime, Code "));
 }
 
 void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay,
@@ -59,7 +60,8 @@ void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& A
           .Quoted({AReservationID}));
   if (FMainQuery.RecordCount() > 0)
     throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
-                        .arg(FMainQuery.FieldByName(QStringLiteral("OccupationDate")).AsString()));
+                        .arg(DisplayDate(FMainQuery.DateTimeAt(
+                            FMainQuery.FieldIndex(QStringLiteral("OccupationDate"))))));
 }
 
 void TFrameManager::RefuseTakenBed(const QString& AReservationID, const QString& ABedID,
@@ -355,13 +357,13 @@ void TFrameManager::RefreshReservationListByGuestID(TReservationList& AReservati
 void TFrameManager::RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate) {
   RefreshList(AReservationList,
               TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
-                                        "CheckInDate = %s Order By InsertTime "))
+                                        "CheckInDate = %s Order By InsertTime, Code "))
                   .Literal(DateLiteral(ADate)));
 }
 
 void TFrameManager::RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate) {
   RefreshList(AReservationList,
               TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
-                                        "CheckOutDate = %s Order By InsertTime "))
+                                        "CheckOutDate = %s Order By InsertTime, Code "))
                   .Literal(DateLiteral(ADate)));
 }

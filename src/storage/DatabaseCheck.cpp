@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "common/DateUtils.h"
 #include "common/Logging.h"
 #include "common/SqlLiteral.h"
 #include "storage/PgEngine.h"
@@ -133,6 +134,9 @@ struct TRowRule {
   const char* Fault;
   const char* Table;
   const char* Query;
+  // The query gives a bed and a day (a valid one: the rules before refused any other), named as
+  // the screens show a day.
+  bool BedAndDay = false;
 };
 const TRowRule RowRules[] = {
     {"a stay date that is not a yyyy-mm-dd day", "Reservation",
@@ -147,7 +151,8 @@ const TRowRule RowRules[] = {
      "datetime(UpdateTime) Is Not UpdateTime) Limit 1"},
     {"two live occupation rows for one bed and day", "RoomOccupation",
      "Select BedID, OccupationDate From RoomOccupation Where IsDelete = 0 Group By BedID, "
-     "OccupationDate Having Count(*) > 1 Limit 1"},
+     "OccupationDate Having Count(*) > 1 Limit 1",
+     true},
     {"a live occupation row of a missing bed, room, lodger or reservation", "RoomOccupation",
      "Select O.ID, O.BedID From RoomOccupation As O Where O.IsDelete = 0 And (Not Exists (Select "
      "1 From Bed Where Bed.ID = O.BedID) Or Not Exists (Select 1 From Room Where Room.ID = "
@@ -168,9 +173,14 @@ void CheckRowRules(TSqliteEngine& AEngine) {
     TDataSet rows;
     AEngine.Open(QString::fromLatin1(rule.Query), rows);
     if (rows.RecordCount() == 0) continue;
-    const QString reason = QStringLiteral("The table %1 holds %2 (row %3, value '%4').")
-                               .arg(QLatin1String(rule.Table), QLatin1String(rule.Fault),
-                                    rows.Fields(0).AsString(), rows.Fields(1).AsString());
+    const QString where =
+        rule.BedAndDay ? QStringLiteral("bed %1 on %2")
+                             .arg(rows.Fields(0).AsString(),
+                                  DisplayDate(ParseStoredDateTime(rows.Fields(1).AsString())))
+                       : QStringLiteral("row %1, value '%2'")
+                             .arg(rows.Fields(0).AsString(), rows.Fields(1).AsString());
+    const QString reason = QStringLiteral("The table %1 holds %2 (%3).")
+                               .arg(QLatin1String(rule.Table), QLatin1String(rule.Fault), where);
     qCWarning(lcStartup).noquote() << reason;
     throw EDatabaseError(reason);
   }

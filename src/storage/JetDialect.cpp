@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/DataSet.h"
+#include "storage/SearchFold.h"
 
 namespace {
 
@@ -52,9 +53,26 @@ QString QuotedIdentifier(QStringView AInner) {
 }
 
 // Like on PostgreSQL: its text columns ignore case through a nondeterministic collation, with
-// which Like does not work; both sides are lowered under a deterministic Unicode collation
-// instead, and no character escapes (the Jet pattern knows none).
-constexpr auto UnicodeCollation = QLatin1String(" Collate \"und-x-icu\")");
+// which Like does not work. Both sides are folded instead, as SearchFolded folds them on a file:
+// lowered under a deterministic Unicode collation, decomposed, their accents dropped, composed
+// again, the undecomposed letters replaced. No character escapes (the Jet pattern knows none).
+QString SearchFoldedOperand(const QString& AOperand) {
+  static const QString foldTail = [] {
+    QString marks, letters, bases;
+    for (const TCodeRange& range : AccentMarks)
+      marks += QStringLiteral("\\u%1-\\u%2")
+                   .arg(uint(range.First), 4, 16, QLatin1Char('0'))
+                   .arg(uint(range.Last), 4, 16, QLatin1Char('0'));
+    for (const TLetterBase& letter : UndecomposedLetters) {
+      letters += QChar(letter.Letter);
+      bases += QChar(letter.Base);
+    }
+    return QStringLiteral(" Collate \"und-x-icu\"), NFD), '[%1]', '', 'g'), NFC), '%2', '%3')")
+        .arg(marks, letters, bases);
+  }();
+  return QStringLiteral("translate(normalize(regexp_replace(normalize(lower(") + AOperand +
+         foldTail;
+}
 
 QString SingleQuoted(const QString& AInner) {
   QString text = AInner;
@@ -256,8 +274,8 @@ class TJetScanner {
     const QString pattern = FIn.at(first) == u'"'
                                 ? SingleQuoted(FIn.mid(first + 1, end - first - 2))
                                 : FIn.mid(first, end - first);
-    FOut += QStringLiteral("lower(") + operand + UnicodeCollation + QStringLiteral(" Like lower(") +
-            pattern + UnicodeCollation + QStringLiteral(" Escape ''");
+    FOut += SearchFoldedOperand(operand) + QStringLiteral(" Like ") + SearchFoldedOperand(pattern) +
+            QStringLiteral(" Escape ''");
     Advance(end);
     return true;
   }

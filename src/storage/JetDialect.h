@@ -9,5 +9,6 @@ enum class TSqlDialect { Sqlite, Postgres };
 // text comparison and Like are functions and collations registered on the connection.
 QString JetToSqlite(const QString& AJetSQL);
 // The same for PostgreSQL: #...# become DATE or TIMESTAMP literals, [Name] a quoted name, Now()
-// the local timestamp, and Like compares lowered texts.
+// the local timestamp, and Like compares texts folded as SearchFolded folds them (case and
+// accents ignored).
 QString JetToPostgres(const QString& AJetSQL);

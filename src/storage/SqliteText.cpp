@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QString>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/DataSet.h"
+#include "storage/SearchFold.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ QString Utf8Text(const char* AText, int ALength) {
 }
 
 std::u32string Folded(const char* AText, int ALength) {
-  return ToU32(Utf8Text(AText, ALength).toCaseFolded());
+  return ToU32(SearchFolded(Utf8Text(AText, ALength)));
 }
 
 // Base letters only (accents dropped), case folded: the first key of the sort order, so that
@@ -86,11 +88,39 @@ const char* TextArg(sqlite3_value* AValue, int& ALength) {
   return text;
 }
 
+// A pattern folded once for every row a statement compares with it: SQLite keeps it for as long as
+// the pattern stays the same.
+struct TFoldedPattern {
+  bool Ascii = false;
+  std::string Lower;  // when Ascii
+  std::u32string Folded;
+};
+
+// ASCII folds by its case alone, without the detour through QString.
+std::u32string FoldedText(const char* AText, int ALength) {
+  if (!IsAscii(AText, ALength)) return Folded(AText, ALength);
+  std::u32string folded(static_cast<size_t>(ALength), U'\0');
+  for (int i = 0; i < ALength; ++i)
+    folded[static_cast<size_t>(i)] = static_cast<unsigned char>(LowerAscii(AText[i]));
+  return folded;
+}
+
+TFoldedPattern FoldPattern(const char* APattern, int ALength) {
+  TFoldedPattern pattern;
+  pattern.Ascii = IsAscii(APattern, ALength);
+  if (pattern.Ascii) {
+    pattern.Lower.assign(APattern, static_cast<size_t>(ALength));
+    for (char& c : pattern.Lower) c = LowerAscii(c);
+  }
+  pattern.Folded = FoldedText(APattern, ALength);
+  return pattern;
+}
+
 void LikeFunction(sqlite3_context* AContext, int AArgc, sqlite3_value** AArgv) {
   if (sqlite3_value_type(AArgv[0]) == SQLITE_NULL || sqlite3_value_type(AArgv[1]) == SQLITE_NULL)
     return sqlite3_result_null(AContext);
   int patternLength = 0, textLength = 0;
-  const char* pattern = TextArg(AArgv[0], patternLength);
+  const char* patternText = TextArg(AArgv[0], patternLength);
   const char* text = TextArg(AArgv[1], textLength);
   char escape = 0;
   if (AArgc == 3) {
@@ -98,22 +128,29 @@ void LikeFunction(sqlite3_context* AContext, int AArgc, sqlite3_value** AArgv) {
     const char* escapeText = TextArg(AArgv[2], escapeLength);
     if (escapeLength != 1 || static_cast<unsigned char>(escapeText[0]) >= 0x80)
       return sqlite3_result_error(AContext, "ESCAPE expression must be a single character", -1);
-    escape = escapeText[0];
+    escape = LowerAscii(escapeText[0]);
   }
-  if (!pattern || !text) return sqlite3_result_int(AContext, 0);
+  if (!patternText || !text) return sqlite3_result_int(AContext, 0);
+  std::unique_ptr<TFoldedPattern> made;
+  const auto* pattern = static_cast<const TFoldedPattern*>(sqlite3_get_auxdata(AContext, 0));
+  if (!pattern) {
+    made = std::make_unique<TFoldedPattern>(FoldPattern(patternText, patternLength));
+    pattern = made.get();
+  }
   bool matched;
-  if (IsAscii(pattern, patternLength) && IsAscii(text, textLength)) {
-    std::string p(pattern, static_cast<size_t>(patternLength));
+  if (pattern->Ascii && IsAscii(text, textLength)) {
     std::string t(text, static_cast<size_t>(textLength));
-    for (char& c : p) c = LowerAscii(c);
     for (char& c : t) c = LowerAscii(c);
-    matched = Match<char>(p.data(), p.size(), t.data(), t.size(), LowerAscii(escape));
+    matched = Match<char>(pattern->Lower.data(), pattern->Lower.size(), t.data(), t.size(), escape);
   } else {
-    const std::u32string p = Folded(pattern, patternLength);
-    const std::u32string t = Folded(text, textLength);
-    const std::u32string e = escape ? Folded(&escape, 1) : std::u32string();
-    matched = Match<char32_t>(p.data(), p.size(), t.data(), t.size(), e.empty() ? 0 : e[0]);
+    const std::u32string t = FoldedText(text, textLength);
+    matched = Match<char32_t>(pattern->Folded.data(), pattern->Folded.size(), t.data(), t.size(),
+                              static_cast<unsigned char>(escape));
   }
+  // Last: SQLite may free what it keeps at once.
+  if (made)
+    sqlite3_set_auxdata(AContext, 0, made.release(),
+                        [](void* APattern) { delete static_cast<TFoldedPattern*>(APattern); });
   sqlite3_result_int(AContext, matched ? 1 : 0);
 }
 

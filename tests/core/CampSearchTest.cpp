@@ -181,3 +181,71 @@ TEST(PeriodPresets, DatesForTheListedDays) {
   EXPECT_FALSE(PastPeriod(wednesday, 8).has_value());
   EXPECT_FALSE(FuturePeriod(wednesday, -1).has_value());
 }
+
+// Each search by name ignores accents and case, whichever side carries them: the lodgers, the
+// reservations, the rooms, the users (by the start of the name) and the month's report.
+TEST_F(CampSearch, NameSearchesIgnoreAccentsAndCase) {
+  const struct {
+    const char* Stored;
+    const char* Typed;
+    bool Found;
+  } cases[] = {
+      {"José Smith", "jose smith", true},
+      {"Jose Smyth", "JOSÉ SMY", true},
+      {"Łukasz Nowak", "lukasz", true},
+      {"Lukas Nowicki", "łukas", true},
+      {"Søren Ødegård", "SOREN ODEGARD", true},
+      {"ĐŁØĦŦĿ Capitals", "dlohtl", true},
+      {"đłøħŧŀı Small", "DLOHTLI", true},
+      // Stored decomposed: a letter and a combining accent.
+      {"Rene\u0301e Roux", "renée", true},
+      {"Jöns Berg", "jans", false},
+      {"Müller Fritz", "mueller", false},
+  };
+  int arrival = 1;
+  for (const auto& c : cases) {
+    const QString stored = QString::fromUtf8(c.Stored);
+    const QString typed = QString::fromUtf8(c.Typed);
+    SCOPED_TRACE(c.Stored);
+    const TRoom room = SaveRoom(stored, QStringLiteral("01"), 1);
+    const TGuest lodger = SaveGuest(stored);
+    const TReservation stay = Reserve(lodger, BedID(room, 1), QDate(2016, 3, arrival),
+                                      QDate(2016, 3, arrival + 1), rsConfirmed);
+    TSysUser user;
+    user.Name = stored;
+    user.Code = QStringLiteral("U%1").arg(arrival);
+    FManager->InsertOrUpdateSysUser(user);
+
+    TGuestList lodgers;
+    FManager->RefreshGuestList(lodgers, typed);
+    EXPECT_EQ(std::any_of(lodgers.begin(), lodgers.end(),
+                          [&](const auto& g) { return g->ID == lodger.ID; }),
+              c.Found)
+        << "lodgers";
+    TReservationList stays;
+    FManager->RefreshReservationList(stays, Day(arrival), Day(arrival), typed);
+    EXPECT_EQ(
+        std::any_of(stays.begin(), stays.end(), [&](const auto& r) { return r->ID == stay.ID; }),
+        c.Found)
+        << "reservations";
+    TRoomList rooms;
+    FManager->RefreshRoomList(rooms, typed);
+    EXPECT_EQ(
+        std::any_of(rooms.begin(), rooms.end(), [&](const auto& r) { return r->ID == room.ID; }),
+        c.Found)
+        << "rooms";
+    TSysUserList users;
+    FManager->RefreshSysUserList(users, typed);
+    EXPECT_EQ(
+        std::any_of(users.begin(), users.end(), [&](const auto& u) { return u->ID == user.ID; }),
+        c.Found)
+        << "users";
+    TReportList report;
+    FManager->RefreshDailyAccommodationReport(report, Day(arrival), Day(arrival) + 0.99999, typed);
+    EXPECT_EQ(std::any_of(report.begin(), report.end(),
+                          [&](const auto& l) { return l->Fields.value(1) == stored; }),
+              c.Found)
+        << "report";
+    ++arrival;
+  }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "TestSupport.h"
 #include "storage/JetDialect.h"
@@ -53,18 +54,24 @@ TEST(JetDialect, PostgresFormOfEachFeature) {
       {"Set UpdateTime = Now(), T = Now (), X = 'Now()' ",
        "Set UpdateTime = LocalTimestamp(0), T = LocalTimestamp(0), X = 'Now()' "},
       {"Where Name Like '%a_b%' And G.Company Like \"x\" ",
-       "Where lower(Name Collate \"und-x-icu\") Like lower('%a_b%' Collate \"und-x-icu\") "
-       "Escape '' And lower(G.Company Collate \"und-x-icu\") Like lower('x' Collate "
-       "\"und-x-icu\") Escape '' "},
-      {"Where [Position] Like '1' ",
-       "Where lower(\"position\" Collate \"und-x-icu\") Like lower('1' Collate \"und-x-icu\") "
+       "Where Folded(Name) Like Folded('%a_b%') Escape '' And Folded(G.Company) Like Folded('x') "
        "Escape '' "},
+      {"Where [Position] Like '1' ", "Where Folded(\"position\") Like Folded('1') Escape '' "},
       {"Sum(Switch(D = #2016-02-28#, 1, True, 0)) ",
        "Sum((Case When D = DATE '2016-02-28' Then 1 When True Then 0 End)) "},
       {"Insert Into G(N) Values('[x] Like #1#') ", "Insert Into G(N) Values('[x] Like #1#') "},
   };
+  // Both sides of a Like are lowered, decomposed, stripped of their accents, composed again and
+  // the letters that do not decompose replaced.
+  static const QRegularExpression folded(QStringLiteral("Folded\\(([^()]*)\\)"));
+  const QString fold = QStringLiteral(
+      "translate(normalize(regexp_replace(normalize(lower(\\1 Collate \"und-x-icu\"), NFD), "
+      "'[\\u0300-\\u036f\\u1ab0-\\u1aff\\u1dc0-\\u1dff\\u20d0-\\u20ff\\ufe20-\\ufe2f]', '', "
+      "'g'), NFC), 'łøđħıŧŀ', 'lodhitl')");
   for (const auto& c : cases)
-    EXPECT_EQ(JetToPostgres(QString::fromUtf8(c.Jet)), QString::fromUtf8(c.Postgres)) << c.Jet;
+    EXPECT_EQ(JetToPostgres(QString::fromUtf8(c.Jet)),
+              QString::fromUtf8(c.Postgres).replace(folded, fold))
+        << c.Jet;
 }
 
 // The engine's own behaviour, on a file or (HALVERN_TEST_PG) on the server.

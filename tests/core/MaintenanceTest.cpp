@@ -335,12 +335,14 @@ TEST_F(Maintenance, ACancelStopsAStatementThatIsRunning) {
 // Rows the program would misread (written by another tool): the check refuses the file and says
 // which table and row.
 TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
+  const TDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
   const TGuest guest = SaveGuest(QStringLiteral("Ann"));
   Reserve(guest, BedID(FRoom, 1), QDate(2025, 3, 10), QDate(2025, 3, 12));
   const struct {
     const char* Name;
     const char* Statements;
     const char* Said;
+    QDate Day{};  // named as the screens show it
   } cases[] = {
       {"a stay date without its leading zero", "Update Reservation Set CheckInDate = '2025-3-10'",
        "Reservation holds a stay date"},
@@ -354,7 +356,7 @@ TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
        "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
        "GuestName, OccupationDate, IsDelete) Select 'X' || ID, BedID, RoomID, ReservationID, "
        "ReservationStatus, GuestID, GuestName, OccupationDate, 0 From RoomOccupation Limit 1",
-       "two live occupation rows"},
+       "two live occupation rows", QDate(2025, 3, 10)},
       {"a bed that is not there", "Delete From Bed", "of a missing bed"},
       {"a lodger that is not there", "Delete From Guest", "of a missing bed, room, lodger"},
       {"rows in another status than their stay", "Update RoomOccupation Set ReservationStatus = 2",
@@ -371,6 +373,10 @@ TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
       ADD_FAILURE() << "the file passed the check";
     } catch (const EDatabaseError& e) {
       EXPECT_TRUE(e.Message().contains(QLatin1String(c.Said))) << e.Message().toStdString();
+      if (c.Day.isValid()) {
+        EXPECT_TRUE(e.Message().contains(DisplayDate(DateToDateTime(c.Day))))
+            << e.Message().toStdString();
+      }
     }
   }
 }

@@ -93,6 +93,44 @@ TEST_F(ReservationOperations, DoubleBookingIsRefusedWithNothingWritten) {
   EXPECT_EQ(LiveDays(held.ID), (QStringList{"03-01/1", "03-02/1", "03-03/1"}));
 }
 
+// A refusal names the day as the screens show days, not as the database stores it.
+TEST_F(ReservationOperations, ATakenBedIsRefusedNamingTheDayAsTheScreensShowIt) {
+  const TDefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+  Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 4));
+  const TReservation cancelled =
+      Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 3, 5), QDate(2016, 3, 8), rsCancel);
+  Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 3, 6), QDate(2016, 3, 7));
+  const struct {
+    const char* Name;
+    std::function<void()> Refused;
+    QDate TakenDay;
+  } cases[] = {
+      {"a new stay on a taken bed",
+       [&] {
+         TReservation clash;
+         clash.GuestID = FGuest.ID;
+         clash.BedID = FBed;
+         clash.CheckInDate = DateToDateTime(QDate(2016, 3, 3));
+         clash.CheckOutDate = DateToDateTime(QDate(2016, 3, 5));
+         FManager->InsertOrUpdateReservation(clash);
+       },
+       QDate(2016, 3, 3)},
+      {"a cancelled stay taken up again after its bed was booked",
+       [&] { FManager->UpdateReservationStatus(cancelled.ID, rsConfirmed); }, QDate(2016, 3, 6)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      c.Refused();
+      ADD_FAILURE() << "not refused";
+    } catch (const EAppError& e) {
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("The bed is already taken on %1 by another reservation.")
+                    .arg(DisplayDate(DateToDateTime(c.TakenDay))));
+    }
+  }
+}
+
 TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
   const TReservation r = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 3));
   EXPECT_TRUE(FManager->CheckInReservationByID(r.ID));
@@ -180,4 +218,45 @@ TEST_F(ReservationOperations, ListsAndLodgerCopies) {
   FManager->RefreshGuestList(guests, {});
   ASSERT_EQ(guests.Count(), 1);
   EXPECT_EQ(guests.Items(0)->Name, QStringLiteral("Ann Lee-Smith"));
+}
+
+// Stays saved within one second list in the order of their numbers, whatever order the database
+// happens to keep them in: the day's arrivals, its departures and the stays of a period.
+TEST_F(ReservationOperations, StaysSavedInOneSecondListInCodeOrder) {
+  const TRoom room = SaveRoom(QStringLiteral("B"), QStringLiteral("201"), 4);
+  for (int bed = 1; bed <= 4; ++bed)
+    Reserve(FGuest, BedID(room, bed), QDate(2016, 3, 1), QDate(2016, 3, 3));
+  Exec(QStringLiteral("Update Reservation Set InsertTime = '2016-02-20 09:15:00' "));
+  const TDateTime arrival = DateToDateTime(QDate(2016, 3, 1));
+  const TDateTime departure = DateToDateTime(QDate(2016, 3, 3));
+  const struct {
+    const char* Name;
+    std::function<void(TReservationList&)> Refresh;
+  } cases[] = {
+      {"arrivals", [&](TReservationList& AList) { FManager->RefreshCheckInList(AList, arrival); }},
+      {"departures",
+       [&](TReservationList& AList) { FManager->RefreshCheckOutList(AList, departure); }},
+      {"period",
+       [&](TReservationList& AList) {
+         FManager->RefreshReservationList(AList, arrival, arrival, {});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TReservationList list;
+    c.Refresh(list);
+    ASSERT_EQ(list.Count(), 4);
+    // Numbered against the order the list came in, so that this order cannot pass for theirs.
+    QStringList byCode;
+    for (int i = 0; i < list.Count(); ++i) {
+      Exec(QStringLiteral("Update Reservation Set Code = '1302200%1' Where ID = '%2' ")
+               .arg(list.Count() - i)
+               .arg(list.Items(i)->ID));
+      byCode.prepend(list.Items(i)->ID);
+    }
+    c.Refresh(list);
+    QStringList listed;
+    for (int i = 0; i < list.Count(); ++i) listed += list.Items(i)->ID;
+    EXPECT_EQ(listed, byCode);
+  }
 }

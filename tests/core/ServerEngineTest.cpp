@@ -42,8 +42,8 @@ TEST_F(ServerEngine, ALiveBedDayIsStoredOnceWhateverTheWriter) {
     FManager->UpdateReservationStatus(held.ID, rsCheckIn);
     FAIL() << "no error";
   } catch (const EAppError& e) {
-    EXPECT_EQ(e.Message(),
-              QStringLiteral("The bed is already taken on 2025-05-02 by another reservation."));
+    EXPECT_EQ(e.Message(), QStringLiteral("The bed is already taken on %1 by another reservation.")
+                               .arg(DisplayDate(DateToDateTime(QDate(2025, 5, 2)))));
   }
   EXPECT_EQ(Scalar(QStringLiteral("Select Status From Reservation Where ID = '%1'").arg(held.ID)),
             QString::number(rsCancel));

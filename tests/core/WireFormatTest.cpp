@@ -32,13 +32,13 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
       {[&] { FManager->RefreshReservationList(reservations, march1, march31End, {}); },
        "Select * From Reservation Where IsDelete = 0 And ID In (Select ReservationID From "
        "RoomOccupation Where IsDelete = 0 And OccupationDate Between #2016-03-01# And #2016-03-31 "
-       "23.59.59# ) Order By InsertTime "},
+       "23.59.59# ) Order By InsertTime, Code "},
       {[&] {
          FManager->RefreshReservationList(reservations, march1, march1, QStringLiteral("50%"));
        },
        "Select * From Reservation Where IsDelete = 0 And ID In (Select ReservationID From "
        "RoomOccupation Where IsDelete = 0 And OccupationDate Between #2016-03-01# And #2016-03-01 "
-       "23.59.59# And GuestName Like '%50%%' ) Order By InsertTime "},
+       "23.59.59# And GuestName Like '%50%%' ) Order By InsertTime, Code "},
       {[&] { FManager->RefreshRoomSelectList(beds, march1, march1 + 4, {}, {}); },
        "Select * From Bed Where IsDelete = 0 And (ID Not In ( Select Distinct BedID From "
        "RoomOccupation Where IsDelete = 0 And OccupationDate >= #2016-03-01# And OccupationDate < "
@@ -53,10 +53,10 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
        "Select * From Lookup Where IsDelete = 0 And LookupTypeID = 3 Order By LookupName "},
       {[&] { FManager->RefreshCheckInList(reservations, march1 + 0.5); },
        "Select * From Reservation Where IsDelete = 0 And CheckInDate = #2016-03-01# Order By "
-       "InsertTime "},
+       "InsertTime, Code "},
       {[&] { FManager->RefreshCheckOutList(reservations, march1); },
        "Select * From Reservation Where IsDelete = 0 And CheckOutDate = #2016-03-01# Order By "
-       "InsertTime "},
+       "InsertTime, Code "},
       {[&] { FManager->RefreshReservationListByGuestID(reservations, QStringLiteral("{G}")); },
        "Select * From Reservation Where IsDelete = 0 And GuestID = '{G}' Order By CheckInDate "
        "Desc "},

@@ -33,6 +33,11 @@ class TGridTest : public QObject {
                                 << "Total: ,0" << 1000LL << "Total: 1,000";
     QTest::newRow("decimals") << "de_DE"
                               << ",0.00 Bed(s)" << 1500LL << "1.500,00 Bed(s)";
+    // The C locale omits the separator unless asked for it.
+    QTest::newRow("c locale") << "C"
+                              << ",0 Reservation(s)" << 1234LL << "1,234 Reservation(s)";
+    QTest::newRow("c locale decimals") << "C"
+                                       << ",0.00 Bed(s)" << 1500LL << "1,500.00 Bed(s)";
   }
   void countFormatGroupsDigitsTheLocalesWay() {
     QFETCH(QString, locale);

@@ -6,6 +6,7 @@
 
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
+#include "storage/SearchFold.h"
 #include "storage/SqliteText.h"
 
 namespace {
@@ -327,7 +328,7 @@ QStringList TCampModel::ReportView(int AFirstDay, int ALastDay, const QString& A
     days.resize(static_cast<size_t>(ALastDay - AFirstDay + 1));
     for (int d = from; d < to; ++d) ++days[static_cast<size_t>(d - AFirstDay)];
   }
-  const QString filter = UpperAsciiLetters(AFilter);
+  const QString filter = SearchFolded(AFilter);
   QStringList lines;
   for (const auto& [key, days] : counts) {
     const TModelRoom* room = nullptr;
@@ -336,9 +337,9 @@ QStringList TCampModel::ReportView(int AFirstDay, int ALastDay, const QString& A
     const TModelGuest* guest = const_cast<TCampModel*>(this)->Guest(key.second);
     if (!room || !guest) continue;
     const QString roomName = room->BlockNo + u'-' + room->RoomNo;
-    if (!filter.isEmpty() && !UpperAsciiLetters(roomName).contains(filter) &&
-        !UpperAsciiLetters(guest->Name).contains(filter) &&
-        !UpperAsciiLetters(guest->Company).contains(filter))
+    if (!filter.isEmpty() && !SearchFolded(roomName).contains(filter) &&
+        !SearchFolded(guest->Name).contains(filter) &&
+        !SearchFolded(guest->Company).contains(filter))
       continue;
     QStringList fields{roomName, guest->Name, guest->Company};
     // A day with two of the room's beds held by the lodger is a day stayed there too.

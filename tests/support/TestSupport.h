@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -25,6 +26,16 @@ inline void PrintTo(const QString& AText, std::ostream* AStream) {
 inline void PrintTo(const QStringList& AList, std::ostream* AStream) {
   *AStream << '[' << AList.join(QStringLiteral("|")).toStdString() << ']';
 }
+
+// The default locale for the scope of a test; the one before comes back after it.
+class TDefaultLocale {
+ public:
+  explicit TDefaultLocale(const QLocale& ALocale) { QLocale::setDefault(ALocale); }
+  ~TDefaultLocale() { QLocale::setDefault(FBefore); }
+
+ private:
+  const QLocale FBefore;
+};
 
 // "Install.ini" beside the test executable, where the program reads it.
 QString InstallFileName();

@@ -16,8 +16,11 @@ QString FormatCount(const QString& AFormat, long long ACount) {
   const QString pattern = AFormat.mid(start, end - start);
   if (!pattern.contains(u'0') && !pattern.contains(u'#')) return AFormat;
 
+  // Grouping follows the format alone: some locales (C among them) omit the separator by default.
   QLocale locale;
-  if (!pattern.contains(u','))
+  if (pattern.contains(u','))
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  else
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
   const qsizetype point = pattern.indexOf(u'.');
   const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
