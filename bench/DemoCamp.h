@@ -14,7 +14,7 @@ struct TDemoCampOptions {
   int Blocks = 40;
   int RoomsPerBlock = 25;
   int BedsPerRoom = 4;
-  int Guests = 3000;
+  int Guests = 4000;
   QDate Start{2024, 1, 1};
   int Days = 366;
 };

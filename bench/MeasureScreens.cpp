@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
       "Rooms page, refresh (1,000 rooms)",
       [&](TRoomList& AList) { manager.RefreshRoomList(AList, {}); });
   MeasurePage<TGuestSectionForm, TGuestList>(
-      "Lodgers page, refresh (3,000 lodgers)",
+      "Lodgers page, refresh (4,000 lodgers)",
       [&](TGuestList& AList) { manager.RefreshGuestList(AList, {}); });
   MeasurePage<TAdminSectionForm, TSysUserList>(
       "Users page, refresh", [&](TSysUserList& AList) { manager.RefreshSysUserList(AList, {}); });
