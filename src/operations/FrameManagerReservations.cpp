@@ -85,10 +85,6 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > arrival)
         CheckBedFree(r.ID, r.BedID, arrival, departure);
-      if (r.Code.isEmpty())
-        r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
-                 QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
-                                          QLatin1Char('0'));
       OpenMainQuery(
           TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).Quoted({r.ID}));
       if (FMainQuery.RecordCount() > 0) {
@@ -129,6 +125,15 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
               .Quoted({r.ID}));
       InsertOccupationDays(r, r.Status, arrival, departure);
+      if (r.Code.isEmpty()) {
+        // Drawn last: the counter row, which every other desk's new booking waits for, is held
+        // from here to the commit only.
+        r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
+                 QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
+                                          QLatin1Char('0'));
+        ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Code = %s Where ID = %s "))
+                          .Quoted({r.Code, r.ID}));
+      }
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {

@@ -101,6 +101,7 @@ void TPgEngine::Connect(const QString& ADataSource) {
 
 void TPgEngine::Adopt(TPgHandle AConnection) {
   FConnection = std::move(AConnection);
+  const bool wasLost = FLost;
   FLost = false;
   FCancel.reset(PQgetCancel(FConnection.get()));
   // The server's notices (a cascade, a name cut short) are no errors and no business of stderr.
@@ -134,8 +135,12 @@ void TPgEngine::Adopt(TPgHandle AConnection) {
     LogErrorAndGoOn(lcSql, "The server does not know this desk's time zone:", [&] {
       Run("Set TimeZone = " + zoneLiteral, nullptr);
     });
+    // A reconnected desk keeps its name.
+    if (!FUser.isEmpty()) NameSession(FUser);
   } catch (...) {
-    Disconnect();
+    FCancel.reset();
+    FConnection.reset();
+    FLost = wasLost;
     throw;
   }
 }
@@ -182,6 +187,7 @@ void TPgEngine::AllowLongWork() {
 }
 
 void TPgEngine::NameSession(const QString& AUser) {
+  FUser = AUser;
   if (!FConnection) return;
   const QByteArray name =
       QStringLiteral("halvern %1 %2").arg(QSysInfo::machineHostName(), AUser).left(63).toUtf8();
@@ -193,7 +199,7 @@ void TPgEngine::NameSession(const QString& AUser) {
 }
 
 void TPgEngine::Disconnect() {
-  if (FAttempt.valid()) TPgHandle(FAttempt.get());
+  if (FAttempt.valid()) PQfinish(FAttempt.get());
   FCancel.reset();
   FConnection.reset();
   FLost = false;

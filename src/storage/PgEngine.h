@@ -84,6 +84,7 @@ class TPgEngine : public TDbEngine {
   bool WasCommitted(const QByteArray& AXid);
 
   QString FDataSource;
+  QString FUser;
   TPgHandle FConnection;
   bool FLost = false;
   // A reconnect under way off the calling thread, and when the next may start.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
+#include <iostream>
 #include <map>
 
 #include "TestSupport.h"
 #include "storage/PgConnectionString.h"
+#include "storage/PgEngine.h"
 
 // What a desk makes of its connection setting, and how its server session is set up.
 namespace {
@@ -123,4 +126,24 @@ TEST_F(ServerSession, SessionsAreNamedAfterDeskAndUser) {
     FDataModule->OpenQuery(shown, QStringLiteral("Show %1").arg(QLatin1String(setting)));
     EXPECT_NE(shown.Fields(0).AsString(), QStringLiteral("0")) << setting;
   }
+}
+
+// A desk stalled in the middle of a booking (a hung laptop: its session idle in a transaction
+// that holds the reservation counter) holds the other desks up for a few seconds only.
+TEST_F(ServerSession, AStalledDeskGivesWayWithinSeconds) {
+  const TRoom room = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 1);
+  const TGuest ann = SaveGuest(QStringLiteral("Ann"));
+  TPgEngine stalled;
+  stalled.Connect(FServer);
+  stalled.BeginTransaction();
+  stalled.Execute(
+      QStringLiteral("Update NameCount Set [Count] = [Count] + 1 Where Name = 'Reservation'"));
+  QElapsedTimer wait;
+  wait.start();
+  const TReservation r = Reserve(ann, BedID(room, 1), QDate(2027, 3, 1), QDate(2027, 3, 3));
+  const qint64 waited = wait.elapsed();
+  std::cout << "a desk blocked by a stalled one waited " << waited << " ms\n";
+  EXPECT_FALSE(r.Code.isEmpty());
+  EXPECT_LT(waited, 5000 + 2000);
+  EXPECT_THROW(stalled.Commit(), EDatabaseError);
 }
