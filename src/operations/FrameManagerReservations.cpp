@@ -148,18 +148,24 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
 
 void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay,
                                          int AToDay) {
-  // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
-  // shared database a live row would meet the unique guard of another desk's stay.
-  for (int day = AFromDay; day < AToDay; ++day)
-    ExecMainQuery(
-        TSqlFormat(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
-                                  "ReservationStatus, GuestID, GuestName, OccupationDate, "
-                                  "IsDelete) Values(%s, %s, %s, %s, %d, %s, %s, %s, %d) "))
-            .Quoted({NewID(), AStay.BedID, AStay.RoomID, AStay.ID})
-            .Int(AStatus)
-            .Quoted({AStay.GuestID, AStay.GuestName})
-            .Literal(QuotedDate(day))
-            .Int(AStatus == rsCancel ? 1 : 0));
+  // One statement for many nights: on a server each statement is a round trip.
+  constexpr int NightsPerStatement = 400;
+  for (int first = AFromDay; first < AToDay; first += NightsPerStatement) {
+    QString sql = QStringLiteral(
+        "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, "
+        "GuestID, GuestName, OccupationDate, IsDelete) Values");
+    for (int day = first; day < std::min(AToDay, first + NightsPerStatement); ++day)
+      // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
+      // shared database a live row would meet the unique guard of another desk's stay.
+      sql += TSqlFormat(QStringLiteral("%s(%s, %s, %s, %s, %d, %s, %s, %s, %d)"))
+                 .Literal(day == first ? QStringLiteral(" ") : QStringLiteral(", "))
+                 .Quoted({NewID(), AStay.BedID, AStay.RoomID, AStay.ID})
+                 .Int(AStatus)
+                 .Quoted({AStay.GuestID, AStay.GuestName})
+                 .Literal(QuotedDate(day))
+                 .Int(AStatus == rsCancel ? 1 : 0);
+    ExecMainQuery(sql + u' ');
+  }
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "common/AppError.h"
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
@@ -82,24 +84,27 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set IsDelete = 1 Where RoomID = %s "))
                       .Quoted({ARoom.ID}));
 
+    // Earlier beds of each number come back with their identifiers, so their stays follow them.
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID, BedNo From Bed Where RoomID = %s "))
+                      .Quoted({ARoom.ID}));
+    std::map<int, QString> earlier;
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+      earlier.emplace(FMainQuery.FieldByName(QStringLiteral("BedNo")).AsString().toInt(),
+                      FMainQuery.FieldByName(QStringLiteral("ID")).AsString());
+    QStringList newBeds;
     for (int n = 1; n <= ARoom.BedNum; ++n) {
       const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
       const QString bedNo = QString::number(n);
-      OpenMainQuery(
-          TSqlFormat(QStringLiteral("Select ID From Bed Where RoomID = %s And BedNo = %s "))
-              .Quoted({ARoom.ID, bedNo}));
-      if (FMainQuery.RecordCount() == 0) {
-        TSqlFormat insertBed(QStringLiteral(
-            "Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, "
-            "BedTypeID, BedType, UpdateTime, IsDelete) Values(%s, %s, %s, %s, %s, %s, %s, %s, "
-            "%s, %s, Now(), 0) "));
-        ExecMainQuery(TypeValues(
-            insertBed.Quoted({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}),
-            ARoom));
+      const auto found = earlier.find(n);
+      if (found == earlier.end()) {
+        newBeds +=
+            TypeValues(TSqlFormat(QStringLiteral("(%s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                                                 "%s, Now(), 0)"))
+                           .Quoted({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}),
+                       ARoom);
         continue;
       }
-      // An earlier bed of this number comes back with its identifier, so its stays follow it.
-      const QString bedID = FMainQuery.FieldByName(QStringLiteral("ID")).AsString();
+      const QString& bedID = found->second;
       TSqlFormat updateBed(QStringLiteral(
           "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType = %s, "
           "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
@@ -112,6 +117,12 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
       ExecMainQuery(TypeValues(copies.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom)
                         .Quoted({FSysUser->ID, FSysUser->Name, bedID}));
     }
+    // The new beds in one statement: on a server each statement is a round trip.
+    if (!newBeds.isEmpty())
+      ExecMainQuery(QStringLiteral("Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, "
+                                   "RoomTypeID, RoomType, BedTypeID, BedType, UpdateTime, "
+                                   "IsDelete) Values ") +
+                    newBeds.join(QStringLiteral(", ")) + u' ');
   });
 }
 
