@@ -168,6 +168,8 @@ class TFrameManager {
   // Writes a lodger's fields into every stay's copy and its name into the occupation rows, so no
   // stay or chart cell keeps a stale copy.
   void CopyLodgerToStays(const TGuest& ALodger);
+  // True when the stored lodger holds exactly these details.
+  bool LodgerStoredAs(const TGuest& ALodger);
   // The numbers of a room's beds that are in use: a stay on them is checked in, whatever its
   // dates, or holds a live day from today on.
   QList<int> BedNumbersInUse(const QString& ARoomID);

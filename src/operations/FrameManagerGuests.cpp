@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
@@ -24,9 +26,26 @@ void TFrameManager::CopyLodgerToStays(const TGuest& ALodger) {
       "%s, GuestCompany = %s, GuestTypeID = %s, GuestType = %s, GuestPositionID = %s, "
       "GuestPosition = %s Where GuestID = %s "));
   ExecMainQuery(LodgerValues(copies, ALodger).Quoted({ALodger.ID}));
-  ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update RoomOccupation Set GuestName = %s Where GuestID = %s "))
-          .Quoted({ALodger.Name, ALodger.ID}));
+  // Through the lodger's stays: the nights are found by their stay's index, not by a scan of
+  // every night of the camp.
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set GuestName = %s Where "
+                                          "ReservationID In (Select ID From Reservation Where "
+                                          "GuestID = %s) "))
+                    .Quoted({ALodger.Name, ALodger.ID}));
+}
+
+bool TFrameManager::LodgerStoredAs(const TGuest& ALodger) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select * From Guest Where ID = %s ")).Quoted({ALodger.ID}));
+  if (FMainQuery.RecordCount() != 1) return false;
+  TGuest stored;
+  stored.LoadData(FMainQuery);
+  const auto details = [](const TGuest& AGuest) {
+    return std::tie(AGuest.Name, AGuest.Gender, AGuest.Phone, AGuest.Email, AGuest.IDCard,
+                    AGuest.Passport, AGuest.NationalityID, AGuest.Nationality, AGuest.Company,
+                    AGuest.GuestTypeID, AGuest.GuestType, AGuest.PositionID, AGuest.Position);
+  };
+  return details(stored) == details(ALodger);
 }
 
 void TFrameManager::DeleteGuestByID(const QString& AID) {

@@ -115,12 +115,16 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         ExecMainQuery(
             ReservationValues(insert.Quoted({r.ID}), r).Quoted({r.InsertorID, r.Insertor}));
       }
-      TSqlFormat lodger(QStringLiteral(
-          "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
-          "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
-          "GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "));
-      ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
-      CopyLodgerToStays(LodgerOfStay(r));
+      // A booking with the lodger as stored writes nothing of the lodger: the copies on a
+      // lodger's other stays reach hundreds of rows.
+      if (!LodgerStoredAs(LodgerOfStay(r))) {
+        TSqlFormat lodger(QStringLiteral(
+            "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
+            "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
+            "GuestType = %s, PositionID = %s, [Position] = %s Where ID = %s "));
+        ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
+        CopyLodgerToStays(LodgerOfStay(r));
+      }
       ExecMainQuery(
           TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
               .Quoted({r.ID}));

@@ -66,6 +66,7 @@ TEST_F(Atomicity, AFailurePartWayLeavesNothingWritten) {
        [this] {
          TReservation r = FReservation;
          r.CheckOutDate = DateToDateTime(QDate(2016, 3, 20));
+         r.GuestPhone = QStringLiteral("555");  // the lodger's details are written too
          FManager->InsertOrUpdateReservation(r);
        }},
       {"Reservation", "Update",
