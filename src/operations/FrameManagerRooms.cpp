@@ -1,4 +1,5 @@
 #include <map>
+#include <vector>
 
 #include "common/AppError.h"
 #include "common/Identifiers.h"
@@ -91,33 +92,51 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
     for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
       earlier.emplace(FMainQuery.FieldByName(QStringLiteral("BedNo")).AsString().toInt(),
                       FMainQuery.FieldByName(QStringLiteral("ID")).AsString());
-    QStringList newBeds;
+    // Each kind of write in one statement, whatever the number of beds: on a server each
+    // statement is a round trip.
+    QStringList newBeds, keptIDs;
+    std::vector<std::pair<QString, QString>> keptNames;  // identifier, new name
     for (int n = 1; n <= ARoom.BedNum; ++n) {
       const QString name = BedName(ARoom.BlockNo, ARoom.RoomNo, n);
-      const QString bedNo = QString::number(n);
       const auto found = earlier.find(n);
       if (found == earlier.end()) {
-        newBeds +=
-            TypeValues(TSqlFormat(QStringLiteral("(%s, %s, %s, %s, %s, %s, %s, %s, %s, "
-                                                 "%s, Now(), 0)"))
-                           .Quoted({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, bedNo}),
-                       ARoom);
+        newBeds += TypeValues(
+            TSqlFormat(QStringLiteral("(%s, %s, %s, %s, %s, %s, %s, %s, %s, "
+                                      "%s, Now(), 0)"))
+                .Quoted({NewID(), name, ARoom.ID, ARoom.BlockNo, ARoom.RoomNo, QString::number(n)}),
+            ARoom);
         continue;
       }
-      const QString& bedID = found->second;
-      TSqlFormat updateBed(QStringLiteral(
+      keptIDs += QuotedStr(found->second);
+      keptNames.emplace_back(found->second, name);
+    }
+    if (!keptIDs.isEmpty()) {
+      // Each kept bed's own name, chosen by its identifier in AColumn.
+      const auto namesBy = [&keptNames](const QString& AColumn) {
+        QStringList cases;
+        for (const auto& [id, name] : keptNames)
+          cases += AColumn + QStringLiteral(" = ") + QuotedStr(id) + QStringLiteral(", ") +
+                   QuotedStr(name);
+        return QStringLiteral("Switch(") + cases.join(QStringLiteral(", ")) + u')';
+      };
+      const QString kept = keptIDs.join(QStringLiteral(", "));
+      TSqlFormat updateBeds(QStringLiteral(
           "Update Bed Set Name = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType = %s, "
-          "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
-      ExecMainQuery(
-          TypeValues(updateBed.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom).Quoted({bedID}));
+          "BedTypeID = %s, BedType = %s, UpdateTime = Now(), IsDelete = 0 Where ID In (%s) "));
+      ExecMainQuery(TypeValues(updateBeds.Literal(namesBy(QStringLiteral("ID")))
+                                   .Quoted({ARoom.BlockNo, ARoom.RoomNo}),
+                               ARoom)
+                        .Literal(kept));
       TSqlFormat copies(QStringLiteral(
           "Update Reservation Set Bed = %s, BlockNo = %s, RoomNo = %s, RoomTypeID = %s, RoomType "
           "= %s, BedTypeID = %s, BedType = %s, UpdateTime = Now(), UpdatorID = %s, Updator = %s "
-          "Where BedID = %s "));
-      ExecMainQuery(TypeValues(copies.Quoted({name, ARoom.BlockNo, ARoom.RoomNo}), ARoom)
-                        .Quoted({FSysUser->ID, FSysUser->Name, bedID}));
+          "Where BedID In (%s) "));
+      ExecMainQuery(TypeValues(copies.Literal(namesBy(QStringLiteral("BedID")))
+                                   .Quoted({ARoom.BlockNo, ARoom.RoomNo}),
+                               ARoom)
+                        .Quoted({FSysUser->ID, FSysUser->Name})
+                        .Literal(kept));
     }
-    // The new beds in one statement: on a server each statement is a round trip.
     if (!newBeds.isEmpty())
       ExecMainQuery(QStringLiteral("Insert Into Bed(ID, Name, RoomID, BlockNo, RoomNo, BedNo, "
                                    "RoomTypeID, RoomType, BedTypeID, BedType, UpdateTime, "
