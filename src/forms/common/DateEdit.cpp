@@ -97,8 +97,3 @@ void TDateEdit::focusOutEvent(QFocusEvent* AEvent) {
   }
   QDateEdit::focusOutEvent(AEvent);
 }
-
-void EnsureDateNotEmpty(QDateEdit& AEdit) {
-  if (AEdit.text().trimmed().isEmpty() || !AEdit.date().isValid())
-    AEdit.setDate(QDate::currentDate());
-}

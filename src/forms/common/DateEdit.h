@@ -31,6 +31,3 @@ class TDateEdit : public QDateEdit {
   // The box holds free text typed over a whole selection, not the sections of a date.
   bool FWholeDate = false;
 };
-
-// An empty date box gets today's date (a date box left blank by the user).
-void EnsureDateNotEmpty(QDateEdit& AEdit);

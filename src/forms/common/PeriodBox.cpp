@@ -35,6 +35,11 @@ void Apply(QDateEdit& AFrom, QDateEdit& ATo, QComboBox& APeriod, TPresetDates AD
   APeriod.setCurrentIndex(position);
 }
 
+void SetPeriodCustom(QComboBox& APeriod) {
+  const QSignalBlocker quiet(APeriod);
+  APeriod.setCurrentIndex(APeriod.count() - 1);
+}
+
 void Connect(QComboBox& APeriod, QDateEdit& AFrom, QDateEdit& ATo, int AStart,
              const TPresetKeys& AKeys, TPresetDates ADates) {
   FillList(APeriod, AKeys);
@@ -47,27 +52,6 @@ void Connect(QComboBox& APeriod, QDateEdit& AFrom, QDateEdit& ATo, int AStart,
 }
 
 }  // namespace
-
-void FillPastPeriodList(QComboBox& APeriod) {
-  FillList(APeriod, PastPeriodKeys);
-}
-
-void ApplyPastPeriod(QDateEdit& AFrom, QDateEdit& ATo, QComboBox& APeriod) {
-  Apply(AFrom, ATo, APeriod, PastPeriod);
-}
-
-void FillFuturePeriodList(QComboBox& APeriod) {
-  FillList(APeriod, FuturePeriodKeys);
-}
-
-void ApplyFuturePeriod(QDateEdit& AFrom, QDateEdit& ATo, QComboBox& APeriod) {
-  Apply(AFrom, ATo, APeriod, FuturePeriod);
-}
-
-void SetPeriodCustom(QComboBox& APeriod) {
-  const QSignalBlocker quiet(APeriod);
-  APeriod.setCurrentIndex(APeriod.count() - 1);
-}
 
 void ConnectPastPeriod(QComboBox& APeriod, QDateEdit& AFrom, QDateEdit& ATo, int AStart) {
   Connect(APeriod, AFrom, ATo, AStart, PastPeriodKeys, PastPeriod);
