@@ -95,6 +95,8 @@ void TConnectionCutter::Relay() {
       watched.push_back({pair.Server, POLLIN, 0});
     }
     if (poll(watched.data(), watched.size(), 50) <= 0) continue;
+    // A connection accepted below is watched from the next round on.
+    const size_t watchedPairs = pairs.size();
     if (watched[0].revents & POLLIN) {
       const int desk = accept(FListener, nullptr, nullptr);
       const int server = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -105,8 +107,8 @@ void TConnectionCutter::Relay() {
       else
         cut({desk, server});
     }
-    std::vector<TPair> kept;
-    for (size_t i = 0; i < pairs.size(); ++i) {
+    std::vector<TPair> kept(pairs.begin() + std::ptrdiff_t(watchedPairs), pairs.end());
+    for (size_t i = 0; i < watchedPairs; ++i) {
       const TPair& pair = pairs[i];
       const short fromDesk = watched[1 + 2 * i].revents, fromServer = watched[2 + 2 * i].revents;
       bool alive = true;
