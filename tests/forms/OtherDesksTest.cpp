@@ -1,5 +1,6 @@
 // Two front desks on one camp on the tests' PostgreSQL server: what one books shows on the other's
 // open Home page and Camp Search Center without a refresh, within two seconds.
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "FormsTestSupport.h"
@@ -22,6 +23,34 @@ struct TDesk {
   }
 };
 
+// Room A-101 with ABedNum beds, saved at ADesk; ABeds gets its beds, free from today.
+void SaveRoomA101(TFrameManager& ADesk, int ABedNum, TBedList& ABeds) {
+  TRoom room;
+  room.BlockNo = QStringLiteral("A");
+  room.RoomNo = QStringLiteral("101");
+  room.BedNum = ABedNum;
+  ADesk.InsertOrUpdateRoom(room);
+  const TDateTime today = DateToDateTime(QDate::currentDate());
+  ADesk.RefreshRoomSelectList(ABeds, today, today + 2, {}, {});
+}
+
+// A new lodger AName booked at ADesk on ABed for tonight and tomorrow night.
+void Book(TFrameManager& ADesk, const TBed& ABed, const QString& AName) {
+  TGuest guest;
+  guest.Name = AName;
+  ADesk.InsertOrUpdateGuest(guest);
+  TReservation r;
+  r.GuestID = guest.ID;
+  r.GuestName = guest.Name;
+  r.BedID = ABed.ID;
+  r.RoomID = ABed.RoomID;
+  r.Bed = ABed.Name;
+  r.CheckInDate = DateToDateTime(QDate::currentDate());
+  r.CheckOutDate = r.CheckInDate + 2;
+  r.Status = rsConfirmed;
+  ADesk.InsertOrUpdateReservation(r);
+}
+
 }  // namespace
 
 class TOtherDesksTest : public QObject {
@@ -40,38 +69,16 @@ class TOtherDesksTest : public QObject {
     MainDataModule = &front.Module;
     FrameManager = &front.Manager;
     TDesk gate(server);
-    TRoom room;
-    room.BlockNo = QStringLiteral("A");
-    room.RoomNo = QStringLiteral("101");
-    room.BedNum = 2;
-    gate.Manager.InsertOrUpdateRoom(room);
     TBedList beds;
-    const TDateTime today = DateToDateTime(QDate::currentDate());
-    gate.Manager.RefreshRoomSelectList(beds, today, today + 2, {}, {});
+    SaveRoomA101(gate.Manager, 2, beds);
     QCOMPARE(beds.Count(), 2);
-    const auto book = [&gate, &beds, today](int ABed, const QString& AName) {
-      TGuest guest;
-      guest.Name = AName;
-      gate.Manager.InsertOrUpdateGuest(guest);
-      TReservation r;
-      r.GuestID = guest.ID;
-      r.GuestName = guest.Name;
-      r.BedID = beds.Items(ABed)->ID;
-      r.RoomID = beds.Items(ABed)->RoomID;
-      r.Bed = beds.Items(ABed)->Name;
-      r.CheckInDate = today;
-      r.CheckOutDate = today + 2;
-      r.Status = rsConfirmed;
-      gate.Manager.InsertOrUpdateReservation(r);
-    };
-
     TMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const TGridView& arrivals =
         Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
     QCOMPARE(arrivals.model()->rowCount(), 0);
-    book(0, QStringLiteral("Ann"));
+    Book(gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
     QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 2000);
 
     form.ShowSection(form.SectionPage(TSection::RoomSearch));
@@ -79,9 +86,43 @@ class TOtherDesksTest : public QObject {
         Child<TCampChartView>(*form.ActiveFrame(), QStringLiteral("GridTable"));
     const int todayColumn = QDate::currentDate().dayOfWeek();
     QCOMPARE(chart.model()->index(1, todayColumn).data().toString(), QString());
-    book(1, QStringLiteral("Bo"));
+    Book(gate.Manager, *beds.Items(1), QStringLiteral("Bo"));
     QTRY_COMPARE_WITH_TIMEOUT(chart.model()->index(1, todayColumn).data().toString(),
                               QStringLiteral("Bo (Confirmed)"), 2000);
+    FrameManager = nullptr;
+    MainDataModule = nullptr;
+  }
+
+  // A desk whose server session ends says so in the status bar within two seconds, comes back
+  // by itself, and hears the other desks again.
+  void aDeskThatLostItsServerSaysSoAndComesBack() {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString server = NewServerDatabase();
+    TDesk front(server);
+    MainDataModule = &front.Module;
+    FrameManager = &front.Manager;
+    TDesk gate(server);
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QLabel& state = Child<QLabel>(form, QStringLiteral("lblServerState"));
+    QVERIFY(!state.isVisible());
+    TDataSet pid;
+    front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
+    TPgEngine admin;
+    admin.Connect(server);
+    admin.ExecuteNative(
+        QStringLiteral("Select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
+    QTRY_VERIFY_WITH_TIMEOUT(state.isVisible(), 2000);
+    QVERIFY2(state.text().startsWith(QStringLiteral("Offline")), qPrintable(state.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isVisible(), 5000);
+    TBedList beds;
+    SaveRoomA101(gate.Manager, 1, beds);
+    Book(gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    const TGridView& arrivals =
+        Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
+    QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 2000);
     FrameManager = nullptr;
     MainDataModule = nullptr;
   }

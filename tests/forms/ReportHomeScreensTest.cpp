@@ -1,6 +1,7 @@
 // The daily accommodation report and the home page's arrivals and departures, driven as a user
 // would on a small camp built through the manager.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -337,12 +338,13 @@ class TReportHomeScreensTest : public QObject {
     QueueOK([&](QDialog& ADialog) {
       title = ADialog.windowTitle();
       Child<TDateEdit>(ADialog, QStringLiteral("edtArrivalDate")).setDate(later);
-      // New dates need the bed chosen again.
-      QueueOK([](QDialog& ASelect) {
-        Child<QAction>(ASelect, QStringLiteral("SearchAction")).trigger();
-      });
-      QTest::mouseClick(&Child<QToolButton>(ADialog, QStringLiteral("btnBedName")), Qt::LeftButton);
+      // The bed, free on the new nights, stays.
+      QVERIFY(!Child<QLineEdit>(ADialog, QStringLiteral("edtBedName")).text().isEmpty());
     });
+    // The arrivals have the focus as soon as Home shows: Enter acts on them.
+    FHome->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FHome.get()));
+    QCOMPARE(QApplication::focusWidget(), &arrivals);
     QTest::keyClick(&arrivals, Qt::Key_Return);
     QCOMPARE(title, QStringLiteral("Edit Reservation"));
     QCOMPARE(arrivals.model()->rowCount(), 1);
