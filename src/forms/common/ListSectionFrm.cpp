@@ -149,16 +149,16 @@ QLineEdit* TListSectionForm::AddFilterBox(const QString& ALabelName, const QStri
   return box;
 }
 
-TPeriodFields* TListSectionForm::AddPeriodFields(QComboBox* APeriod, TDateEdit* AFrom,
-                                                 TDateEdit* ATo) {
-  APeriod->setObjectName(QStringLiteral("cbbPeriod"));
-  AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Period"), APeriod);
+TPeriodFields* TListSectionForm::AddPeriodFields(TDateEdit* AFrom, TDateEdit* ATo) {
+  auto* period = new QComboBox(grpGroups);
+  period->setObjectName(QStringLiteral("cbbPeriod"));
+  AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Period"), period);
   AddFilterField(QStringLiteral("lblFrom"), QStringLiteral("&From"), AFrom);
   AddFilterField(QStringLiteral("lblTo"), QStringLiteral("&To"), ATo);
   auto* note = new QLabel(grpGroups);
   auto* layout = static_cast<QVBoxLayout*>(grpGroups->layout());
   layout->insertWidget(layout->indexOf(btnSearch), note);
-  return new TPeriodFields(*APeriod, *AFrom, *ATo, *note, [this] { SearchAction->trigger(); });
+  return new TPeriodFields(*period, *AFrom, *ATo, *note, [this] { SearchAction->trigger(); });
 }
 
 void TListSectionForm::HideRecordCommands() {

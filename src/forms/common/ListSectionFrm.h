@@ -7,7 +7,6 @@
 
 class QAbstractItemModel;
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,7 +43,7 @@ class TListSectionForm : public TSectionBaseForm {
                           const QString& AName);
   // The Period, From and To boxes with their note (see TPeriodFields), shown through the search
   // action.
-  TPeriodFields* AddPeriodFields(QComboBox* APeriod, TDateEdit* AFrom, TDateEdit* ATo);
+  TPeriodFields* AddPeriodFields(TDateEdit* AFrom, TDateEdit* ATo);
   // For pages that only show: no Add, Edit and Delete.
   void HideRecordCommands();
 

@@ -277,25 +277,16 @@ void TReservationEditForm::DepartureChanged() {
 void TReservationEditForm::KeepBedIfFree() {
   UpdateNights();
   lblBedNote->clear();
-  if (FReservation->BedID.isEmpty() || BedFreeOnStay()) return;
+  const TReservation& r = *FReservation;
+  if (r.BedID.isEmpty() || FreeBed(r.BedID, r.Bed, DateToDateTime(edtArrivalDate->date()),
+                                   DateToDateTime(edtDepartDate->date()), r.ID))
+    return;
   const QString bed = FReservation->Bed;
   DropBed();
   lblBedNote->setText(
       Caption(objectName(), QStringLiteral("BedTaken"),
               QStringLiteral("%1 is taken on these nights. Please choose another bed."))
           .arg(bed));
-}
-
-bool TReservationEditForm::BedFreeOnStay() {
-  // The free-bed list's own answer, with the stay's own nights counted as free.
-  TBedList free;
-  WaitForManager(QStringLiteral("Checking the bed..."),
-                 [&free, in = DateToDateTime(edtArrivalDate->date()),
-                  out = DateToDateTime(edtDepartDate->date()), r = *FReservation] {
-                   FrameManager->RefreshRoomSelectList(free, in, out, r.Bed, r.ID);
-                 });
-  return std::any_of(free.begin(), free.end(),
-                     [this](const auto& ABed) { return ABed->ID == FReservation->BedID; });
 }
 
 void TReservationEditForm::DropBed() {

@@ -37,7 +37,6 @@ class TReservationEditForm : public TDialogBaseForm {
   // Sets both dates without the arrival and departure rules.
   void SetDates(const QDate& AArrival, const QDate& ADeparture);
   void KeepBedIfFree();
-  bool BedFreeOnStay();
   void DropBed();
   // False when the lodger has another live stay on these nights and the user says No.
   bool ConfirmOtherStays();

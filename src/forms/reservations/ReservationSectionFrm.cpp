@@ -1,7 +1,6 @@
 #include "forms/reservations/ReservationSectionFrm.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLineEdit>
 
 #include "forms/common/DateEdit.h"
@@ -24,10 +23,9 @@ constexpr int ThisWeek = 3;
 TReservationSectionForm::TReservationSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("ReservationSectionForm"), QStringLiteral("Reservations"),
                        QStringLiteral("MainGrid"), AParent),
-      cbbPeriod(new QComboBox(this)),
       edtFrom(new TDateEdit(QStringLiteral("edtFrom"), this)),
       edtTo(new TDateEdit(QStringLiteral("edtTo"), this)) {
-  FPeriod = AddPeriodFields(cbbPeriod, edtFrom, edtTo);
+  FPeriod = AddPeriodFields(edtFrom, edtTo);
   edtName =
       AddFilterBox(QStringLiteral("lblName"), QStringLiteral("&Lodger"), QStringLiteral("edtName"));
 }

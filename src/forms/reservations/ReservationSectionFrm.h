@@ -5,7 +5,6 @@
 #include "forms/common/ListSectionFrm.h"
 #include "records/ReservationDSClasses.h"
 
-class QComboBox;
 class TDateEdit;
 class TPeriodFields;
 
@@ -27,7 +26,6 @@ class TReservationSectionForm : public TListSectionForm {
   QString ExportFileName() const override { return QStringLiteral("Reservations"); }
 
  private:
-  QComboBox* cbbPeriod;
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
   QLineEdit* edtName;

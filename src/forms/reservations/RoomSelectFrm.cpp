@@ -15,8 +15,20 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/common/RecordCountFooter.h"
 #include "operations/FrameManagerClasses.h"
+
+std::unique_ptr<TBed> FreeBed(const QString& ABedID, const QString& ABedName, TDateTime ACheckIn,
+                              TDateTime ACheckOut, const QString& AReservationID) {
+  TBedList free;
+  WaitForManager(QStringLiteral("Checking the bed..."), [&] {
+    FrameManager->RefreshRoomSelectList(free, ACheckIn, ACheckOut, ABedName, AReservationID);
+  });
+  for (const auto& bed : free)
+    if (bed->ID == ABedID) return std::make_unique<TBed>(*bed);
+  return nullptr;
+}
 
 TRoomSelectForm::TRoomSelectForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   setObjectName(QStringLiteral("RoomSelectForm"));

@@ -12,6 +12,11 @@ class QTimer;
 class TDateEdit;
 class TGridView;
 
+// ABedID (named ABedName) as the free-bed list for the nights from ACheckIn up to ACheckOut has
+// it, or null when it is taken on one of them. AReservationID's own nights count as free.
+std::unique_ptr<TBed> FreeBed(const QString& ABedID, const QString& ABedName, TDateTime ACheckIn,
+                              TDateTime ACheckOut, const QString& AReservationID);
+
 // Picks a bed that is free for a stay: the live beds no other live reservation holds on any
 // night from arrival up to departure. The list follows the dates and the filter 600 ms after the
 // last change; Up and Down in the boxes move through it. OK only with a bed selected. The dates

@@ -1,7 +1,6 @@
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 
 #include "forms/common/DateEdit.h"
@@ -13,6 +12,7 @@
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/PeriodFields.h"
 #include "forms/reservations/ReservationEditFrm.h"
+#include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
 #include "forms/roomsearch/CampChart.h"
 #include "operations/FrameManagerClasses.h"
@@ -26,14 +26,13 @@ constexpr int ThisWeek = 2;
 TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("RoomSearchSectionForm"),
                        QStringLiteral("Camp Search Center"), new TCampChartView, AParent),
-      cbbPeriod(new QComboBox(this)),
       edtFrom(new TDateEdit(QStringLiteral("edtFrom"), this)),
       edtTo(new TDateEdit(QStringLiteral("edtTo"), this)),
       GridTable(static_cast<TCampChartView*>(MainGrid)),
       FChartModel(new TCampChartModel(this)),
       PopupMenu(new QMenu(this)) {
   HideRecordCommands();
-  FPeriod = AddPeriodFields(cbbPeriod, edtFrom, edtTo);
+  FPeriod = AddPeriodFields(edtFrom, edtTo);
 
   ReservationAction = NewAction(*this, QStringLiteral("ReservationAction"));
   ReservationEditAction = NewAction(*this, QStringLiteral("ReservationEditAction"));
@@ -180,16 +179,12 @@ void TRoomSearchSectionForm::EditReservation(TReservation& AReservation,
                                              const TRoomSearch* APresetBed, const QDate& AArrival,
                                              const QDate& ADeparture) {
   TReservationEditForm form(this);
-  std::unique_ptr<TBed> bed;
-  if (APresetBed) {
-    // The bed as the free-bed list has it for those nights, so a bed taken meanwhile is not
-    // offered.
-    TBedList free;
-    FrameManager->RefreshRoomSelectList(free, DateToDateTime(AArrival), DateToDateTime(ADeparture),
-                                        APresetBed->Bed, {});
-    for (const auto& candidate : free)
-      if (candidate->ID == APresetBed->BedID) bed = std::make_unique<TBed>(*candidate);
-  }
+  // The bed as the free-bed list has it for those nights, so a bed taken meanwhile is not
+  // offered.
+  const std::unique_ptr<TBed> bed =
+      APresetBed ? FreeBed(APresetBed->BedID, APresetBed->Bed, DateToDateTime(AArrival),
+                           DateToDateTime(ADeparture), {})
+                 : nullptr;
   form.InitialInstance(AReservation, bed.get());
   if (APresetBed) form.SetStay(AArrival, ADeparture);
   if (ExecModal(form) != QDialog::Accepted) return;

@@ -6,7 +6,6 @@
 #include "forms/common/ListSectionFrm.h"
 #include "records/RoomSearchDSClasses.h"
 
-class QComboBox;
 class QMenu;
 class TCampChartModel;
 class TCampChartView;
@@ -52,7 +51,6 @@ class TRoomSearchSectionForm : public TListSectionForm {
   bool SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const;
   void FocusReservation(const TReservation& AReservation);
 
-  QComboBox* cbbPeriod;
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
   TPeriodFields* FPeriod;
