@@ -44,10 +44,15 @@ constexpr const char* ReservationChannel = "halvern_reservations";
 // The comment on SysUser that marks the schema version, as PRAGMA user_version does on SQLite.
 constexpr auto VersionMark = QLatin1String("halvern schema ");
 
-QByteArray DeskConnectionInfo(const QString& ADataSource) {
-  return PgDeskConnection(ADataSource,
-                          QStringLiteral("halvern %1").arg(QSysInfo::machineHostName()))
-      .toUtf8();
+// What pg_stat_activity shows of a desk's session: the program, the desk's host, its user.
+QString SessionName(const QString& AUser = {}) {
+  return QStringLiteral("halvern %1 %2").arg(QSysInfo::machineHostName(), AUser).trimmed().left(63);
+}
+
+// A new session for the desk, with the desk's defaults; its status tells whether it opened. Any
+// thread may open one.
+TPgHandle OpenSession(const QString& ADataSource) {
+  return TPgHandle(PQconnectdb(PgDeskConnection(ADataSource, SessionName()).toUtf8().constData()));
 }
 
 QString ConnectionMessage(pg_conn* AConnection) {
@@ -91,7 +96,7 @@ void TPgEngine::Connect(const QString& ADataSource) {
   const QString fault = PgConnectionFault(ADataSource);
   if (!fault.isEmpty()) throw EDatabaseError(fault);
   FDataSource = ADataSource;
-  TPgHandle connection(PQconnectdb(DeskConnectionInfo(ADataSource).constData()));
+  TPgHandle connection = OpenSession(ADataSource);
   if (!connection) throw EDatabaseError(QStringLiteral("Could not connect: out of memory."));
   if (PQstatus(connection.get()) != CONNECTION_OK)
     throw EDatabaseError(QStringLiteral("Could not connect to PostgreSQL: %1")
@@ -154,7 +159,7 @@ bool TPgEngine::PollReconnect() {
   if (!FLost) return true;
   if (FAttempt.valid()) {
     if (FAttempt.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    TPgHandle connection(FAttempt.get());
+    TPgHandle connection = FAttempt.get();
     if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
       try {
         Adopt(std::move(connection));
@@ -175,9 +180,8 @@ bool TPgEngine::PollReconnect() {
   FCancel.reset();
   FConnection.reset();
   // Connecting may take seconds (a server that does not answer): the desk goes on meanwhile.
-  FAttempt = std::async(std::launch::async, [info = DeskConnectionInfo(FDataSource)] {
-    return PQconnectdb(info.constData());
-  });
+  FAttempt = std::async(std::launch::async,
+                        [dataSource = FDataSource] { return OpenSession(dataSource); });
   return false;
 }
 
@@ -189,8 +193,7 @@ void TPgEngine::AllowLongWork() {
 void TPgEngine::NameSession(const QString& AUser) {
   FUser = AUser;
   if (!FConnection) return;
-  const QByteArray name =
-      QStringLiteral("halvern %1 %2").arg(QSysInfo::machineHostName(), AUser).left(63).toUtf8();
+  const QByteArray name = SessionName(AUser).toUtf8();
   char* literal = PQescapeLiteral(FConnection.get(), name.constData(), size_t(name.size()));
   if (!literal) return;
   const QByteArray sql = QByteArray("Set application_name = ") + literal;
@@ -199,7 +202,8 @@ void TPgEngine::NameSession(const QString& AUser) {
 }
 
 void TPgEngine::Disconnect() {
-  if (FAttempt.valid()) PQfinish(FAttempt.get());
+  // A reconnect under way is waited for, and the session it opened is closed.
+  if (FAttempt.valid()) FAttempt.get();
   FCancel.reset();
   FConnection.reset();
   FLost = false;
@@ -312,7 +316,7 @@ bool TPgEngine::WasCommitted(const QByteArray& AXid) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 10000) {
-    TPgHandle connection(PQconnectdb(DeskConnectionInfo(FDataSource).constData()));
+    TPgHandle connection = OpenSession(FDataSource);
     if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
       Adopt(std::move(connection));
       TDataSet status;

@@ -88,7 +88,7 @@ class TPgEngine : public TDbEngine {
   TPgHandle FConnection;
   bool FLost = false;
   // A reconnect under way off the calling thread, and when the next may start.
-  std::future<pg_conn*> FAttempt;
+  std::future<TPgHandle> FAttempt;
   QElapsedTimer FSinceAttempt;
   int FBackoffMs = 0;
   // Made with the connection: PQcancel on it may run on any thread while a statement runs.
