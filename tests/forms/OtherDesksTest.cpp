@@ -23,6 +23,26 @@ struct TDesk {
   }
 };
 
+// A camp of its own on the server with two desks: the front desk, which the screens use, and the
+// gate, where the other desk's work is done, in a private data folder.
+struct TTwoDesks {
+  QTemporaryDir Home;
+  const QString Server = [this] {
+    qputenv("XDG_DATA_HOME", Home.path().toUtf8());
+    return NewServerDatabase();
+  }();
+  TDesk Front{Server};
+  TDesk Gate{Server};
+  TTwoDesks() {
+    MainDataModule = &Front.Module;
+    FrameManager = &Front.Manager;
+  }
+  ~TTwoDesks() {
+    FrameManager = nullptr;
+    MainDataModule = nullptr;
+  }
+};
+
 // Room A-101 with ABedNum beds, saved at ADesk; ABeds gets its beds, free from today.
 void SaveRoomA101(TFrameManager& ADesk, int ABedNum, TBedList& ABeds) {
   TRoom room;
@@ -62,15 +82,9 @@ class TOtherDesksTest : public QObject {
   }
 
   void anotherDesksBookingShowsWithoutRefresh() {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    const QString server = NewServerDatabase();
-    TDesk front(server);
-    MainDataModule = &front.Module;
-    FrameManager = &front.Manager;
-    TDesk gate(server);
+    TTwoDesks desks;
     TBedList beds;
-    SaveRoomA101(gate.Manager, 2, beds);
+    SaveRoomA101(desks.Gate.Manager, 2, beds);
     QCOMPARE(beds.Count(), 2);
     TMainForm form;
     form.show();
@@ -78,7 +92,7 @@ class TOtherDesksTest : public QObject {
     const TGridView& arrivals =
         Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
     QCOMPARE(arrivals.model()->rowCount(), 0);
-    Book(gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
     QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 2000);
 
     form.ShowSection(form.SectionPage(TSection::RoomSearch));
@@ -86,45 +100,35 @@ class TOtherDesksTest : public QObject {
         Child<TCampChartView>(*form.ActiveFrame(), QStringLiteral("GridTable"));
     const int todayColumn = QDate::currentDate().dayOfWeek();
     QCOMPARE(chart.model()->index(1, todayColumn).data().toString(), QString());
-    Book(gate.Manager, *beds.Items(1), QStringLiteral("Bo"));
+    Book(desks.Gate.Manager, *beds.Items(1), QStringLiteral("Bo"));
     QTRY_COMPARE_WITH_TIMEOUT(chart.model()->index(1, todayColumn).data().toString(),
                               QStringLiteral("Bo (Confirmed)"), 2000);
-    FrameManager = nullptr;
-    MainDataModule = nullptr;
   }
 
   // A desk whose server session ends says so in the status bar within two seconds, comes back
   // by itself, and hears the other desks again.
   void aDeskThatLostItsServerSaysSoAndComesBack() {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    const QString server = NewServerDatabase();
-    TDesk front(server);
-    MainDataModule = &front.Module;
-    FrameManager = &front.Manager;
-    TDesk gate(server);
+    TTwoDesks desks;
     TMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QLabel& state = Child<QLabel>(form, QStringLiteral("lblServerState"));
     QVERIFY(!state.isVisible());
     TDataSet pid;
-    front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
+    desks.Front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
     TPgEngine admin;
-    admin.Connect(server);
+    admin.Connect(desks.Server);
     admin.ExecuteNative(
         QStringLiteral("Select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
     QTRY_VERIFY_WITH_TIMEOUT(state.isVisible(), 2000);
     QVERIFY2(state.text().startsWith(QStringLiteral("Offline")), qPrintable(state.text()));
     QTRY_VERIFY_WITH_TIMEOUT(!state.isVisible(), 5000);
     TBedList beds;
-    SaveRoomA101(gate.Manager, 1, beds);
-    Book(gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    SaveRoomA101(desks.Gate.Manager, 1, beds);
+    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
     const TGridView& arrivals =
         Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
     QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 2000);
-    FrameManager = nullptr;
-    MainDataModule = nullptr;
   }
 };
 
