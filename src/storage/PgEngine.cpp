@@ -292,17 +292,21 @@ void TPgEngine::Run(const QByteArray& ASQL, TDataSet* AResult) {
 }
 
 void TPgEngine::BeginTransaction() {
-  Run("Begin", nullptr);
+  if (FLost) throw EConnectionLost();
+  if (!FConnection) Raise(nullptr);
+  // The transaction's number comes with its start, in the same round trip (a fixed text, so the
+  // simple protocol's several statements are safe): should the answer to Commit never come, the
+  // server still knows whether that transaction committed.
+  TPgResultHandle result(PQexec(FConnection.get(), "Begin; Select txid_current()::text"));
+  if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK) Raise(result.get());
+  FXid = QByteArray(PQgetvalue(result.get(), 0, 0));
 }
 
 void TPgEngine::Commit() {
-  // Should the answer to Commit never come, the server still knows whether it committed.
-  TDataSet xid;
-  Run("Select txid_current()::text", &xid);
   try {
     Run("Commit", nullptr);
   } catch (const EConnectionLost&) {
-    if (!WasCommitted(xid.Fields(0).AsString().toLatin1()))
+    if (!WasCommitted(FXid))
       throw EConnectionLost(QStringLiteral(
           "The connection to the database server broke during the save, and the server did not "
           "store it. Please try again."));

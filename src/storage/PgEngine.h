@@ -85,6 +85,8 @@ class TPgEngine : public TDbEngine {
 
   QString FDataSource;
   QString FUser;
+  // The number of the transaction under way, for settling a Commit whose answer was lost.
+  QByteArray FXid;
   TPgHandle FConnection;
   bool FLost = false;
   // A reconnect under way off the calling thread, and when the next may start.
