@@ -53,8 +53,11 @@ TBenchCamp::TBenchCamp() {
     FDataModule = std::make_unique<TMainDataModule>();
   } else {
     std::fprintf(stderr, "Moving the camp to the PostgreSQL server ...\n");
-    MoveCampToServer(GetDBFileName(), server);
-    FDataModule = std::make_unique<TMainDataModule>(std::make_unique<TPgEngine>(), server);
+    const TServerRoles roles;
+    MoveCampToServer(GetDBFileName(), server, roles);
+    // libpq takes the last of a key given twice: the desk's role replaces the superuser.
+    FDataModule = std::make_unique<TMainDataModule>(
+        std::make_unique<TPgEngine>(), server + QStringLiteral(" user=") + roles.AdminDesk);
   }
   FManager = std::make_unique<TFrameManager>(*FDataModule);
   FrameManager = FManager.get();

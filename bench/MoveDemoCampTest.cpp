@@ -45,16 +45,18 @@ TEST(MoveDemoCamp, EveryRowAndEveryViewArriveOnTheServer) {
   const TDemoCampCounts made = GenerateDemoCamp(file, options);
   ASSERT_GT(made.Reservations, 100);
 
-  const QString server = NewServerDatabase();
-  const QList<TTableCount> counts = MoveCampToServer(file, server);
+  const QString server = ServerConnectionAs(NewServerDatabase());
+  ResetServerDatabase(server, true);
+  const QList<TTableCount> counts = MoveCampToServer(file, server, TServerRoles());
   ASSERT_EQ(counts.size(), 10);
   for (const TTableCount& count : counts)
     EXPECT_EQ(count.Target, count.Source) << count.Table.toStdString();
   // A second move into the same database is refused, and changes nothing.
-  EXPECT_THROW(MoveCampToServer(file, server), EDatabaseError);
+  EXPECT_THROW(MoveCampToServer(file, server, TServerRoles()), EDatabaseError);
 
   TDesk onFile(std::make_unique<TSqliteEngine>(), file);
-  TDesk onServer(std::make_unique<TPgEngine>(), server);
+  TDesk onServer(std::make_unique<TPgEngine>(),
+                 ServerConnectionAs(server, TServerRoles().AdminDesk));
   const int week = Day(QDate(2024, 6, 10));
   const QStringList matrix = ManagerSearchView(onFile.Manager, week, week + 6);
   EXPECT_EQ(ManagerSearchView(onServer.Manager, week, week + 6), matrix);

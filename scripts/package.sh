@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target halvern halvern-move-to-postgres
+cmake --build build -j"$(nproc)" --target halvern halvern-setup-postgres
 cpack --config build/CPackConfig.cmake -B build/package

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include "common/AppError.h"
@@ -74,11 +75,40 @@ bool IsLegacyPasswordDigest(const QString& AStored) {
   return !AStored.startsWith(QLatin1String("$argon2id$"));
 }
 
-bool PasswordMatches(const QString& APassword, const QString& AStored) {
-  if (IsLegacyPasswordDigest(AStored))
-    return AStored.compare(PasswordDigest(APassword), Qt::CaseInsensitive) == 0;
+QString PasswordSettings(const QString& AStored) {
+  if (IsLegacyPasswordDigest(AStored)) return {};
+  return AStored.left(AStored.lastIndexOf(u'$') + 1);
+}
+
+QString PasswordProof(const QString& APassword, const QString& ASettings) {
+  if (ASettings.isEmpty()) return PasswordDigest(APassword);
+  // "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$": the form PasswordHash writes.
+  static const QRegularExpression form(
+      QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d+),t=(\\d+),p=1\\$([A-Za-z0-9+/]+)\\$$"));
+  const QRegularExpressionMatch parts = form.match(ASettings);
+  const QByteArray saltText = parts.captured(3).toLatin1();
+  unsigned char salt[crypto_pwhash_SALTBYTES];
+  size_t saltLength = 0;
+  if (!parts.hasMatch() || !SodiumReady() ||
+      sodium_base642bin(salt, sizeof salt, saltText.constData(), saltText.size(), nullptr,
+                        &saltLength, nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0 ||
+      saltLength != sizeof salt)
+    throw EAppError(QStringLiteral("The stored password has a form this program cannot check."));
   const QByteArray password = APassword.toUtf8();
-  const QByteArray stored = AStored.toLatin1();
-  return SodiumReady() && crypto_pwhash_str_verify(stored.constData(), password.constData(),
-                                                   static_cast<size_t>(password.size())) == 0;
+  unsigned char hash[32];  // the length PasswordHash stores
+  if (crypto_pwhash(hash, sizeof hash, password.constData(),
+                    static_cast<unsigned long long>(password.size()), salt,
+                    parts.captured(2).toULongLong(), parts.captured(1).toULongLong() * 1024,
+                    crypto_pwhash_ALG_ARGON2ID13) != 0)
+    throw EAppError(QStringLiteral("The password could not be checked: out of memory."));
+  char encoded[sodium_base64_ENCODED_LEN(sizeof hash, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)];
+  sodium_bin2base64(encoded, sizeof encoded, hash, sizeof hash,
+                    sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+  return ASettings + QString::fromLatin1(encoded);
+}
+
+bool ProofMatchesStored(const QString& AProof, const QString& AStored) {
+  if (AProof.isEmpty()) return false;
+  return IsLegacyPasswordDigest(AStored) ? AStored.compare(AProof, Qt::CaseInsensitive) == 0
+                                         : AStored == AProof;
 }

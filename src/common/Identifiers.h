@@ -18,7 +18,13 @@ QString PasswordDigest(const QString& APassword);
 // The stored form of a new or changed password: Argon2id of its UTF-8 text with a random salt of
 // its own, marked by its scheme ("$argon2id$...").
 QString PasswordHash(const QString& APassword);
-// Whether APassword is the one AStored was made from, in either form.
-bool PasswordMatches(const QString& APassword, const QString& AStored);
 // AStored is a legacy digest, to be replaced at the next successful login.
 bool IsLegacyPasswordDigest(const QString& AStored);
+// What a stored form reveals without its hash: for PasswordHash forms the scheme, costs and salt
+// ("$argon2id$v=19$m=...,t=...,p=1$salt$"); "" for a legacy digest.
+QString PasswordSettings(const QString& AStored);
+// The stored form APassword gives under ASettings: equal to the stored form exactly when the
+// password is right (a legacy digest compares ignoring case). Lets a server that keeps the stored
+// forms to itself check a password it cannot hash.
+QString PasswordProof(const QString& APassword, const QString& ASettings);
+bool ProofMatchesStored(const QString& AProof, const QString& AStored);

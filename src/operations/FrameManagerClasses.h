@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/DataSet.h"
 #include "common/HashClasses.h"
@@ -59,8 +60,11 @@ class TFrameManager {
   bool DefaultLoginOpen();
   void RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName);
   bool ExistSysUser(const QString& AID, const QString& AName);
+  // An edit keeps the stored password unless the record carries a new stored form.
   void InsertOrUpdateSysUser(TSysUser& ASysUser);
   void DeleteSysUserByID(const QString& AID);
+  // False on a server desk whose role may not change users (a front desk).
+  bool MayAdministerUsers();
 
   // Rooms and their beds. Saving a room regenerates its beds 1..BedNum; a bed holding a stay
   // today or later cannot be dropped.
@@ -148,6 +152,17 @@ class TFrameManager {
   void OpenMainQuery(const QString& ASQL);
   void ExecMainQuery(const QString& ASQL);
   void LoadSysUserList();
+  // Passwords are checked where their stored forms are kept, which a server keeps to itself: the
+  // desk sends the stored form the typed password gives under the user's settings.
+  struct TPasswordSettings {
+    QString UserID;
+    QString Settings;
+  };
+  std::vector<TPasswordSettings> PasswordSettingsOfCode(const QString& ACode);
+  bool ProofMatches(const QString& AUserID, const QString& AProof);
+  // Replaces the stored form when AProof matches; false when it does not.
+  bool StorePassword(const QString& AUserID, const QString& AProof, const QString& AStored);
+  bool OnServer();
   void LoadSysConfigList();
   void LoadCaptions();
   void RefreshLookupTypeNames();

@@ -8,10 +8,18 @@
 #include "storage/MainDM.h"
 #include "storage/PgConnectionString.h"
 
+namespace {
+
+// Every column but the stored password, which a server desk may not read.
+const QString SysUserColumns =
+    QStringLiteral("Select ID, Name, Code, Phone, Status, RoleID, IsDelete From SysUser ");
+
+}  // namespace
+
 void TFrameManager::LoadSysUserList() {
   FSysUserList = std::make_unique<TSysUserList>();
   LogErrorAndGoOn(lcStartup, "Cannot read the users:", [&] {
-    OpenMainQuery(QStringLiteral("Select * From SysUser Where IsDelete = 0 "));
+    OpenMainQuery(SysUserColumns + QStringLiteral("Where IsDelete = 0 "));
     FillList(*FSysUserList);
   });
   if (FSysUserList->Count() == 0) {
@@ -26,27 +34,73 @@ void TFrameManager::LoadSysUserList() {
   }
 }
 
+bool TFrameManager::OnServer() {
+  return FMainDataModule.MainConnection().Kind() == TDbEngine::TKind::Postgres;
+}
+
+std::vector<TFrameManager::TPasswordSettings> TFrameManager::PasswordSettingsOfCode(
+    const QString& ACode) {
+  std::vector<TPasswordSettings> users;
+  if (OnServer()) {
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select ID, Settings From halvern_password_settings(%s) "))
+            .Quoted({ACode}));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+      users.push_back({FMainQuery.Fields(0).AsString(), FMainQuery.Fields(1).AsString()});
+    return users;
+  }
+  OpenMainQuery(
+      TSqlFormat(
+          QStringLiteral("Select ID, [Password] From SysUser Where IsDelete = 0 And Code = %s "))
+          .Quoted({ACode}));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    users.push_back(
+        {FMainQuery.Fields(0).AsString(), PasswordSettings(FMainQuery.Fields(1).AsString())});
+  return users;
+}
+
+bool TFrameManager::ProofMatches(const QString& AUserID, const QString& AProof) {
+  if (OnServer()) {
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select halvern_password_matches(%s, %s) "))
+                      .Quoted({AUserID, AProof}));
+    return FMainQuery.Fields(0).AsInteger() == 1;
+  }
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select [Password] From SysUser Where IsDelete = 0 And ID = %s "))
+          .Quoted({AUserID}));
+  return FMainQuery.RecordCount() == 1 &&
+         ProofMatchesStored(AProof, FMainQuery.Fields(0).AsString());
+}
+
+bool TFrameManager::StorePassword(const QString& AUserID, const QString& AProof,
+                                  const QString& AStored) {
+  if (OnServer()) {
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select halvern_change_password(%s, %s, %s) "))
+                      .Quoted({AUserID, AProof, AStored}));
+    return FMainQuery.Fields(0).AsInteger() == 1;
+  }
+  if (!ProofMatches(AUserID, AProof)) return false;
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
+                    .Quoted({AStored, AUserID}));
+  return true;
+}
+
 QString TFrameManager::Login(const QString& AAccount, const QString& APassword) {
   bool loggedIn = false;
   LogErrorAndGoOn(lcStartup, "Login failed on an error:", [&] {
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select * From SysUser Where IsDelete = 0 And Code = %s "))
-            .Quoted({AAccount}));
-    std::vector<TSysUser> matching;
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      TSysUser user;
-      user.LoadData(FMainQuery);
-      if (PasswordMatches(APassword, user.Password)) matching.push_back(user);
-    }
+    std::vector<TPasswordSettings> matching;
+    for (const TPasswordSettings& user : PasswordSettingsOfCode(AAccount))
+      if (ProofMatches(user.UserID, PasswordProof(APassword, user.Settings)))
+        matching.push_back(user);
     // Two accounts that one login opens would leave it to chance who logs in.
     if (matching.size() != 1) return;
-    TSysUser& user = matching.front();
-    if (IsLegacyPasswordDigest(user.Password)) {
-      user.Password = PasswordHash(APassword);
-      ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
-                        .Quoted({user.Password, user.ID}));
-    }
-    *FSysUser = user;
+    const TPasswordSettings& found = matching.front();
+    if (found.Settings.isEmpty())
+      StorePassword(found.UserID, PasswordProof(APassword, {}), PasswordHash(APassword));
+    OpenMainQuery(SysUserColumns +
+                  TSqlFormat(QStringLiteral("Where ID = %s ")).Quoted({found.UserID}));
+    if (FMainQuery.RecordCount() != 1) return;
+    FSysUser->LoadData(FMainQuery);
     loggedIn = true;
   });
   if (loggedIn)
@@ -57,28 +111,28 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
 }
 
 void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& ANewPassword) {
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select [Password] From SysUser Where IsDelete = 0 And ID = %s "))
-          .Quoted({FSysUser->ID}));
-  if (FMainQuery.RecordCount() != 1 ||
-      !PasswordMatches(AOldPassword, FMainQuery.Fields(0).AsString()))
-    throw EPasswordMismatch();
-  const QString stored = PasswordHash(ANewPassword);
-  ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
-                    .Quoted({stored, FSysUser->ID}));
-  FSysUser->Password = stored;
+  for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
+    if (user.UserID == FSysUser->ID &&
+        StorePassword(user.UserID, PasswordProof(AOldPassword, user.Settings),
+                      PasswordHash(ANewPassword)))
+      return;
+  throw EPasswordMismatch();
 }
 
 bool TFrameManager::DefaultLoginOpen() {
-  OpenMainQuery(
-      QStringLiteral("Select [Password] From SysUser Where IsDelete = 0 And Code = 'Admin' "));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-    if (PasswordMatches({}, FMainQuery.Fields(0).AsString())) return true;
+  for (const TPasswordSettings& user : PasswordSettingsOfCode(QStringLiteral("Admin")))
+    if (ProofMatches(user.UserID, PasswordProof({}, user.Settings))) return true;
   return false;
 }
 
+bool TFrameManager::MayAdministerUsers() {
+  if (!OnServer()) return true;
+  OpenMainQuery(QStringLiteral("Select halvern_may_administer_users() "));
+  return FMainQuery.Fields(0).AsInteger() == 1;
+}
+
 void TFrameManager::RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName) {
-  QString sql = QStringLiteral("Select * From SysUser Where IsDelete = 0 ");
+  QString sql = SysUserColumns + QStringLiteral("Where IsDelete = 0 ");
   if (!AName.isEmpty())
     sql += TSqlFormat(QStringLiteral("And Name Like %s ")).Literal(LikePrefix(AName));
   OpenMainQuery(sql);
@@ -106,14 +160,18 @@ void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
                        "code.")
             .arg(ASysUser.Code, FMainQuery.FieldByName(QStringLiteral("Name")).AsString()));
   OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select * From SysUser Where ID = %s ")).Quoted({ASysUser.ID}));
+      TSqlFormat(QStringLiteral("Select ID From SysUser Where ID = %s ")).Quoted({ASysUser.ID}));
   if (FMainQuery.RecordCount() > 0)
     ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update SysUser Set Name = %s, Code = %s, [Password] = %s, Phone "
-                                  "= %s, Status = %d, RoleID = %d, IsDelete = 0 Where ID = %s "))
-            .Quoted({ASysUser.Name, ASysUser.Code, ASysUser.Password, ASysUser.Phone})
+        TSqlFormat(QStringLiteral("Update SysUser Set Name = %s, Code = %s, Phone = %s, Status = "
+                                  "%d, RoleID = %d, IsDelete = 0 %s Where ID = %s "))
+            .Quoted({ASysUser.Name, ASysUser.Code, ASysUser.Phone})
             .Int(ASysUser.Status)
             .Int(ASysUser.RoleID)
+            .Literal(
+                ASysUser.Password.isEmpty()
+                    ? QString()
+                    : TSqlFormat(QStringLiteral(", [Password] = %s ")).Quoted({ASysUser.Password}))
             .Quoted({ASysUser.ID}));
   else
     ExecMainQuery(

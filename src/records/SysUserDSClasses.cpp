@@ -4,7 +4,6 @@ void TSysUser::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   Name = AQuery.FieldByName(QStringLiteral("Name")).AsString();
   Code = AQuery.FieldByName(QStringLiteral("Code")).AsString();
-  Password = AQuery.FieldByName(QStringLiteral("Password")).AsString();
   Phone = AQuery.FieldByName(QStringLiteral("Phone")).AsString();
   Status = AQuery.FieldByName(QStringLiteral("Status")).AsInteger();
   RoleID = AQuery.FieldByName(QStringLiteral("RoleID")).AsInteger();

@@ -7,8 +7,8 @@
 // The account every database starts with; it can never be deleted.
 inline constexpr const char* SystemUserID = "{0CB966CE-97FC-4E06-8E42-BC7946880687}";
 
-// One row of table SysUser; Password holds the stored form (PasswordHash, or a legacy digest),
-// never the clear password.
+// One row of table SysUser. Password holds a stored form to write (PasswordHash, or a legacy
+// digest), never the clear password; reading a user leaves it empty, as a server keeps it.
 class TSysUser {
  public:
   QString ID;

@@ -221,9 +221,11 @@ void CheckServerDatabase(TPgEngine& AEngine) {
   CheckVersion(AEngine.UserVersion());
   CheckNoActiveObjects(AEngine);
   TDataSet columns;
-  AEngine.OpenNative(QStringLiteral("Select table_name, column_name From "
-                                    "information_schema.columns Where table_schema = "
-                                    "current_schema()"),
+  // The catalog, not information_schema: that lists only the columns the desk's role may read.
+  AEngine.OpenNative(QStringLiteral("Select c.relname, a.attname From pg_attribute a Join pg_class "
+                                    "c On c.oid = a.attrelid Join pg_namespace n On n.oid = "
+                                    "c.relnamespace Where n.nspname = current_schema() And "
+                                    "c.relkind = 'r' And a.attnum > 0 And Not a.attisdropped"),
                      columns);
   TColumnsByTable tables;
   for (columns.First(); !columns.Eof(); columns.Next())

@@ -4,7 +4,7 @@
 #include "common/Logging.h"
 #include "storage/PgConnectionString.h"
 #include "storage/PgEngine.h"
-#include "storage/Schema.h"
+#include "storage/ServerSetUp.h"
 #include "storage/SqliteEngine.h"
 
 TMainDataModule* MainDataModule = nullptr;
@@ -31,8 +31,11 @@ bool TMainDataModule::InitialInstance() {
     if (fault.isEmpty() && !server) fault = DBFolderFault(GetDBFolder());
     if (!fault.isEmpty()) throw EDatabaseError(fault);
     FMainConnection->Connect(dataSource);
-    // The first start on an empty server database makes the camp, as it makes the file.
-    if (server && !HasCampSchema(*FMainConnection)) CreateSchema(*FMainConnection);
+    // A desk never makes or changes the camp's schema on a server: the set-up does, as its owner.
+    if (server) {
+      const QString deskFault = DeskConnectionFault(static_cast<TPgEngine&>(*FMainConnection));
+      if (!deskFault.isEmpty()) throw EDatabaseError(deskFault);
+    }
     FConnectError.clear();
     return true;
   } catch (const EDatabaseError& e) {

@@ -3,6 +3,7 @@
 #include "storage/DatabaseCheck.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
+#include "storage/ServerSetUp.h"
 #include "storage/SqliteEngine.h"
 #include "storage/Transaction.h"
 
@@ -58,7 +59,7 @@ void CopyTable(TSqliteEngine& ASource, TPgEngine& ATarget, const QString& ATable
 }  // namespace
 
 QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& AConnection,
-                                    const TProgressFunc& AProgress) {
+                                    const TServerRoles& ARoles, const TProgressFunc& AProgress) {
   CheckCampDatabase(AFileName);
   TSqliteEngine source;
   source.Connect(AFileName);
@@ -76,26 +77,27 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
     total += counts.last().Source;
   }
   qint64 done = 0;
-  TTransaction transaction(target);
-  CreateSchema(target);
-  // The file's own users and counters replace the seed rows of a new camp.
-  target.Execute(QStringLiteral("Delete From SysUser"));
-  target.Execute(QStringLiteral("Delete From NameCount"));
-  for (const TTableCount& count : counts)
-    CopyTable(source, target, count.Table, [&](int ARows) {
-      done += ARows;
-      ReportProgress(AProgress, done, total);
-    });
-  for (TTableCount& count : counts) {
-    count.Target = CountRows(target, count.Table);
-    if (count.Target != count.Source)
-      throw EDatabaseError(QStringLiteral("The table %1 has %2 rows on the server, %3 in the file.")
-                               .arg(count.Table)
-                               .arg(count.Target)
-                               .arg(count.Source));
-  }
-  CheckServerDatabase(target);
-  transaction.Commit();
+  SetUpServerCamp(target, ARoles, [&] {
+    CreateSchema(target);
+    // The file's own users and counters replace the seed rows of a new camp.
+    target.Execute(QStringLiteral("Delete From SysUser"));
+    target.Execute(QStringLiteral("Delete From NameCount"));
+    for (const TTableCount& count : counts)
+      CopyTable(source, target, count.Table, [&](int ARows) {
+        done += ARows;
+        ReportProgress(AProgress, done, total);
+      });
+    for (TTableCount& count : counts) {
+      count.Target = CountRows(target, count.Table);
+      if (count.Target != count.Source)
+        throw EDatabaseError(
+            QStringLiteral("The table %1 has %2 rows on the server, %3 in the file.")
+                .arg(count.Table)
+                .arg(count.Target)
+                .arg(count.Source));
+    }
+    CheckServerDatabase(target);
+  });
   // Fresh statistics, so the first searches on the server are planned on the real sizes.
   target.ExecuteNative(QStringLiteral("Analyze"));
   return counts;

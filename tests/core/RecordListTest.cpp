@@ -104,7 +104,7 @@ TEST_F(RecordLoad, LoadDataReadsEveryColumnByName) {
   copy.Clone(user);
   EXPECT_EQ(copy.Name, QStringLiteral("Ädmin"));
   EXPECT_EQ(copy.Code, QStringLiteral("Admin"));
-  EXPECT_TRUE(copy.Password.startsWith(QStringLiteral("$argon2id$")));
+  EXPECT_TRUE(copy.Password.isEmpty());  // a stored password stays where it is kept
   EXPECT_EQ(copy.Phone, QStringLiteral("+1 555"));
   EXPECT_EQ(copy.Status, 1);
   EXPECT_EQ(copy.RoleID, 1);

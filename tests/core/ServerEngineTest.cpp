@@ -107,6 +107,7 @@ TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
        "server is not running"},
       {FServer + QStringLiteral(" user=nobody"), false, "Could not connect",
        "does not know the role"},
+      {ServerConnectionAs(FServer), false, "superuser", "connects as a superuser"},
       {FServer + QStringLiteral(" dbname=nocamp"), false, "Could not connect",
        "database given in the connection setting does not exist"},
       {QStringLiteral("host='unclosed"), false, "not valid", "not valid"},
@@ -133,10 +134,30 @@ TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
   EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Oracle")));
 }
 
-TEST_F(ServerEngine, FirstStartMakesTheCampInAnEmptyDatabaseAndTheCheckGuardsIt) {
+TEST_F(ServerEngine, ADeskWorksOnlyOnACampTheSetUpMadeAndTheCheckGuardsIt) {
   StopManager();
-  ResetServerDatabase(FServer);
   WriteInstall(QStringLiteral("[Database]\nEngine=PostgreSQL\nConnection=%1\n").arg(FServer));
+  const struct {
+    const char* Change;  // made past the desks' rights, on a camp just set up
+    const char* BoxSays;
+  } refusals[] = {
+      {nullptr, "halvern-setup-postgres on it first"},  // an empty database
+      {"Comment On Table sysuser Is 'halvern schema 1'", "older version"},
+      {"Comment On Table sysuser Is 'halvern schema 99'", "newer version"},
+  };
+  for (const auto& r : refusals) {
+    ResetServerDatabase(FServer, !r.Change);
+    if (r.Change) static_cast<TPgEngine&>(*Connect()).ExecuteNative(QString::fromUtf8(r.Change));
+    QStringList log;
+    const QString error = StartUp(log);
+    EXPECT_EQ(error.section(u'\n', 0, 0), QStringLiteral("database error")) << r.BoxSays;
+    EXPECT_TRUE(error.contains(QLatin1String(r.BoxSays))) << error.toStdString();
+    // The refused desk made nothing: the camp is the set-up's.
+    if (!r.Change) {
+      EXPECT_FALSE(HasCampSchema(*Connect()));
+    }
+  }
+  ResetServerDatabase(FServer);
   QStringList log;
   EXPECT_EQ(StartUp(log), QString()) << log.join(u'\n').toStdString();
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From SysUser Where Name = 'admin'")), 1);
@@ -156,7 +177,6 @@ TEST_F(ServerEngine, FirstStartMakesTheCampInAnEmptyDatabaseAndTheCheckGuardsIt)
   };
   for (const auto& c : cases) {
     ResetServerDatabase(FServer);
-    CreateSchema(server);
     server.ExecuteNative(QString::fromUtf8(c.Change));
     try {
       CheckServerDatabase(server);

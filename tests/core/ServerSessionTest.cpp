@@ -91,7 +91,9 @@ TEST_F(ServerSession, BackslashesStayValuesWhereTheServerDefaultIsOff) {
   Exec(QStringLiteral("Alter Database %1 Set standard_conforming_strings = off")
            .arg(Scalar(QStringLiteral("Select current_database()"))));
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From pg_db_role_setting Where "
-                                 "'standard_conforming_strings=off' = Any(setconfig)")),
+                                 "'standard_conforming_strings=off' = Any(setconfig) And "
+                                 "setdatabase = (Select oid From pg_database Where datname = "
+                                 "current_database())")),
             1);
   StopManager();
   StartManager();

@@ -96,13 +96,13 @@ TEST(DateUtils, TypedWholeDates) {
   const QLocale english(QLocale::English, QLocale::UnitedKingdom);
   const QDate aug15(2024, 8, 15), may8(2024, 5, 8), aug5(2024, 8, 5);
   const TCase cases[] = {
-      {"d MMM yyyy", "15 Aug 2024", aug15},      {"d MMM yyyy", "15 august 2024", aug15},
-      {"d MMM yyyy", "15/08/2024", aug15},       {"d MMM yyyy", "  5.8.2024 ", aug5},
-      {"dd/MM/yyyy", "15 Aug 2024", aug15},      {"dd/MM/yyyy", "5/8/2024", aug5},
-      {"M/d/yyyy", "5/8/2024", may8},            {"M/d/yyyy", "15 Aug 2024", aug15},
-      {"M/d/yyyy", "Aug 15, 2024", aug15},       {"yyyy-MM-dd", "2024-08-15", aug15},
-      {"dd/MM/yyyy", "2024-08-15", aug15},       {"dd/MM/yyyy", "31/02/2024", {}},
-      {"d MMM yyyy", "soon", {}},                {"d MMM yyyy", "", {}},
+      {"d MMM yyyy", "15 Aug 2024", aug15}, {"d MMM yyyy", "15 august 2024", aug15},
+      {"d MMM yyyy", "15/08/2024", aug15},  {"d MMM yyyy", "  5.8.2024 ", aug5},
+      {"dd/MM/yyyy", "15 Aug 2024", aug15}, {"dd/MM/yyyy", "5/8/2024", aug5},
+      {"M/d/yyyy", "5/8/2024", may8},       {"M/d/yyyy", "15 Aug 2024", aug15},
+      {"M/d/yyyy", "Aug 15, 2024", aug15},  {"yyyy-MM-dd", "2024-08-15", aug15},
+      {"dd/MM/yyyy", "2024-08-15", aug15},  {"dd/MM/yyyy", "31/02/2024", {}},
+      {"d MMM yyyy", "soon", {}},           {"d MMM yyyy", "", {}},
       {"d MMM yyyy", "15 Aug", {}},
   };
   for (const TCase& c : cases)

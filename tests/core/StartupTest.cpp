@@ -43,7 +43,9 @@ TEST_F(Startup, FirstStartCreatesOwnerOnlyDatabaseWithAdmin) {
   const QString stored =
       Scalar(QStringLiteral("Select Password From SysUser Where Code = 'admin' "));
   EXPECT_FALSE(IsLegacyPasswordDigest(stored));
-  EXPECT_TRUE(PasswordMatches({}, stored));
+  EXPECT_TRUE(ProofMatchesStored(PasswordProof({}, PasswordSettings(stored)), stored));
+  EXPECT_FALSE(
+      ProofMatchesStored(PasswordProof(QStringLiteral("x"), PasswordSettings(stored)), stored));
   EXPECT_EQ(Scalar(QStringLiteral("Select ID From SysUser ")), QString::fromLatin1(SystemUserID));
   EXPECT_EQ(Scalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
   EXPECT_EQ(Scalar(QStringLiteral("PRAGMA user_version")), QString::number(SchemaVersion));

@@ -61,7 +61,8 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
        "Select * From Reservation Where IsDelete = 0 And GuestID = '{G}' Order By CheckInDate "
        "Desc "},
       {[&] { FManager->RefreshSysUserList(users, QStringLiteral("a_")); },
-       "Select * From SysUser Where IsDelete = 0 And Name Like 'a_%' "},
+       "Select ID, Name, Code, Phone, Status, RoleID, IsDelete From SysUser Where IsDelete = 0 "
+       "And Name Like 'a_%' "},
       {[&] { FManager->ExistRoom({}, QStringLiteral("A"), QStringLiteral("101")); },
        "Select ID From Room Where IsDelete = 0 And ID <> '' And BlockNo = 'A' And RoomNo = '101' "},
       {[&] { FManager->ExistLookup(QStringLiteral("{L}"), 2, QStringLiteral("Bunk")); },
@@ -96,11 +97,18 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
 
   const QStringList change =
       Statements([&] { FManager->ChangePassword({}, QStringLiteral("n3w")); });
-  ASSERT_EQ(change.size(), 2);
-  EXPECT_TRUE(
-      change.at(1).startsWith(QStringLiteral("Update SysUser Set [Password] = '$argon2id$")));
-  EXPECT_TRUE(change.at(1).endsWith(
-      QStringLiteral("' Where ID = '{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")));
+  // The user's settings, then the change; a file checks the old password in a statement between,
+  // a server inside the change.
+  ASSERT_EQ(change.size(), OnServer() ? 2 : 3);
+  if (OnServer()) {
+    EXPECT_TRUE(change.last().startsWith(QStringLiteral(
+        "Select halvern_change_password('{0CB966CE-97FC-4E06-8E42-BC7946880687}', '$argon2id$")));
+  } else {
+    EXPECT_TRUE(
+        change.last().startsWith(QStringLiteral("Update SysUser Set [Password] = '$argon2id$")));
+    EXPECT_TRUE(change.last().endsWith(
+        QStringLiteral("' Where ID = '{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")));
+  }
   EXPECT_THROW(FManager->ChangePassword(QStringLiteral("wrong"), QStringLiteral("x")),
                std::exception);
   EXPECT_EQ(FManager->Login(QStringLiteral("ADMIN"), QStringLiteral("n3w")),

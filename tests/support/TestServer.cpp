@@ -1,11 +1,21 @@
 #include "TestServer.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 #include "storage/PgEngine.h"
+#include "storage/Schema.h"
+#include "storage/ServerSetUp.h"
 
 QString TestServerConnection() {
   return qEnvironmentVariable("HALVERN_TEST_PG");
+}
+
+QString ServerConnectionAs(const QString& AConnection, const QString& ARole) {
+  static const QRegularExpression user(QStringLiteral("\\buser=(\\S+)"));
+  const QString role = ARole.isEmpty() ? user.match(TestServerConnection()).captured(1) : ARole;
+  // libpq takes the last of a key given twice.
+  return AConnection + QStringLiteral(" user=") + role;
 }
 
 QString NewServerDatabase() {
@@ -15,12 +25,15 @@ QString NewServerDatabase() {
   engine.Connect(TestServerConnection() + QStringLiteral(" dbname=postgres"));
   engine.ExecuteNative(
       QStringLiteral("Create Database %1 Template template0 Encoding 'UTF8'").arg(name));
-  return TestServerConnection() + QStringLiteral(" dbname=") + name;
+  const QString connection = TestServerConnection() + QStringLiteral(" dbname=") + name;
+  ResetServerDatabase(connection);
+  return ServerConnectionAs(connection, TServerRoles().AdminDesk);
 }
 
-void ResetServerDatabase(const QString& AConnection) {
+void ResetServerDatabase(const QString& AConnection, bool AEmptyOnly) {
   TPgEngine engine;
-  engine.Connect(AConnection);
+  engine.Connect(ServerConnectionAs(AConnection));
   engine.ExecuteNative(QStringLiteral("Drop Schema If Exists public Cascade"));
   engine.ExecuteNative(QStringLiteral("Create Schema public"));
+  if (!AEmptyOnly) SetUpServerCamp(engine, TServerRoles(), [&] { CreateSchema(engine); });
 }

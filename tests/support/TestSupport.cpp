@@ -39,7 +39,6 @@ void TCampFixture::CreateDb() {
     return;
   }
   ResetServerDatabase(FServer);
-  CreateSchema(*Connect());
 }
 
 std::unique_ptr<TDbEngine> TCampFixture::Connect() const {
@@ -48,7 +47,8 @@ std::unique_ptr<TDbEngine> TCampFixture::Connect() const {
     engine = std::make_unique<TPgEngine>();
   else
     engine = std::make_unique<TSqliteEngine>();
-  engine->Connect(OnServer() ? FServer : GetDBFileName());
+  // The tests look at and change the database past any desk's rights.
+  engine->Connect(OnServer() ? ServerConnectionAs(FServer) : GetDBFileName());
   return engine;
 }
 

@@ -1,6 +1,9 @@
 #include "forms/admin/AdminSectionFrm.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -20,6 +23,11 @@ TAdminSectionForm::TAdminSectionForm(QWidget* AParent)
                            QStringLiteral("edtFilter"));
   // The users page has no page control: the grid stands alone.
   MainPages->tabBar()->hide();
+  lblRoleNote = new QLabel(grpGroups);
+  lblRoleNote->setObjectName(QStringLiteral("lblRoleNote"));
+  lblRoleNote->setWordWrap(true);
+  lblRoleNote->hide();
+  grpGroups->layout()->addWidget(lblRoleNote);
 }
 
 TAdminSectionForm::~TAdminSectionForm() {
@@ -38,16 +46,23 @@ void TAdminSectionForm::InitialInstance() {
 void TAdminSectionForm::SetCaptions() {
   TListSectionForm::SetCaptions();
   DeleteAction->setText(GetComponentCaption(*this, *DeleteAction, QStringLiteral("Delete")));
+  lblRoleNote->setText(GetComponentCaption(
+      *this, *lblRoleNote,
+      QStringLiteral("This desk connects to the server with the front-desk role, so users are "
+                     "added, changed and deleted at a desk that connects with the "
+                     "administrator role.")));
 }
 
 void TAdminSectionForm::RefreshSection() {
+  FMayAdminister = FrameManager->MayAdministerUsers();
+  lblRoleNote->setVisible(!FMayAdminister);
   FrameManager->RefreshSysUserList(*FSysUserList, edtFilter->text());
   MainGrid->FocusFirstRow();
   UpdateActions();
 }
 
 void TAdminSectionForm::UpdateActions() {
-  const bool admin = IsAdministrator();
+  const bool admin = IsAdministrator() && FMayAdminister;
   const bool selected = SelectedRecord(*MainGrid, *FSysUserList) != nullptr;
   AddAction->setEnabled(admin);
   EditAction->setEnabled(admin && selected);

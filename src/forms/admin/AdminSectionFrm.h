@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QLabel;
+
 #include "forms/common/ListSectionFrm.h"
 #include "records/SysUserDSClasses.h"
 
@@ -24,6 +26,8 @@ class TAdminSectionForm : public TListSectionForm {
 
  private:
   QLineEdit* edtFilter;
+  QLabel* lblRoleNote;
+  bool FMayAdminister = true;
   std::unique_ptr<TSysUserList> FSysUserList;
   std::unique_ptr<TSysUserDataSource> FSysUserDS;
 };
