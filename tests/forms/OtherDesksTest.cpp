@@ -1,5 +1,6 @@
 // Two front desks on one camp on the tests' PostgreSQL server: what one books shows on the other's
 // open Home page and Camp Search Center without a refresh, within two seconds.
+#include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "forms/main/MainFrm.h"
 #include "forms/roomsearch/CampChart.h"
 #include "storage/PgEngine.h"
+#include "storage/ServerSetUp.h"
 
 namespace {
 
@@ -129,6 +131,26 @@ class TOtherDesksTest : public QObject {
     const TGridView& arrivals =
         Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
     QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 2000);
+  }
+
+  // The Users page of a front desk says where users are changed, and offers no change; the same
+  // user at the administrator's desk gets them.
+  void aFrontDesksUsersPageSendsToTheAdministratorsDesk() {
+    TTwoDesks desks;
+    TDesk clerk(ServerConnectionAs(desks.Server, TServerRoles().FrontDesk));
+    for (TDesk* desk : {&clerk, &desks.Front}) {
+      const bool front = desk == &clerk;
+      MainDataModule = &desk->Module;
+      FrameManager = &desk->Manager;
+      TMainForm form;
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.ShowSection(form.SectionPage(TSection::Admin));
+      QCOMPARE(Child<QLabel>(*form.ActiveFrame(), QStringLiteral("lblRoleNote")).isVisible(),
+               front);
+      QCOMPARE(Child<QAction>(*form.ActiveFrame(), QStringLiteral("AddAction")).isEnabled(),
+               !front);
+    }
   }
 };
 
