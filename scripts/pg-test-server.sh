@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL server for the tests: "start DIR" makes a cluster in DIR and starts it
-# on a Unix socket in DIR (no TCP port), "stop DIR" stops it and removes DIR. The server refuses
-# to run as root, so under root it runs as the unprivileged user "nobody". It does not sync to disk
+# on a Unix socket in DIR (no TCP port), "restart DIR" restarts it as after a crash, "stop DIR"
+# stops it and removes DIR. The server refuses to run as root, so under root it runs as the unprivileged user "nobody". It does not sync to disk
 # unless HALVERN_PG_DURABLE=1 (for measuring durable saves).
 set -euo pipefail
 action=$1
@@ -29,12 +29,16 @@ case $action in
       || { cat "$dir/server.log" >&2; exit 1; }
     echo "PostgreSQL test server on host=$dir user=halvern"
     ;;
+  restart)
+    # As a crash and a return would: sessions cut, the same data and options afterwards.
+    as_server "$bin/pg_ctl" -D "$dir/data" -m immediate -w -t 60 restart >/dev/null
+    ;;
   stop)
     [ -d "$dir/data" ] && as_server "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
     rm -rf "$dir"
     ;;
   *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|restart|stop DIR" >&2
     exit 2
     ;;
 esac

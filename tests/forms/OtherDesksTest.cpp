@@ -1,7 +1,11 @@
 // Two front desks on one camp on the tests' PostgreSQL server: what one books shows on the other's
 // open Home page and Camp Search Center without a refresh, within two seconds.
 #include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "FormsTestSupport.h"
@@ -29,13 +33,14 @@ struct TDesk {
 // gate, where the other desk's work is done, in a private data folder.
 struct TTwoDesks {
   QTemporaryDir Home;
-  const QString Server = [this] {
-    qputenv("XDG_DATA_HOME", Home.path().toUtf8());
-    return NewServerDatabase();
-  }();
+  const QString Server;
   TDesk Front{Server};
   TDesk Gate{Server};
-  TTwoDesks() {
+  explicit TTwoDesks(const QString& AServer = TestServerConnection())
+      : Server([&] {
+          qputenv("XDG_DATA_HOME", Home.path().toUtf8());
+          return NewServerDatabase(AServer);
+        }()) {
     MainDataModule = &Front.Module;
     FrameManager = &Front.Manager;
   }
@@ -131,6 +136,36 @@ class TOtherDesksTest : public QObject {
     const TGridView& arrivals =
         Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
     QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 2000);
+  }
+
+  // A server that went down and came back: the open Home page shows the other desks' bookings
+  // again within seconds, without a restart of the desk.
+  void liveRefreshComesBackAfterTheServerRestarts() {
+    const QString folder =
+        QDir::tempPath() +
+        QStringLiteral("/halvern-restart-%1").arg(QCoreApplication::applicationPid());
+    const auto server = [&](const char* AAction) {
+      return QProcess::execute(QStringLiteral(HALVERN_PG_SERVER_SCRIPT),
+                               {QLatin1String(AAction), folder});
+    };
+    QCOMPARE(server("start"), 0);
+    const auto stop = qScopeGuard([&] { server("stop"); });
+    TTwoDesks desks(QStringLiteral("host=%1 user=halvern").arg(folder));
+    TBedList beds;
+    SaveRoomA101(desks.Gate.Manager, 1, beds);
+    TMainForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(server("restart"), 0);
+    QElapsedTimer sinceBack;
+    sinceBack.start();
+    TDesk late(desks.Server);
+    Book(late.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    const TGridView& arrivals =
+        Child<TGridView>(*form.ActiveFrame(), QStringLiteral("CheckInGrid"));
+    QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 5000);
+    qInfo("a booking made after the server's return showed on the open Home page after %lld ms",
+          sinceBack.elapsed());
   }
 
   // The Users page of a front desk says where users are changed, and offers no change; the same

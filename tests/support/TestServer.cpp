@@ -18,14 +18,14 @@ QString ServerConnectionAs(const QString& AConnection, const QString& ARole) {
   return AConnection + QStringLiteral(" user=") + role;
 }
 
-QString NewServerDatabase() {
+QString NewServerDatabase(const QString& AServer) {
   // Left in place: the server of the tests goes as a whole when they end.
   const QString name = QStringLiteral("camp_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
   TPgEngine engine;
-  engine.Connect(TestServerConnection() + QStringLiteral(" dbname=postgres"));
+  engine.Connect(AServer + QStringLiteral(" dbname=postgres"));
   engine.ExecuteNative(
       QStringLiteral("Create Database %1 Template template0 Encoding 'UTF8'").arg(name));
-  const QString connection = TestServerConnection() + QStringLiteral(" dbname=") + name;
+  const QString connection = AServer + QStringLiteral(" dbname=") + name;
   ResetServerDatabase(connection);
   return ServerConnectionAs(connection, TServerRoles().AdminDesk);
 }
