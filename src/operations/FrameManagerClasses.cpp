@@ -80,6 +80,10 @@ void TFrameManager::InterruptOperation() {
   FMainDataModule.InterruptQuery();
 }
 
+bool TFrameManager::WaitingForAnotherDesk() {
+  return FMainDataModule.MainConnection().WaitsForAnotherSession();
+}
+
 void TFrameManager::Atomically(const std::function<void()>& AWork) {
   TTransaction transaction(FMainDataModule.MainConnection());
   AWork();

@@ -144,6 +144,8 @@ class TFrameManager {
   // The one call that may come from another thread while an operation runs: stops the statement
   // under way, which then raises; a save it was part of is undone whole.
   void InterruptOperation();
+  // From any thread while an operation runs: true when it waits for another desk's save.
+  bool WaitingForAnotherDesk();
 
   // Translated text of a component or message, or ADefault; an empty result is logged.
   QString GetCaption(const QString& ASection, const QString& AName, const QString& ADefault);

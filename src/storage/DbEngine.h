@@ -49,6 +49,9 @@ class TDbEngine {
   virtual bool PollReconnect() { return true; }
   // Names the session after the desk and its logged-in user, where the database shows sessions.
   virtual void NameSession(const QString& /*AUser*/) {}
+  // From any thread while a statement runs here: true when it waits for a lock that another
+  // desk's session holds. Asks through a short connection of its own, so it may take a moment.
+  virtual bool WaitsForAnotherSession() { return false; }
 
   // A consistent copy of the open database into a new file; never overwrites. It reads through a
   // connection of its own, so it may run on another thread while this connection goes on (or

@@ -109,6 +109,7 @@ void TPgEngine::Adopt(TPgHandle AConnection) {
   const bool wasLost = FLost;
   FLost = false;
   FCancel.reset(PQgetCancel(FConnection.get()));
+  FBackendPid = PQbackendPID(FConnection.get());
   // The server's notices (a cascade, a name cut short) are no errors and no business of stderr.
   PQsetNoticeProcessor(
       FConnection.get(), [](void*, const char*) {}, nullptr);
@@ -367,6 +368,18 @@ void TPgEngine::BackupTo(const QString&, const TProgressFunc&, const TCancelFlag
 
 void TPgEngine::AnnounceReservationChange() {
   Run(QByteArray("Notify ") + ReservationChannel, nullptr);
+}
+
+bool TPgEngine::WaitsForAnotherSession() {
+  const int pid = FBackendPid;
+  if (pid == 0) return false;
+  const TPgHandle asking = OpenSession(FDataSource);
+  if (PQstatus(asking.get()) != CONNECTION_OK) return false;
+  const QByteArray sql = QByteArrayLiteral("Select cardinality(pg_blocking_pids(") +
+                         QByteArray::number(pid) + ")) > 0";
+  TPgResultHandle answer(PQexec(asking.get(), sql.constData()));
+  return PQresultStatus(answer.get()) == PGRES_TUPLES_OK && PQntuples(answer.get()) == 1 &&
+         qstrcmp(PQgetvalue(answer.get(), 0, 0), "t") == 0;
 }
 
 bool TPgEngine::TakeReservationChange() {

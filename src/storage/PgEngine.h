@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -71,6 +72,7 @@ class TPgEngine : public TDbEngine {
   // Names the session after the desk's host and AUser, so that an administrator finds a stuck
   // session in pg_stat_activity.
   void NameSession(const QString& AUser) override;
+  bool WaitsForAnotherSession() override;
 
  private:
   // Sets up a new session on AConnection (the settings, the channel) and makes it this engine's.
@@ -93,6 +95,8 @@ class TPgEngine : public TDbEngine {
   std::future<TPgHandle> FAttempt;
   QElapsedTimer FSinceAttempt;
   int FBackoffMs = 0;
+  // The server's number of this session, for questions asked about it from another thread.
+  std::atomic<int> FBackendPid = 0;
   // Made with the connection: PQcancel on it may run on any thread while a statement runs.
   std::unique_ptr<pg_cancel, TPgCancelFreer> FCancel;
 };

@@ -5,12 +5,15 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "FormsTestSupport.h"
 #include "TestServer.h"
 #include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
 #include "forms/main/MainFrm.h"
 #include "forms/roomsearch/CampChart.h"
 #include "storage/PgEngine.h"
@@ -166,6 +169,34 @@ class TOtherDesksTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(arrivals.model()->rowCount(), 1, 5000);
     qInfo("a booking made after the server's return showed on the open Home page after %lld ms",
           sinceBack.elapsed());
+  }
+
+  // A desk whose save waits for another desk's (stalled in the middle of a booking, holding the
+  // reservation counter) says so in its wait dialog, and saves once the other lets go.
+  void aSaveThatWaitsForAnotherDeskSaysSo() {
+    TTwoDesks desks;
+    TBedList beds;
+    SaveRoomA101(desks.Gate.Manager, 1, beds);
+    auto& gate = static_cast<TPgEngine&>(desks.Gate.Module.MainConnection());
+    gate.BeginTransaction();
+    gate.ExecuteNative(QStringLiteral("Update namecount Set count = count + 0"));
+    QString said;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QProgressDialog*>(window);
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != u"dlgWait") continue;
+        said = dialog->labelText();
+        if (said.startsWith(QStringLiteral("Waiting")) && gate.InTransaction()) gate.Rollback();
+      }
+    });
+    watch.start(50);
+    WaitForManager(QStringLiteral("Saving..."),
+                   [&] { Book(desks.Front.Manager, *beds.Items(0), QStringLiteral("Ann")); });
+    QCOMPARE(said, QStringLiteral("Waiting for another desk…"));
+    TDataSet stored;
+    desks.Gate.Module.OpenQuery(stored, QStringLiteral("Select Count(*) From Reservation"));
+    QCOMPARE(stored.Fields(0).AsInteger(), 1);
   }
 
   // The Users page of a front desk says where users are changed, and offers no change; the same

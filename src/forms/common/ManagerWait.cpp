@@ -103,10 +103,15 @@ bool ManagerBusy() {
 
 namespace {
 
+// How often a shown wait dialog asks whether the work waits for another desk.
+constexpr int AskWhyAfter = 1000;
+
 // Runs AWork off this thread as WaitForManager says; AOnCancel runs on every poll once the user
-// asked to cancel, until AWork has ended.
+// asked to cancel, until AWork has ended. While the dialog shows, AWaitsForOthers (run off this
+// thread) tells whether the work waits for another desk, and the dialog then says so.
 void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
-                std::atomic<bool>& ACancelled, const std::function<void()>& AOnCancel) {
+                std::atomic<bool>& ACancelled, const std::function<void()>& AOnCancel,
+                const std::function<bool()>& AWaitsForOthers = {}) {
   if (Busy) throw EAppError(QStringLiteral("Please wait until the program has finished its work."));
   TBusyGuard busy;
   std::future<void> work = std::async(std::launch::async, [&AWork] {
@@ -129,6 +134,8 @@ void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
   QElapsedTimer elapsed;
   elapsed.start();
   bool cursorSet = false;
+  std::future<bool> why;
+  QElapsedTimer sinceAsked;
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(PollMilliseconds);
@@ -143,6 +150,13 @@ void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
       cursorSet = true;
     }
     if (!dialog.isVisible() && elapsed.elapsed() >= DialogAfter) dialog.show();
+    if (!dialog.isVisible() || !AWaitsForOthers || ACancelled) return;
+    if (why.valid() && why.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      dialog.setLabelText(why.get() ? QStringLiteral("Waiting for another desk…") : ALabel);
+    if (!why.valid() && (!sinceAsked.isValid() || sinceAsked.elapsed() >= AskWhyAfter)) {
+      sinceAsked.start();
+      why = std::async(std::launch::async, AWaitsForOthers);
+    }
   });
   poll.start();
   loop.exec();
@@ -156,7 +170,9 @@ void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
 void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
   std::atomic<bool> cancelled{false};
   try {
-    RunWaiting(ALabel, AWork, cancelled, [] { FrameManager->InterruptOperation(); });
+    RunWaiting(
+        ALabel, AWork, cancelled, [] { FrameManager->InterruptOperation(); },
+        [] { return FrameManager->WaitingForAnotherDesk(); });
   } catch (const EDatabaseError&) {
     // The statement stopped because it was asked to: the user knows, and nothing stayed.
     if (cancelled) throw EWorkCancelled();

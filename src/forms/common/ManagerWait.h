@@ -10,8 +10,9 @@
 
 // The one way a screen waits for the manager. AWork (calls of the manager) runs on a worker
 // thread while the window goes on painting and takes no input. After about 150 ms the cursor
-// shows that the program is busy; after about 1 s a small dialog says ALabel and offers Cancel,
-// which stops the statement under way (nothing the call did stays: a save is undone whole).
+// shows that the program is busy; after about 1 s a small dialog says ALabel (or "Waiting for
+// another desk…" while the work waits for another desk's save) and offers Cancel, which stops
+// the statement under way (nothing the call did stays: a save is undone whole).
 // One call runs at a time. Raises what AWork raised, EWorkCancelled when the user cancelled and
 // the call did not finish.
 void WaitForManager(const QString& ALabel, const std::function<void()>& AWork);
