@@ -185,6 +185,8 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
   LogErrorAndGoOn(lcSql, "Free beds not fully listed:", [&] {
     TBedList::TUpdate bracket(ABedList);
     ABedList.Clear();
+    const QSet<QString> outOfService =
+        BedsOutOfService(DateTimeDays(ACheckIn), DateTimeDays(ACheckOut));
     QString occupied =
         TSqlFormat(QStringLiteral("Select Distinct BedID From RoomOccupation Where IsDelete = 0 "
                                   "And OccupationDate >= %s And OccupationDate < %s "))
@@ -199,6 +201,8 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
     const int name = FMainQuery.FieldIndex(QStringLiteral("Name"));
     for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
       if (!filter.isEmpty() && !UpperAsciiLetters(FMainQuery.StringAt(name)).contains(filter))
+        continue;
+      if (outOfService.contains(FMainQuery.StringAt(FMainQuery.FieldIndex(QStringLiteral("ID")))))
         continue;
       auto bed = std::make_unique<TBed>();
       bed->LoadData(FMainQuery);

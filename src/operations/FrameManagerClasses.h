@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -13,6 +14,8 @@
 #include "records/BedDSClasses.h"
 #include "records/GuestDSClasses.h"
 #include "records/LookupDSClasses.h"
+#include "records/OccupancyDSClasses.h"
+#include "records/OutOfServiceDSClasses.h"
 #include "records/ReportDSClasses.h"
 #include "records/ReservationDSClasses.h"
 #include "records/RoomDSClasses.h"
@@ -74,6 +77,23 @@ class TFrameManager {
   bool ExistUsingBed(const QString& AID);
   void DeleteRoomByID(const QString& AID);
   void LoadRoomByID(TRoom& ARoom, const QString& AID);
+
+  // Rooms and beds out of service. A period may not cover a night of a live stay (New,
+  // Confirmed, CheckIn) on its beds; no stay may be saved onto a night out of service, and the
+  // free-bed list leaves such beds out.
+  void RefreshOutOfServiceList(TOutOfServiceList& AList, const QString& ARoomID);
+  void InsertOrUpdateOutOfService(TOutOfService& APeriod);
+  void DeleteOutOfServiceByID(const QString& AID);
+  // The live beds out of service on some night of [AFromDay, AToDay).
+  QSet<QString> BedsOutOfService(int AFromDay, int AToDay);
+
+  // The camp's occupancy, night by night from AFirstDay to ALastDay: its live beds, the stays on
+  // them by status (one pass over the occupation rows), and its beds out of service.
+  void RefreshOccupancyDays(TOccupancyDayList& AList, int AFirstDay, int ALastDay);
+  // Each company's bed-nights in the period, counted as the daily accommodation report marks them.
+  void RefreshCompanyNights(TCompanyNightsList& AList, int AFirstDay, int ALastDay);
+  // The checked-in lodgers, by block and bed.
+  void RefreshHeadcount(THeadcountList& AList);
 
   // Lookup values. Swallows (logs) a failed refresh: the list keeps what was read.
   void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);
@@ -192,6 +212,8 @@ class TFrameManager {
   QList<int> BedNumbersInUse(const QString& ARoomID);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.
   void RefuseOffline();
+  // Raises, naming the nights and the stay or the reason, when another stay holds the bed or the
+  // bed is out of service on a night of [AFromDay, AToDay).
   void CheckBedFree(const QString& AReservationID, const QString& ABedID, int AFromDay, int AToDay);
   // After the database refused a bed-day pair another desk took first: raises the message of
   // CheckBedFree.

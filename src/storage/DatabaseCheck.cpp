@@ -102,8 +102,10 @@ void CheckNoForeignObjects(TSqliteEngine& AEngine, int AVersion) {
 }
 
 void CheckTablesAndUsers(TDbEngine& AEngine, const TColumnsByTable& AExpected,
-                         const TColumnsByTable& AFound) {
+                         const TColumnsByTable& AFound, int AVersion) {
   for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
+    // A database of an older version gets the newer tables when it is upgraded.
+    if (AVersion < OutOfServiceVersion && table.key() == u"outofservice") continue;
     if (!AFound.contains(table.key()))
       throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
     for (const QString& column : table.value())
@@ -196,7 +198,7 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TColumnsByTable& AExpected)
   const int version = AEngine.UserVersion();
   CheckVersion(version);
   CheckNoForeignObjects(AEngine, version);
-  CheckTablesAndUsers(AEngine, AExpected, ReadTables(AEngine));
+  CheckTablesAndUsers(AEngine, AExpected, ReadTables(AEngine), version);
   CheckRowRules(AEngine);
 }
 
@@ -218,7 +220,8 @@ void CheckCampDatabase(const QString& AFileName, const TCancelFlag* ACancel) {
 }
 
 void CheckServerDatabase(TPgEngine& AEngine) {
-  CheckVersion(AEngine.UserVersion());
+  const int version = AEngine.UserVersion();
+  CheckVersion(version);
   CheckNoActiveObjects(AEngine);
   TDataSet columns;
   // The catalog, not information_schema: that lists only the columns the desk's role may read.
@@ -230,7 +233,7 @@ void CheckServerDatabase(TPgEngine& AEngine) {
   TColumnsByTable tables;
   for (columns.First(); !columns.Eof(); columns.Next())
     tables[columns.StringAt(0).toLower()].insert(columns.StringAt(1).toLower());
-  CheckTablesAndUsers(AEngine, SchemaColumns(), tables);
+  CheckTablesAndUsers(AEngine, SchemaColumns(), tables, version);
 }
 
 void CheckNoActiveObjects(TDbEngine& AEngine) {

@@ -14,6 +14,14 @@ constexpr int RowsPerStep = 100000;
 
 qint64 CountRows(TDbEngine& AEngine, const QString& ATable) {
   TDataSet result;
+  // A file of an older version lacks the newer tables: they move in empty.
+  if (AEngine.Kind() == TDbEngine::TKind::Sqlite) {
+    AEngine.Open(QStringLiteral("Select Count(*) From sqlite_master Where type = 'table' And name "
+                                "= '%1'")
+                     .arg(ATable),
+                 result);
+    if (result.Fields(0).AsInteger() == 0) return 0;
+  }
   AEngine.Open(QStringLiteral("Select Count(*) From %1").arg(ATable), result);
   return result.Fields(0).AsString().toLongLong();
 }
@@ -83,10 +91,11 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
     target.Execute(QStringLiteral("Delete From SysUser"));
     target.Execute(QStringLiteral("Delete From NameCount"));
     for (const TTableCount& count : counts)
-      CopyTable(source, target, count.Table, [&](int ARows) {
-        done += ARows;
-        ReportProgress(AProgress, done, total);
-      });
+      if (count.Source > 0)
+        CopyTable(source, target, count.Table, [&](int ARows) {
+          done += ARows;
+          ReportProgress(AProgress, done, total);
+        });
     for (TTableCount& count : counts) {
       count.Target = CountRows(target, count.Table);
       if (count.Target != count.Source)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <iterator>
 
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
@@ -68,6 +69,10 @@ const char* const Tables[] = {
     "ReservationID Text Collate Binary, ReservationStatus Integer, GuestID Text Collate Binary, "
     "GuestName Text Collate NoCase, OccupationDate Text Not Null, IsDelete Integer Default 0, "
     "Primary Key (OccupationDate, BedID, ID)) Without RowID",
+    // A room (BedID '') or one of its beds out of service from FromDate to ToDate, both included.
+    "Create Table OutOfService(ID Text Collate Binary Primary Key, RoomID Text Collate Binary, "
+    "BedID Text Collate Binary, FromDate Text, ToDate Text, Reason Text Collate NoCase, "
+    "UpdateTime Text, Updator Text Collate NoCase, IsDelete Integer Default 0)",
 };
 
 // NoCase columns compare with the program's own NOCASE (a Unicode case fold), which stock SQLite
@@ -88,6 +93,7 @@ const char* const Indexes[] = {
     "Create Index If Not Exists Reservation_CheckOut On Reservation(CheckOutDate)",
     "Create Index If Not Exists RoomOccupation_Reservation On RoomOccupation(ReservationID)",
     "Create Index If Not Exists RoomOccupation_Bed On RoomOccupation(BedID, OccupationDate)",
+    "Create Index If Not Exists OutOfService_Room On OutOfService(RoomID)",
 };
 
 // The indexes of version 1 that held a NoCase column, as version 1 made them.
@@ -116,7 +122,8 @@ const char* const PgDeskGuards[] = {
 };
 
 const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("CheckOutDate"),
-                                QStringLiteral("OccupationDate")};
+                                QStringLiteral("OccupationDate"), QStringLiteral("FromDate"),
+                                QStringLiteral("ToDate")};
 const QStringList TimeColumns = {QStringLiteral("UpdateTime"), QStringLiteral("InsertTime")};
 
 QString PgTableStatement(const char* ATable) {
@@ -213,6 +220,11 @@ void UpgradeSchema(TDbEngine& AEngine) {
   if (version < 2)
     for (const auto& [name, statement] : Version1TextIndexes)
       AEngine.Execute(QStringLiteral("Drop Index If Exists %1").arg(QLatin1String(name)));
+  if (version < OutOfServiceVersion) {
+    const char* const table = Tables[std::size(Tables) - 1];
+    AEngine.Execute(AEngine.Kind() == TDbEngine::TKind::Postgres ? PgTableStatement(table)
+                                                                 : QString::fromLatin1(table));
+  }
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
   AEngine.SetUserVersion(SchemaVersion);
   transaction.Commit();

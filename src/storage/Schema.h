@@ -8,7 +8,9 @@
 
 class TDbEngine;
 
-inline constexpr int SchemaVersion = 2;
+inline constexpr int SchemaVersion = 3;
+// The version that brought the table OutOfService; an older database lacks it until upgraded.
+inline constexpr int OutOfServiceVersion = 3;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.
 struct TTableColumns {

@@ -73,8 +73,10 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
   };
   for (const auto& c : cases) {
     const QStringList sent = Statements(c.Operation);
-    ASSERT_FALSE(sent.isEmpty()) << c.Expected;
-    EXPECT_EQ(sent.first(), QString::fromUtf8(c.Expected));
+    // The free-bed list asks for the beds out of service first.
+    EXPECT_TRUE(sent.contains(QString::fromUtf8(c.Expected)))
+        << c.Expected << "\nsent:\n"
+        << sent.join(u'\n').toStdString();
   }
 }
 

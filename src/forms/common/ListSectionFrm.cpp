@@ -210,5 +210,5 @@ void TListSectionForm::SetCaptions() {
 }
 
 void TListSectionForm::ExportImageClick() {
-  ShowExportDialog(*MainGrid, ExportFileName());
+  ShowExportDialog(ExportedGrid(), ExportFileName());
 }

@@ -59,6 +59,8 @@ class TListSectionForm : public TSectionBaseForm {
   virtual void DeleteActionExecute() = 0;
   virtual void UpdateActions() = 0;
   virtual QString ExportFileName() const = 0;
+  // The grid the Export button writes: a page of several grids exports the one in view.
+  virtual TGridView& ExportedGrid() { return *MainGrid; }
 
   // Restores the column widths kept under the page's name.
   void LoadColumnWidths();

@@ -43,7 +43,7 @@ struct TCommand {
   const char* Tip;
   const char* TipHeading;
   const char* TipDescription;  // empty: the tip has a heading only
-  int SectionKey;              // 1..5: Ctrl+digit, also on the keypad; 0: none
+  int SectionKey;              // 1..6: Ctrl+digit, also on the keypad; 0: none
 };
 
 struct TGroup {
@@ -85,6 +85,11 @@ const std::vector<TTab>& RibbonTabs() {
                  "barDailyAccommodationReport", "report", "stDailyAccommodationReport",
                  "Daily Accommodation Report",
                  "This report shows daily accommodations of every month", 0},
+                {"OccupancyAction", "Occupancy", "barOccupancy", "occupancy", "stOccupancy",
+                 "Occupancy",
+                 "How full the camp is each night of a month, bed-nights by company, and "
+                 "tonight's lodgers by block",
+                 6},
             }},
            {"AdminBar",
             "Administration",
@@ -128,6 +133,7 @@ const std::map<QString, TSection>& SectionOfAction() {
       {QStringLiteral("RoomAction"), TSection::Room},
       {QStringLiteral("GuestAction"), TSection::Guest},
       {QStringLiteral("DailyAccommodationReportAction"), TSection::DailyAccommodationReport},
+      {QStringLiteral("OccupancyAction"), TSection::Occupancy},
       {QStringLiteral("AdminAction"), TSection::Admin},
   };
   return sections;

@@ -3,6 +3,7 @@
 #include "forms/admin/AdminSectionFrm.h"
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/home/HomeSectionFrm.h"
+#include "forms/occupancy/OccupancySectionFrm.h"
 #include "forms/report/DailyAccommodationReportSectionFrm.h"
 #include "forms/reservations/ReservationSectionFrm.h"
 #include "forms/rooms/RoomSectionFrm.h"
@@ -22,6 +23,8 @@ std::unique_ptr<TSectionBaseForm> CreateSectionPage(TSection ASection) {
       return CreateSectionForm<TGuestSectionForm>();
     case TSection::DailyAccommodationReport:
       return CreateSectionForm<TDailyAccommodationReportSectionForm>();
+    case TSection::Occupancy:
+      return CreateSectionForm<TOccupancySectionForm>();
     case TSection::Admin:
       return CreateSectionForm<TAdminSectionForm>();
   }

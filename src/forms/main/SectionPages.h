@@ -6,11 +6,20 @@
 #include "forms/common/SectionBaseFrm.h"
 
 // The seven section pages, in the order the main window creates them.
-enum class TSection { Home, Reservation, RoomSearch, Room, Guest, DailyAccommodationReport, Admin };
-inline constexpr std::array<TSection, 7> AllSections = {
-    TSection::Home,  TSection::Reservation, TSection::RoomSearch,
-    TSection::Room,  TSection::Guest,       TSection::DailyAccommodationReport,
-    TSection::Admin,
+enum class TSection {
+  Home,
+  Reservation,
+  RoomSearch,
+  Room,
+  Guest,
+  DailyAccommodationReport,
+  Occupancy,
+  Admin
+};
+inline constexpr std::array<TSection, 8> AllSections = {
+    TSection::Home,      TSection::Reservation, TSection::RoomSearch,
+    TSection::Room,      TSection::Guest,       TSection::DailyAccommodationReport,
+    TSection::Occupancy, TSection::Admin,
 };
 
 // Creates the page of ASection, fully set up.

@@ -15,14 +15,13 @@
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
+#include "forms/common/MonthBox.h"
 #include "operations/FrameManagerClasses.h"
 
 namespace {
 
 constexpr int FirstDayColumn = 3;
 constexpr int DayColumns = 31;
-constexpr int FirstYear = 2010;
-constexpr int LastYear = 2060;
 
 // Centres a column's text; the day marks are bold as well, so that a month of them reads at a
 // glance.
@@ -77,10 +76,7 @@ TDailyAccommodationReportSectionForm::~TDailyAccommodationReportSectionForm() {
 }
 
 void TDailyAccommodationReportSectionForm::InitialInstance() {
-  for (int year = FirstYear; year <= LastYear; ++year)
-    for (int month = 1; month <= 12; ++month)
-      cbbPeriod->addItem(QStringLiteral("%1%2").arg(year).arg(month, 2, 10, QLatin1Char('0')));
-  cbbPeriod->setCurrentText(QDate::currentDate().toString(u"yyyyMM"));
+  FillMonthBox(*cbbPeriod);
 
   FReportList = std::make_unique<TReportList>();
   FReportDS = std::make_unique<TDailyAccommodationReportDataSource>(FReportList.get());
@@ -114,8 +110,7 @@ void TDailyAccommodationReportSectionForm::SetCaptions() {
 }
 
 void TDailyAccommodationReportSectionForm::ShowDayColumns() {
-  const int position = std::max(0, cbbPeriod->currentIndex());
-  const QDate first(FirstYear + position / 12, position % 12 + 1, 1);
+  const QDate first = FirstDayOfMonthBox(*cbbPeriod);
   FFromDate = DateToDateTime(first);
   // The last millisecond of the month's last day.
   FToDate = DateToDateTime(first.addDays(first.daysInMonth() - 1)) + 86399999.0 / 86400000.0;

@@ -1,0 +1,62 @@
+#include "forms/occupancy/OccupancyChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <functional>
+
+#include "forms/roomsearch/CampChart.h"
+#include "records/ReservationDSClasses.h"
+
+TOccupancyChartView::TOccupancyChartView(QWidget* AParent) : QChartView(AParent) {
+  setObjectName(QStringLiteral("OccupancyChart"));
+  setRenderHint(QPainter::Antialiasing);
+  setMinimumHeight(220);
+  chart()->legend()->setAlignment(Qt::AlignRight);
+  chart()->setMargins(QMargins(4, 4, 4, 4));
+}
+
+void TOccupancyChartView::Show(const TOccupancyDayList& ADays) {
+  struct TBand {
+    const char* Name;
+    QColor Colour;
+    std::function<int(const TOccupancyDay&)> Count;
+  };
+  const TBand bands[] = {
+      {"New and confirmed", StatusColour(rsConfirmed), [](const auto& d) { return d.Reserved; }},
+      {"Checked in", StatusColour(rsCheckIn), [](const auto& d) { return d.CheckedIn; }},
+      {"Checked out", StatusColour(rsCheckOut), [](const auto& d) { return d.CheckedOut; }},
+      {"Out of service", QColor(150, 150, 150), [](const auto& d) { return d.OutOfService; }},
+      {"Free", QColor(215, 230, 245), [](const TOccupancyDay& d) { return d.Free(); }},
+  };
+  auto* series = new QStackedBarSeries;
+  series->setBarWidth(0.8);
+  for (const TBand& band : bands) {
+    auto* set = new QBarSet(QString::fromUtf8(band.Name));
+    set->setColor(band.Colour);
+    set->setBorderColor(band.Colour);
+    for (const auto& day : ADays) *set << band.Count(*day);
+    series->append(set);
+  }
+  QStringList days;
+  int beds = 0;
+  for (const auto& day : ADays) {
+    days += QString::number(day->Day.day());
+    beds = std::max(beds, day->Beds);
+  }
+  QChart* chart = this->chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+  chart->addSeries(series);
+  auto* dayAxis = new QBarCategoryAxis;
+  dayAxis->append(days);
+  chart->addAxis(dayAxis, Qt::AlignBottom);
+  series->attachAxis(dayAxis);
+  auto* bedAxis = new QValueAxis;
+  bedAxis->setRange(0, std::max(1, beds));
+  bedAxis->setLabelFormat(QStringLiteral("%d"));
+  chart->addAxis(bedAxis, Qt::AlignLeft);
+  series->attachAxis(bedAxis);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QChartView>
+
+#include "records/OccupancyDSClasses.h"
+
+// The nights of a period as stacked bars: the stays by status (in their status colours), the
+// beds out of service and the free beds, which add up to the camp's live beds each night.
+class TOccupancyChartView : public QChartView {
+  Q_OBJECT
+ public:
+  explicit TOccupancyChartView(QWidget* AParent = nullptr);
+  void Show(const TOccupancyDayList& ADays);
+};

@@ -1,0 +1,137 @@
+#include "forms/occupancy/OccupancySectionFrm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include "common/AppError.h"
+#include "forms/common/ErrorBox.h"
+#include "forms/common/FileDialogs.h"
+#include "forms/common/FormUtils.h"
+#include "forms/common/GridColumnWidths.h"
+#include "forms/common/GridView.h"
+#include "forms/common/ManagerWait.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/common/MonthBox.h"
+#include "forms/occupancy/HeadcountPrint.h"
+#include "forms/occupancy/OccupancyChart.h"
+#include "operations/FrameManagerClasses.h"
+
+TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
+    : TListSectionForm(QStringLiteral("OccupancySectionForm"), QStringLiteral("Occupancy"),
+                       QStringLiteral("DayGrid"), AParent),
+      FDaysDS(std::make_unique<TOccupancyDayDataSource>(&FDays)),
+      FCompaniesDS(std::make_unique<TCompanyNightsDataSource>(&FCompanies)),
+      FHeadcountDS(std::make_unique<THeadcountDataSource>(&FHeadcount)) {
+  HideRecordCommands();
+  cbbPeriod = new QComboBox(this);
+  cbbPeriod->setObjectName(QStringLiteral("cbbPeriod"));
+  AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Month"), cbbPeriod);
+  // A new month shows at once: there is nothing else to fill in.
+  connect(cbbPeriod, &QComboBox::activated, this, Guarded([this] { RefreshSection(); }));
+  btnSaveChart = new QPushButton(grpGroups);
+  btnSaveChart->setObjectName(QStringLiteral("btnSaveChart"));
+  btnPrintHeadcount = new QPushButton(grpGroups);
+  btnPrintHeadcount->setObjectName(QStringLiteral("btnPrintHeadcount"));
+  grpGroups->layout()->addWidget(btnSaveChart);
+  grpGroups->layout()->addWidget(btnPrintHeadcount);
+  connect(btnSaveChart, &QPushButton::clicked, this, Guarded([this] { SaveChartClick(); }));
+  connect(btnPrintHeadcount, &QPushButton::clicked, this,
+          Guarded([this] { PrintHeadcountClick(); }));
+
+  FChart = new TOccupancyChartView(this);
+  DataSplitter->insertWidget(0, FChart);
+  DataSplitter->setStretchFactor(0, 1);
+  DataSplitter->setStretchFactor(1, 1);
+  CompanyGrid = AddGridPage(QStringLiteral("CompanyGrid"), FCompaniesDS.get());
+  HeadcountGrid = AddGridPage(QStringLiteral("HeadcountGrid"), FHeadcountDS.get());
+  MainGrid->SetSortable(false);
+}
+
+TOccupancySectionForm::~TOccupancySectionForm() {
+  CompanyGrid->SetSourceModel(nullptr);
+  HeadcountGrid->SetSourceModel(nullptr);
+  FormDestroy();
+}
+
+TGridView* TOccupancySectionForm::AddGridPage(const QString& AName, QAbstractItemModel* AModel) {
+  auto* grid = new TGridView(AName, MainPages);
+  grid->SetSourceModel(AModel);
+  MainPages->addTab(grid, QString());
+  return grid;
+}
+
+void TOccupancySectionForm::InitialInstance() {
+  FillMonthBox(*cbbPeriod);
+  SetUpGrid(FDaysDS.get(), ColumnNames(*FDaysDS), {}, 0);
+  SetCaptions();
+  LoadColumnWidths();
+}
+
+void TOccupancySectionForm::SetCaptions() {
+  TListSectionForm::SetCaptions();
+  MainPages->setTabText(
+      0, GetComponentCaption(*this, QStringLiteral("DataPage"), QStringLiteral("Nights")));
+  MainPages->setTabText(1, GetComponentCaption(*this, QStringLiteral("CompanyPage"),
+                                               QStringLiteral("Bed-nights by company")));
+  MainPages->setTabText(2, GetComponentCaption(*this, QStringLiteral("HeadcountPage"),
+                                               QStringLiteral("Tonight by block")));
+  btnSaveChart->setText(
+      GetComponentCaption(*this, *btnSaveChart, QStringLiteral("Save &chart as PNG...")));
+  btnPrintHeadcount->setText(
+      GetComponentCaption(*this, *btnPrintHeadcount, QStringLiteral("&Print tonight by block...")));
+}
+
+QString TOccupancySectionForm::ExportFileName() const {
+  static const QString names[] = {QStringLiteral("Occupancy"), QStringLiteral("BedNights"),
+                                  QStringLiteral("Headcount")};
+  return names[std::clamp(MainPages->currentIndex(), 0, 2)];
+}
+
+TGridView& TOccupancySectionForm::ExportedGrid() {
+  if (MainPages->currentIndex() == 1) return *CompanyGrid;
+  if (MainPages->currentIndex() == 2) return *HeadcountGrid;
+  return *MainGrid;
+}
+
+void TOccupancySectionForm::RefreshSection() {
+  const QDate first = FirstDayOfMonthBox(*cbbPeriod);
+  const int firstDay = DateTimeDays(DateToDateTime(first));
+  const int lastDay = firstDay + first.daysInMonth() - 1;
+  WaitForManager(QStringLiteral("Counting the month..."), [&] {
+    FrameManager->RefreshOccupancyDays(FDays, firstDay, lastDay);
+    FrameManager->RefreshCompanyNights(FCompanies, firstDay, lastDay);
+    FrameManager->RefreshHeadcount(FHeadcount);
+  });
+  FChart->Show(FDays);
+  for (TGridView* grid : {MainGrid, CompanyGrid, HeadcountGrid}) grid->FitColumnsOnFirstRows();
+  MainGrid->FocusFirstRow();
+}
+
+void TOccupancySectionForm::SaveChartClick() {
+  const QString file = ChooseSaveFileName(
+      this, QStringLiteral("PNG Images(*.png)"),
+      QStringLiteral("Occupancy-%1.png").arg(cbbPeriod->currentText()), QStringLiteral("png"));
+  if (file.isEmpty()) return;
+  if (!FChart->grab().save(file, "PNG"))
+    throw EAppError(
+        QStringLiteral("The chart could not be saved as %1. Please choose another folder.")
+            .arg(file));
+}
+
+void TOccupancySectionForm::PrintHeadcountOn(QPrinter& APrinter) {
+  PrintHeadcount(FHeadcount, QDate::currentDate(), APrinter);
+}
+
+void TOccupancySectionForm::PrintHeadcountClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(btnPrintHeadcount->text().remove(u'&'));
+  if (ExecModal(dialog) != QDialog::Accepted) return;
+  PrintHeadcountOn(printer);
+}

@@ -1,0 +1,98 @@
+#include "common/AppError.h"
+#include "common/Identifiers.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "operations/StatementValues.h"
+
+namespace {
+
+// A period's beds: the whole room, or one bed of it.
+QString BedsOfPeriod(const QString& ABedID, const QString& ABedColumn) {
+  return ABedID.isEmpty()
+             ? QString()
+             : TSqlFormat(QStringLiteral("And %s = %s ")).Literal(ABedColumn).Quoted({ABedID});
+}
+
+}  // namespace
+
+void TFrameManager::RefreshOutOfServiceList(TOutOfServiceList& AList, const QString& ARoomID) {
+  RefreshList(AList, TSqlFormat(QStringLiteral("Select O.*, B.Name As Bed From OutOfService O Left "
+                                               "Join Bed B On B.ID = O.BedID Where O.IsDelete = 0 "
+                                               "And O.RoomID = %s Order By O.FromDate, B.Name "))
+                         .Quoted({ARoomID}));
+}
+
+void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
+  if (APeriod.ToDate < APeriod.FromDate)
+    throw EAppError(
+        QStringLiteral("The last day out of service is before the first. Please "
+                       "correct one of them."));
+  if (APeriod.Reason.trimmed().isEmpty())
+    throw EAppError(QStringLiteral("Please give the reason, for the desks that meet it."));
+  Atomically([&] {
+    // The stays that would lose their bed: the desk moves or shortens them first.
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select Code, GuestName, Bed, CheckInDate, "
+                                            "CheckOutDate From Reservation Where IsDelete = 0 And "
+                                            "Status In (%d, %d, %d) And RoomID = %s %s And "
+                                            "CheckInDate <= %s And CheckOutDate > %s Order By "
+                                            "CheckInDate "))
+                      .Int(rsNew)
+                      .Int(rsConfirmed)
+                      .Int(rsCheckIn)
+                      .Quoted({APeriod.RoomID})
+                      .Literal(BedsOfPeriod(APeriod.BedID, QStringLiteral("BedID")))
+                      .Literal(DateLiteral(APeriod.ToDate))
+                      .Literal(DateLiteral(APeriod.FromDate)));
+    if (FMainQuery.RecordCount() > 0) {
+      QStringList stays;
+      for (FMainQuery.First(); !FMainQuery.Eof() && stays.size() < 5; FMainQuery.Next())
+        stays +=
+            QStringLiteral("%1 %2 (%3, %4 to %5)")
+                .arg(FMainQuery.StringAt(0), FMainQuery.StringAt(1), FMainQuery.StringAt(2),
+                     DisplayDate(FMainQuery.DateTimeAt(3)), DisplayDate(FMainQuery.DateTimeAt(4)));
+      if (FMainQuery.RecordCount() > stays.size())
+        stays += QStringLiteral("and %1 more").arg(FMainQuery.RecordCount() - stays.size());
+      throw EAppError(QStringLiteral("These stays hold the beds in that time: %1. Move or shorten "
+                                     "them first.")
+                          .arg(stays.join(QStringLiteral("; "))));
+    }
+    if (APeriod.ID.isEmpty()) {
+      APeriod.ID = NewID();
+      ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into OutOfService(ID, RoomID, BedID, "
+                                              "FromDate, ToDate, Reason, UpdateTime, Updator, "
+                                              "IsDelete) Values(%s, %s, %s, %s, %s, %s, Now(), %s, "
+                                              "0) "))
+                        .Quoted({APeriod.ID, APeriod.RoomID, APeriod.BedID})
+                        .Literal(QuotedDate(APeriod.FromDate))
+                        .Literal(QuotedDate(APeriod.ToDate))
+                        .Quoted({APeriod.Reason, FSysUser->Name}));
+    } else {
+      ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set BedID = %s, FromDate = %s, "
+                                              "ToDate = %s, Reason = %s, UpdateTime = Now(), "
+                                              "Updator = %s Where ID = %s "))
+                        .Quoted({APeriod.BedID})
+                        .Literal(QuotedDate(APeriod.FromDate))
+                        .Literal(QuotedDate(APeriod.ToDate))
+                        .Quoted({APeriod.Reason, FSysUser->Name, APeriod.ID}));
+    }
+  });
+}
+
+void TFrameManager::DeleteOutOfServiceByID(const QString& AID) {
+  ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set IsDelete = 1, UpdateTime = "
+                                          "Now(), Updator = %s Where ID = %s "))
+                    .Quoted({FSysUser->Name, AID}));
+}
+
+QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select Distinct B.ID From Bed B, OutOfService O Where "
+                                          "O.IsDelete = 0 And B.IsDelete = 0 And B.RoomID = "
+                                          "O.RoomID And (O.BedID = '' Or O.BedID = B.ID) And "
+                                          "O.FromDate < %s And O.ToDate >= %s "))
+                    .Literal(DateLiteral(AToDay))
+                    .Literal(DateLiteral(AFromDay)));
+  QSet<QString> beds;
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    beds.insert(FMainQuery.StringAt(0));
+  return beds;
+}
