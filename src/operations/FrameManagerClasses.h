@@ -82,6 +82,8 @@ class TFrameManager {
   // Confirmed, CheckIn) on its beds; no stay may be saved onto a night out of service, and the
   // free-bed list leaves such beds out.
   void RefreshOutOfServiceList(TOutOfServiceList& AList, const QString& ARoomID);
+  // The live beds of a room, by name.
+  void RefreshBedListByRoomID(TBedList& ABedList, const QString& ARoomID);
   void InsertOrUpdateOutOfService(TOutOfService& APeriod);
   void DeleteOutOfServiceByID(const QString& AID);
   // The live beds out of service on some night of [AFromDay, AToDay).

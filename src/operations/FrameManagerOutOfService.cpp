@@ -22,6 +22,12 @@ void TFrameManager::RefreshOutOfServiceList(TOutOfServiceList& AList, const QStr
                          .Quoted({ARoomID}));
 }
 
+void TFrameManager::RefreshBedListByRoomID(TBedList& ABedList, const QString& ARoomID) {
+  RefreshList(ABedList, TSqlFormat(QStringLiteral("Select * From Bed Where IsDelete = 0 And RoomID "
+                                                  "= %s Order By Name "))
+                            .Quoted({ARoomID}));
+}
+
 void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
   if (APeriod.ToDate < APeriod.FromDate)
     throw EAppError(

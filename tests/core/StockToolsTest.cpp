@@ -143,6 +143,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
                                     "Values(%1, %2, %3, 0, 0)")
                          .arg(Quoted(NewID()), Quoted(Text(name)), Quoted(Text(name))));
     }
+    engine.Execute(QStringLiteral("Drop Table OutOfService"));  // came with version 3
     engine.Execute(QStringLiteral("PRAGMA user_version = 1"));
   }
   ASSERT_NE(NonBinaryIndexColumns(), QStringList());
@@ -151,6 +152,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
 
   StartManager();
   EXPECT_EQ(UserVersion(), SchemaVersion);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From OutOfService")), 0);
   EXPECT_EQ(NonBinaryIndexColumns(), QStringList());
   for (const char* name : Names) {
     SCOPED_TRACE(name);

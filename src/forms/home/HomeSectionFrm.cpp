@@ -20,6 +20,7 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
+#include "records/OccupancyDSClasses.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/Resources.h"
@@ -120,8 +121,15 @@ THomeSectionForm::THomeSectionForm(QWidget* AParent) : TSectionBaseForm(AParent)
 
   auto* captionSplitter = new QSplitter(Qt::Horizontal, this);
   captionSplitter->setObjectName(QStringLiteral("CaptionSplitter"));
+  lblToday = new QLabel(this);
+  lblToday->setObjectName(QStringLiteral("lblToday"));
+  auto* rightPart = new QWidget(this);
+  auto* rightLayout = new QVBoxLayout(rightPart);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addWidget(lblToday);
+  rightLayout->addWidget(PaneSplitter, 1);
   captionSplitter->addWidget(LeftPanel);
-  captionSplitter->addWidget(PaneSplitter);
+  captionSplitter->addWidget(rightPart);
   captionSplitter->setCollapsible(0, false);
   captionSplitter->setStretchFactor(1, 1);
   captionSplitter->setSizes({LeftPanelMinWidth + 20, 800});
@@ -290,6 +298,19 @@ void THomeSectionForm::SearchActionExecute() {
       [date](TReservationList& AList) { FrameManager->RefreshCheckOutList(AList, date); });
   FCheckOutPane.Grid->FocusFirstRow();
   UpdateDepartureActions();
+  TOccupancyDayList night;
+  WaitForManager(QStringLiteral("Counting the beds..."), [&] {
+    FrameManager->RefreshOccupancyDays(night, DateTimeDays(date), DateTimeDays(date));
+  });
+  const TOccupancyDay& counts = *night.Items(0);
+  lblToday->setText(QStringLiteral("Beds %1 · occupied tonight %2 · free tonight %3 · out of "
+                                   "service %4 · arrivals %5 · departures %6")
+                        .arg(counts.Beds)
+                        .arg(counts.Occupied())
+                        .arg(counts.Free())
+                        .arg(counts.OutOfService)
+                        .arg(FCheckInList->Count())
+                        .arg(FCheckOutList->Count()));
 }
 
 void THomeSectionForm::UpdateArrivalActions() {

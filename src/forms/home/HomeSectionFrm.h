@@ -60,6 +60,7 @@ class THomeSectionForm : public TSectionBaseForm {
   QLabel* imgWelcome;
   QLabel* lblUser;
   QLabel* lblTime;
+  QLabel* lblToday;  // the day's numbers, above the arrivals
   QGroupBox* grpGroups;
   QLabel* lblDate;
   TDateEdit* edtDate;

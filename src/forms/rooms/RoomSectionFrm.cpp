@@ -1,13 +1,20 @@
 #include "forms/rooms/RoomSectionFrm.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
+#include "forms/common/DialogRows.h"
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridColumnWidths.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/MessageDialogFrm.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/rooms/OutOfServiceFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -16,6 +23,26 @@ TRoomSectionForm::TRoomSectionForm(QWidget* AParent)
                        QStringLiteral("MainGrid"), AParent) {
   edtFilter = AddFilterBox(QStringLiteral("lblFilter"), QStringLiteral("&Filter"),
                            QStringLiteral("edtFilter"));
+  OutOfServiceAction = NewAction(*this, QStringLiteral("OutOfServiceAction"));
+  btnOutOfService =
+      NewActionButton(*grpGroups, QStringLiteral("btnOutOfService"), *OutOfServiceAction);
+  grpGroups->layout()->addWidget(btnOutOfService);
+  connect(OutOfServiceAction, &QAction::triggered, this,
+          Guarded([this] { OutOfServiceActionExecute(); }));
+}
+
+void TRoomSectionForm::SetCaptions() {
+  TListSectionForm::SetCaptions();
+  OutOfServiceAction->setText(
+      GetComponentCaption(*this, *OutOfServiceAction, QStringLiteral("&Out of service...")));
+}
+
+void TRoomSectionForm::OutOfServiceActionExecute() {
+  const TRoom* selected = SelectedRecord(*MainGrid, *FRoomList);
+  if (!selected) return;
+  TOutOfServiceForm dialog(this);
+  dialog.InitialInstance(*selected);
+  ExecModal(dialog);
 }
 
 TRoomSectionForm::~TRoomSectionForm() {
@@ -43,6 +70,7 @@ void TRoomSectionForm::UpdateActions() {
   AddAction->setEnabled(admin);
   EditAction->setEnabled(admin && selected);
   DeleteAction->setEnabled(admin && selected);
+  OutOfServiceAction->setEnabled(admin && selected);
 }
 
 void TRoomSectionForm::AddActionExecute() {

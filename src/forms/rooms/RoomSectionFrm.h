@@ -13,6 +13,7 @@ class TRoomSectionForm : public TListSectionForm {
   ~TRoomSectionForm() override;
   void InitialInstance() override;
   void RefreshSection() override;
+  void SetCaptions() override;
 
  protected:
   void AddActionExecute() override;
@@ -22,7 +23,11 @@ class TRoomSectionForm : public TListSectionForm {
   QString ExportFileName() const override { return QStringLiteral("Rooms"); }
 
  private:
+  void OutOfServiceActionExecute();
+
   QLineEdit* edtFilter;
+  QAction* OutOfServiceAction;
+  QPushButton* btnOutOfService;
   std::unique_ptr<TRoomList> FRoomList;
   std::unique_ptr<TRoomDataSource> FRoomDS;
 };
