@@ -7,13 +7,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "FormsTestSupport.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/GridView.h"
 #include "forms/home/HomeSectionFrm.h"
+#include "forms/occupancy/OccupancySectionFrm.h"
 #include "forms/report/DailyAccommodationReportSectionFrm.h"
 
 namespace {
@@ -222,6 +226,49 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(departures.SelectedViewRow(), 0);
     QCOMPARE(arrivals.model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Reservation No."));
+    // Ann arrives and Cid stays tonight; Bob leaves and Dee's stay is gone.
+    QCOMPARE(Child<QLabel>(*FHome, QStringLiteral("lblToday")).text(),
+             QStringLiteral("Beds 4 · occupied tonight 2 · free tonight 2 · out of service 0 · "
+                            "arrivals 1 · departures 1"));
+  }
+
+  // The month's nights add up, the lodgers in camp are listed by block, and they print one block
+  // a page.
+  void occupancyPageCountsTheMonthAndPrintsABlockAPage() {
+    TFrameManager& manager = FSession->Manager();
+    const QDate today = QDate::currentDate();
+    const TRoom a = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 2);
+    const TRoom b = SaveRoom(manager, QStringLiteral("B"), QStringLiteral("1"), 1);
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Ann")), a, 1, today, today.addDays(2),
+            rsCheckIn);
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Bob")), a, 2, today, today.addDays(1),
+            rsCheckIn);
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Cid")), b, 1, today, today.addDays(1),
+            rsCheckIn);
+    auto page = CreateSectionForm<TOccupancySectionForm>();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->RefreshSection();
+    const TGridView& nights = Child<TGridView>(*page, QStringLiteral("DayGrid"));
+    QCOMPARE(nights.model()->rowCount(), today.daysInMonth());
+    const int row = today.day() - 1;
+    QCOMPARE(Cell(nights, row, 1), QStringLiteral("3"));  // beds
+    QCOMPARE(Cell(nights, row, 2), QStringLiteral("3"));  // occupied
+    QCOMPARE(Cell(nights, row, 4), QStringLiteral("0"));  // free
+    const TGridView& headcount = Child<TGridView>(*page, QStringLiteral("HeadcountGrid"));
+    QCOMPARE(headcount.model()->rowCount(), 3);
+    QCOMPARE(Cell(headcount, 2, 1), QStringLiteral("Cid"));
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("headcount.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    page->PrintHeadcountOn(printer);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
+    QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 2);
   }
 
   void homeActionsFollowTheStatus_data() {

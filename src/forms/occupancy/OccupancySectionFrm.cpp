@@ -103,11 +103,15 @@ void TOccupancySectionForm::RefreshSection() {
   const QDate first = FirstDayOfMonthBox(*cbbPeriod);
   const int firstDay = DateTimeDays(DateToDateTime(first));
   const int lastDay = firstDay + first.daysInMonth() - 1;
-  WaitForManager(QStringLiteral("Counting the month..."), [&] {
-    FrameManager->RefreshOccupancyDays(FDays, firstDay, lastDay);
-    FrameManager->RefreshCompanyNights(FCompanies, firstDay, lastDay);
-    FrameManager->RefreshHeadcount(FHeadcount);
+  const QString counting = QStringLiteral("Counting the month...");
+  RefreshWaiting(FDays, counting, [&](TOccupancyDayList& AList) {
+    FrameManager->RefreshOccupancyDays(AList, firstDay, lastDay);
   });
+  RefreshWaiting(FCompanies, counting, [&](TCompanyNightsList& AList) {
+    FrameManager->RefreshCompanyNights(AList, firstDay, lastDay);
+  });
+  RefreshWaiting(FHeadcount, counting,
+                 [](THeadcountList& AList) { FrameManager->RefreshHeadcount(AList); });
   FChart->Show(FDays);
   for (TGridView* grid : {MainGrid, CompanyGrid, HeadcountGrid}) grid->FitColumnsOnFirstRows();
   MainGrid->FocusFirstRow();
