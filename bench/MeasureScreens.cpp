@@ -39,6 +39,7 @@
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/home/HomeSectionFrm.h"
+#include "forms/occupancy/OccupancySectionFrm.h"
 #include "forms/report/DailyAccommodationReportSectionFrm.h"
 #include "forms/reservations/ReservationSectionFrm.h"
 #include "forms/reservations/RoomSelectFrm.h"
@@ -241,6 +242,27 @@ void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
       AManager.RefreshCheckOutList(departures, DateToDateTime(day));
     });
     Report("Home page, search of a day", screen, own, 50);
+  }
+  {
+    auto page = ShownPage<TOccupancySectionForm>();
+    page->findChild<QComboBox*>(QStringLiteral("cbbPeriod"))
+        ->setCurrentText(month.toString(u"yyyyMM"));
+    auto& search = *page->findChild<QAction*>(QStringLiteral("SearchAction"));
+    const double screen = MedianMs([&] {
+      search.trigger();
+      page->repaint();
+    });
+    const int first = DateTimeDays(DateToDateTime(month));
+    const int last = first + month.daysInMonth() - 1;
+    TOccupancyDayList days;
+    TCompanyNightsList companies;
+    THeadcountList headcount;
+    const double own = MedianMs([&] {
+      AManager.RefreshOccupancyDays(days, first, last);
+      AManager.RefreshCompanyNights(companies, first, last);
+      AManager.RefreshHeadcount(headcount);
+    });
+    Report("Occupancy page, the sixth month", screen, own, 300);
   }
 }
 
