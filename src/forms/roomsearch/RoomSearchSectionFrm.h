@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDate>
-#include <memory>
+#include <optional>
 
 #include "forms/common/ListSectionFrm.h"
 #include "records/RoomSearchDSClasses.h"
@@ -35,7 +35,9 @@ class TRoomSearchSectionForm : public TListSectionForm {
 
  private:
   const TRoomSearch* SelectedRow() const;
-  const TSearchCell* FocusedCell() const;
+  // Whether the focus is on a day (not the bed column), and the stay there.
+  bool FocusOnDay() const;
+  std::optional<TSearchCell> FocusedStay() const;
   void ShowMenu(const QPoint& AGlobalPos);
   void CellActivated();
   void ReservationActionExecute();
@@ -62,7 +64,7 @@ class TRoomSearchSectionForm : public TListSectionForm {
   QAction* CheckInAction;
   QAction* CheckOutAction;
   QAction* RoomEditAction;
+  QAction* ZoomInAction;
+  QAction* ZoomOutAction;
   QDate FFromDate;
-  std::unique_ptr<TRoomSearchList> FRoomSearchList;
-  std::unique_ptr<TRoomSearchDataSource> FRoomSearchDS;
 };
