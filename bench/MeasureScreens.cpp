@@ -271,6 +271,8 @@ void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartK
                 MegabytesAbove(ResidentKb("VmHWM:"), AStartKb));
   }
 
+  // The place the main window gives the page at 1280x800, below its title and ribbon.
+  page->resize(1280, 655);
   for (int zoom = 0; zoom < CampZoomCount; ++zoom) {
     chart.SetZoom(zoom);
     const QSize area = chart.viewport()->size();

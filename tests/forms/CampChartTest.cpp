@@ -19,7 +19,7 @@ namespace {
 const QDate Monday(2026, 3, 2);
 
 // The size the main window gives the page at 1280x800.
-const QSize PageAt1280x800(1280, 690);
+const QSize PageAt1280x800(1280, 655);
 
 }  // namespace
 
@@ -91,7 +91,7 @@ class TCampChartTest : public QObject {
     QCOMPARE(chart.rowHeight(0), 50);
     QCOMPARE(chart.columnWidth(1), 100);
     QWheelEvent wheel(QPointF(50, 50), chart.viewport()->mapToGlobal(QPointF(50, 50)), {},
-                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart.viewport(), &wheel);
     QCOMPARE(chart.Zoom(), 1);
     chart.SetZoom(CampZoomCount + 5);
@@ -100,8 +100,10 @@ class TCampChartTest : public QObject {
     QVERIFY(chart.columnWidth(1) <= 24);
     QVERIFY(chart.viewport()->height() / chart.rowHeight(0) >= 35);
     QVERIFY(chart.viewport()->width() / chart.columnWidth(1) >= 40);
+    FPage->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FPage.get()));
     chart.setFocus();
-    QTest::keyClick(&chart, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&chart, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(chart.Zoom(), CampZoomCount - 2);
     FPage.reset();
     QCOMPARE(ShowChart(Monday, Monday.addDays(6)).Zoom(), CampZoomCount - 2);

@@ -115,8 +115,10 @@ QList<TBarLabel> BarLabels(const QTableView& AView) {
       while (last < lastColumn && SameBar(start, model->index(row, last + 1))) ++last;
       const QRect first = AView.visualRect(start);
       const QRect end = AView.visualRect(model->index(row, last));
-      labels.append({QRect(first.topLeft(), end.bottomRight()) & area, row, column,
-                     start.data(TCampChartModel::GuestNameRole).toString(),
+      // Cut to the view across only: a row half in view keeps its text where its bar is.
+      const QRect bar(QPoint(std::max(first.left(), area.left()), first.top()),
+                      QPoint(std::min(end.right(), area.right()), end.bottom()));
+      labels.append({bar, row, column, start.data(TCampChartModel::GuestNameRole).toString(),
                      ReservationStatusText(status.toInt())});
       column = last;
     }
@@ -124,11 +126,19 @@ QList<TBarLabel> BarLabels(const QTableView& AView) {
 }
 
 void PaintBarLabels(QPainter& APainter, const QList<TBarLabel>& ALabels) {
-  const QFontMetrics metrics(APainter.font());
+  if (ALabels.isEmpty()) return;
   APainter.save();
   APainter.setPen(Qt::white);
+  // The smallest rows are lower than a line of the grid's font: the names shrink to the bar.
+  const int inset = BarInset(ALabels.first().Rect.height());
+  const int barHeight = ALabels.first().Rect.height() - 2 * inset;
+  if (QFontMetrics(APainter.font()).height() > barHeight + 2) {
+    QFont font = APainter.font();
+    font.setPixelSize(std::max(barHeight, 8));
+    APainter.setFont(font);
+  }
+  const QFontMetrics metrics(APainter.font());
   for (const TBarLabel& label : ALabels) {
-    const int inset = BarInset(label.Rect.height());
     const QRect text = label.Rect.adjusted(inset + 3, inset, -inset - 2, -inset);
     if (text.width() < metrics.averageCharWidth()) continue;
     APainter.setClipRect(text);

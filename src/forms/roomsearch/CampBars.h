@@ -23,8 +23,8 @@ class TCampCellDelegate : public QStyledItemDelegate {
              const QModelIndex& AIndex) const override;
 };
 
-// The text of one bar in view: where the bar (or its part in view) lies in the viewport, and the
-// stay it names. A bar whose start is scrolled off is named at the view's left edge.
+// The text of one bar in view: where the bar (its part in view across) lies in the viewport, and
+// the stay it names. A bar whose start is scrolled off is named at the view's left edge.
 struct TBarLabel {
   QRect Rect;
   int Row;

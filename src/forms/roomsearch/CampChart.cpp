@@ -52,7 +52,8 @@ TCampChartView::TCampChartView(QWidget* AParent)
     setCurrentIndex(model()->index(row, 0));
     emit MenuRequested(verticalHeader()->mapToGlobal(APos));
   });
-  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  FCorner = findChild<QAbstractButton*>();
+  if (FCorner) FCorner->installEventFilter(this);
   FReadAhead->setSingleShot(true);
   FReadAhead->setInterval(0);
   connect(FReadAhead, &QTimer::timeout, this, &TCampChartView::ReadAhead);
@@ -106,7 +107,8 @@ void TCampChartView::wheelEvent(QWheelEvent* AEvent) {
     return;
   }
   const int steps = AEvent->angleDelta().y() / 120;
-  if (steps != 0) SetZoom(FZoom + steps);
+  // Away from the user zooms out: more beds and days.
+  if (steps != 0) SetZoom(FZoom - steps);
   AEvent->accept();
 }
 
@@ -179,8 +181,8 @@ void TCampChartView::ReadAhead() {
 }
 
 bool TCampChartView::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::Paint && AWatched->isWidgetType()) {
-    PaintCorner(*static_cast<QWidget*>(AWatched));
+  if (AWatched == FCorner && AEvent->type() == QEvent::Paint) {
+    PaintCorner(*FCorner);
     return true;
   }
   return TGridView::eventFilter(AWatched, AEvent);

@@ -2,6 +2,7 @@
 
 #include "forms/common/GridView.h"
 
+class QAbstractButton;
 class QTimer;
 class TCampChartModel;
 class TCampDayHeader;
@@ -43,6 +44,7 @@ class TCampChartView : public TGridView {
 
   TCampChartModel* FChart = nullptr;
   TCampDayHeader* FDayHeader;
+  QAbstractButton* FCorner;
   QTimer* FReadAhead;
   QString FFreeBedsCaption;
   int FZoom = 0;

@@ -52,10 +52,13 @@ void TCampDayHeader::paintSection(QPainter* APainter, const QRect& ARect, int AS
   const QString date = full.section(u'\n', 0, 0);
   QString weekday = full.section(u'\n', 1);
   QString shown = date;
-  if (metrics.horizontalAdvance(date) > dates.width())
+  // Too narrow for the date: the day of the month (the month's name on its first day) over the
+  // weekday's first letters, alike in every column.
+  if (metrics.horizontalAdvance(date) > dates.width()) {
     shown = day.day() == 1 ? QLocale().monthName(day.month(), QLocale::ShortFormat)
                            : QString::number(day.day());
-  if (metrics.horizontalAdvance(weekday) > dates.width()) weekday = weekday.left(2);
+    weekday = weekday.left(2);
+  }
   APainter->setPen(palette().color(QPalette::ButtonText));
   APainter->drawText(dates.adjusted(0, 0, 0, -dates.height() / 2),
                      Qt::AlignHCenter | Qt::AlignBottom, shown);
@@ -63,13 +66,22 @@ void TCampDayHeader::paintSection(QPainter* APainter, const QRect& ARect, int AS
                      weekday);
 
   const QRect free(ARect.left(), ARect.bottom() - strip + 1, ARect.width(), strip);
-  APainter->fillRect(free.adjusted(0, 0, -1, -1), QColor(236, 246, 236));
-  APainter->setPen(QColor(200, 214, 200));
+  APainter->fillRect(free, QColor(236, 246, 236));
+  APainter->setPen(QColor(190, 206, 190));
   APainter->drawLine(free.topLeft(), free.topRight());
+  APainter->drawLine(free.topRight(), free.bottomRight());
   const QVariant count = chart->headerData(ASection, Qt::Horizontal, TCampChartModel::FreeBedsRole);
-  APainter->setFont(font.isValid() ? font.value<QFont>() : this->font());
+  const QString text = count.isValid() ? count.toString() : QString();
+  // Thousands of free beds in a narrow day: the count shrinks rather than being cut.
+  const int room = free.width() - 3;
+  const int needed = metrics.horizontalAdvance(text);
+  if (needed > room) {
+    QFont smaller = APainter->font();
+    smaller.setPixelSize(std::max(7, metrics.height() * room / needed - 1));
+    APainter->setFont(smaller);
+  }
   APainter->setPen(QColor(0, 100, 0));
-  APainter->drawText(free, Qt::AlignCenter, count.isValid() ? count.toString() : QString());
+  APainter->drawText(free, Qt::AlignCenter, text);
   if (today) {
     APainter->setPen(QPen(TodayLine(), 2));
     APainter->drawLine(ARect.bottomLeft() + QPoint(1, -strip),

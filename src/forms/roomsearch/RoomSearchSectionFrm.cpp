@@ -72,9 +72,9 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   grpGroups->layout()->addItem(zoom);
   grpGroups->layout()->addWidget(NewStatusLegend(*grpGroups));
   connect(ZoomInAction, &QAction::triggered, this,
-          [this] { GridTable->SetZoom(GridTable->Zoom() + 1); });
-  connect(ZoomOutAction, &QAction::triggered, this,
           [this] { GridTable->SetZoom(GridTable->Zoom() - 1); });
+  connect(ZoomOutAction, &QAction::triggered, this,
+          [this] { GridTable->SetZoom(GridTable->Zoom() + 1); });
   connect(GridTable, &TCampChartView::ZoomChanged, this, [this](int AZoom) {
     LogErrorAndGoOn(lcForms, "Chart zoom not kept:", [&] {
       WriteColumnWidths(objectName(), {ZoomKey}, {AZoom});
