@@ -216,7 +216,7 @@ void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartK
       },
       21);
   std::printf("%-44s %8.1f ms  (free beds of its days %.1f ms)\n",
-              "Camp chart, one part read (128 beds, 32 days)", tileMs, freeMs);
+              "Camp chart, one part read (64 beds, 16 days)", tileMs, freeMs);
 
   ShowPeriod(*page, AStart, AStart.addDays(365));
   for (const auto& [what, bar] :

@@ -230,18 +230,26 @@ QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {
   const int beds = FMainQuery.IntegerAt(FMainQuery.FieldIndex(QStringLiteral("Beds")));
   QList<int> counts(ADays, beds);
   const int firstDay = DateTimeDays(AFirstDay);
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select OccupationDate, Count(Distinct BedID) As Beds From "
-                                "RoomOccupation Where IsDelete = 0 And OccupationDate Between %s "
-                                "And %s And BedID In (Select ID From Bed Where IsDelete = 0) "
-                                "Group By OccupationDate "))
-          .Literal(DateLiteral(firstDay))
-          .Literal(DateLiteral(firstDay + ADays - 1)));
-  const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
-  const int occupied = FMainQuery.FieldIndex(QStringLiteral("Beds"));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const int day = StoredDay(FMainQuery.TextAt(date)) - firstDay;
-    if (day >= 0 && day < ADays) counts[day] -= FMainQuery.IntegerAt(occupied);
+  // Every bed held each night, read along the days alone (the table's own order), then given back
+  // the deleted beds among them, which are few: asking for live beds in the first statement would
+  // read the days bed by bed, many times slower.
+  for (const auto& [onlyDeleted, sign] :
+       {std::pair{QString(), -1}, std::pair{QStringLiteral("And BedID In (Select ID From Bed "
+                                                           "Where IsDelete <> 0) "),
+                                            1}}) {
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select OccupationDate, Count(Distinct BedID) As Beds "
+                                            "From RoomOccupation Where IsDelete = 0 And "
+                                            "OccupationDate Between %s And %s %sGroup By "
+                                            "OccupationDate "))
+                      .Literal(DateLiteral(firstDay))
+                      .Literal(DateLiteral(firstDay + ADays - 1))
+                      .Literal(onlyDeleted));
+    const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+    const int held = FMainQuery.FieldIndex(QStringLiteral("Beds"));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      const int day = StoredDay(FMainQuery.TextAt(date)) - firstDay;
+      if (day >= 0 && day < ADays) counts[day] += sign * FMainQuery.IntegerAt(held);
+    }
   }
   return counts;
 }

@@ -113,8 +113,12 @@ class TCampChartTest : public QObject {
   void freeBedStripAgreesWithTheFreeBedList() {
     Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Monday.addDays(1), Monday.addDays(4), rsCheckIn);
     Reserve(*FSession, FCamp.Bo, FCamp.Bed2, Monday.addDays(3), Monday.addDays(5), rsCheckOut);
-    const TRoom other = SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 1);
+    TRoom other = SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 2);
     Reserve(*FSession, FCamp.Bo, other, 1, Monday, Monday.addDays(2));
+    // A bed cut from its room while its nights stay on record is no bed to count.
+    Reserve(*FSession, FCamp.Ann, other, 2, Monday.addDays(4), Monday.addDays(6));
+    other.BedNum = 1;
+    FSession->Manager().InsertOrUpdateRoom(other);
     TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
     QSet<int> counts;
     for (int column = 1; column <= 7; ++column) {

@@ -15,9 +15,9 @@
 // with other work nothing is read: such a cell is not Loaded and reads as free.
 class TCampTiles {
  public:
-  static constexpr int TileBeds = 128;
-  static constexpr int TileDays = 32;
-  static constexpr int MaxTiles = 48;
+  static constexpr int TileBeds = 64;
+  static constexpr int TileDays = 16;
+  static constexpr int MaxTiles = 160;
 
   // Drops every tile: the next reads see what the database holds now.
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
