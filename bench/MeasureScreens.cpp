@@ -212,41 +212,50 @@ void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartK
       21);
   const double freeMs = MedianMs(
       [&] {
-        AManager.FreeBedCounts(DateToDateTime(week.addDays(++shift * 5)), TCampTiles::TileDays);
+        AManager.FreeBedCounts(DateToDateTime(week.addDays(++shift * 5)), TCampTiles::FreeDays);
       },
       21);
-  std::printf("%-44s %8.1f ms  (free beds of its days %.1f ms)\n",
+  std::printf("%-44s %8.1f ms  (free beds of 8 days %.1f ms)\n",
               "Camp chart, one part read (64 beds, 16 days)", tileMs, freeMs);
 
   ShowPeriod(*page, AStart, AStart.addDays(365));
   for (const auto& [what, bar] :
        {std::pair{"Camp chart, a page down", chart.verticalScrollBar()},
         std::pair{"Camp chart, a page right", chart.horizontalScrollBar()}}) {
-    const double scroll = MedianMs(
-        [bar = bar, &chart] {
-          bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-          chart.viewport()->repaint();
-          // The reading ahead runs between the user's keys, as it does in the program.
-          QCoreApplication::processEvents();
-        },
-        41);
+    std::vector<double> times;
+    for (int key = 0; key < 41; ++key) {
+      // The reading ahead runs between the user's keys, as it does in the program: keys of a
+      // held-down key come every 40 ms.
+      QTest::qWait(40);
+      QElapsedTimer timer;
+      timer.start();
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      chart.viewport()->repaint();
+      times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const double scroll = times[times.size() / 2];
     Report(what, scroll, 0, 16);
   }
 
-  // A steady scroll through the year, a fifth of a day's width a frame (a scroll of a few
-  // seconds), the reading ahead running between frames as between the program's frames.
+  // A steady scroll through the year, a fifth of a day's width a frame, the reading ahead running
+  // between frames as between the program's frames.
   ShowPeriod(*page, AStart, AStart.addDays(365));
   QScrollBar& across = *chart.horizontalScrollBar();
   double longest = 0;
-  for (int x = 0; x <= across.maximum(); x += 20) {
+  int frames = 0, slow = 0;
+  for (int x = 0; x <= across.maximum(); x += 20, ++frames) {
     QElapsedTimer frame;
     frame.start();
     across.setValue(x);
     chart.viewport()->repaint();
-    longest = std::max(longest, double(frame.nsecsElapsed()) / 1e6);
+    const double ms = double(frame.nsecsElapsed()) / 1e6;
+    longest = std::max(longest, ms);
+    slow += ms > 16 ? 1 : 0;
     QCoreApplication::processEvents();
   }
   Report("Camp chart, scrolling a year, longest frame", longest, 0, 50);
+  std::printf("%-44s %8d of %d frames over 16 ms\n", "Camp chart, scrolling a year", slow, frames);
   std::printf("%-44s %8.0f MB above the start (target < 80 MB)\n",
               "Camp chart, memory after scrolling a year",
               MegabytesAbove(ResidentKb("VmRSS:"), AStartKb));

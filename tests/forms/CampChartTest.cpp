@@ -120,6 +120,9 @@ class TCampChartTest : public QObject {
     other.BedNum = 1;
     FSession->Manager().InsertOrUpdateRoom(other);
     TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    // Counted between the user's events, after the rows are painted.
+    QTRY_VERIFY(
+        chart.model()->headerData(7, Qt::Horizontal, TCampChartModel::FreeBedsRole).isValid());
     QSet<int> counts;
     for (int column = 1; column <= 7; ++column) {
       const QDate night = Monday.addDays(column - 1);

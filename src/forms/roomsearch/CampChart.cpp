@@ -168,13 +168,19 @@ void TCampChartView::ReadAhead() {
   const int firstRow = std::max(rowAt(area.top()), 0);
   const int firstDay = std::max(columnAt(area.left()), 1) - 1;
   TCampTiles& tiles = FChart->Tiles();
-  // A page beyond the view each way; free-bed counts first, they sit in the header.
+  // The free beds of the days in view first (the header waits for them), then of a page beyond
+  // the view each way, then the tiles there.
   const int lastDay = std::min(firstDay + 2 * days, tiles.DayCount() - 1);
-  for (int day = std::max(firstDay - days, 0); day <= lastDay; day += TCampTiles::TileDays)
-    if (!tiles.FreeBedsKnown(day)) {
-      if (tiles.FreeBeds(day) >= 0) FReadAhead->start();
-      return;
-    }
+  for (const int from : {firstDay, std::max(firstDay - days, 0)})
+    for (int day = from / TCampTiles::FreeDays * TCampTiles::FreeDays; day <= lastDay;
+         day += TCampTiles::FreeDays)
+      if (!tiles.FreeBedsKnown(day)) {
+        if (tiles.ReadFreeBeds(day)) {
+          horizontalHeader()->viewport()->update();
+          FReadAhead->start();
+        }
+        return;
+      }
   if (tiles.LoadOneMissing(firstRow - rows, firstRow + 2 * rows, firstDay - days,
                            firstDay + 2 * days))
     FReadAhead->start();

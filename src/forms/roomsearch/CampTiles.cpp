@@ -10,8 +10,8 @@
 
 namespace {
 
-// Free-bed counts are a few numbers a tile column; this many columns cover years of scrolling.
-constexpr size_t MaxFreeBedColumns = 256;
+// Free-bed counts are a few numbers a stretch; this many cover years of scrolling.
+constexpr size_t MaxFreeBedStretches = 512;
 
 }  // namespace
 
@@ -83,21 +83,21 @@ bool TCampTiles::LoadOneMissing(int AFirstRow, int ALastRow, int AFirstDay, int 
   return false;
 }
 
-int TCampTiles::FreeBeds(int ADay) {
-  if (ADay < 0 || ADay >= FDays) return -1;
-  const int column = ADay / TileDays;
-  auto found = FFreeBeds.find(column);
-  if (found == FFreeBeds.end()) {
-    if (ManagerBusy() || !FrameManager) return -1;
-    if (FFreeBeds.size() >= MaxFreeBedColumns) FFreeBeds.clear();
-    const int first = column * TileDays;
-    QList<int> counts;
-    if (!LogErrorAndGoOn(lcForms, "Free beds not counted:", [&] {
-          counts = FrameManager->FreeBedCounts(DateToDateTime(FFirstDay.addDays(first)),
-                                               std::min(TileDays, FDays - first));
-        }))
-      return -1;
-    found = FFreeBeds.emplace(column, std::move(counts)).first;
-  }
-  return found->second.value(ADay % TileDays, -1);
+int TCampTiles::FreeBeds(int ADay) const {
+  const auto found = FFreeBeds.find(ADay / FreeDays);
+  return found == FFreeBeds.end() ? -1 : found->second.value(ADay % FreeDays, -1);
+}
+
+bool TCampTiles::ReadFreeBeds(int ADay) {
+  if (ADay < 0 || ADay >= FDays || ManagerBusy() || !FrameManager) return false;
+  if (FFreeBeds.size() >= MaxFreeBedStretches) FFreeBeds.clear();
+  const int first = ADay / FreeDays * FreeDays;
+  QList<int> counts;
+  if (!LogErrorAndGoOn(lcForms, "Free beds not counted:", [&] {
+        counts = FrameManager->FreeBedCounts(DateToDateTime(FFirstDay.addDays(first)),
+                                             std::min(FreeDays, FDays - first));
+      }))
+    return false;
+  FFreeBeds[ADay / FreeDays] = std::move(counts);
+  return true;
 }

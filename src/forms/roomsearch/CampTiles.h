@@ -36,9 +36,14 @@ class TCampTiles {
   bool LoadOneMissing(int AFirstRow, int ALastRow, int AFirstDay, int ALastDay);
   int LoadedTiles() const { return static_cast<int>(FTiles.size()); }
 
-  // Free beds on a day of the period, -1 until known (read a tile's days at a time).
-  int FreeBeds(int ADay);
-  bool FreeBedsKnown(int ADay) const { return FFreeBeds.count(ADay / TileDays) > 0; }
+  // Free beds on a day of the period, -1 until read. Reading them (FreeDays days at a time) takes
+  // longer than a tile, so a paint never waits for it: ReadFreeBeds runs between the user's
+  // events.
+  static constexpr int FreeDays = 8;
+  int FreeBeds(int ADay) const;
+  bool FreeBedsKnown(int ADay) const { return FFreeBeds.count(ADay / FreeDays) > 0; }
+  // False when the manager is busy or the read failed.
+  bool ReadFreeBeds(int ADay);
 
  private:
   struct TEntry {
@@ -53,5 +58,5 @@ class TCampTiles {
   int FDays = 0;
   std::unordered_map<std::uint64_t, TEntry> FTiles;
   std::uint64_t FUse = 0;
-  std::unordered_map<int, QList<int>> FFreeBeds;  // by tile column
+  std::unordered_map<int, QList<int>> FFreeBeds;  // by FreeDays stretch
 };
