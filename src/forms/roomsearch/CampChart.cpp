@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,6 +22,8 @@ namespace {
 
 // Enough for a date over a weekday above the free-bed strip.
 constexpr int DateLinesHeight = 34;
+// The export reads the whole-period matrix in stretches of this many days.
+constexpr int ExportDays = 31;
 
 }  // namespace
 
@@ -123,31 +126,41 @@ TExportTable TCampChartView::ExportTable(const QList<int>&) const {
   TExportTable table;
   if (!FChart) return table;
   const TCampTiles& tiles = FChart->Tiles();
-  TRoomSearchList matrix;
-  if (tiles.DayCount() > 0)
-    FrameManager->RefreshRoomSearchList(
-        matrix, DateToDateTime(tiles.FirstDay()),
-        DateToDateTime(tiles.FirstDay().addDays(tiles.DayCount() - 1)));
   table.Captions += FChart->headerData(0, Qt::Horizontal).toString();
   for (int column = 1; column <= tiles.DayCount(); ++column)
     table.Captions += FChart->DayCaption(column, true);
-  table.Rows.reserve(matrix.Count());
-  for (const auto& bed : matrix) {
-    QVariantList values;
-    values.reserve(bed->Cells.Count() + 1);
-    values += bed->Bed;
-    // A stay's days share one text; each bed's cells go as soon as its row is written.
-    const TSearchCell* last = nullptr;
-    QString text;
-    for (const auto& cell : bed->Cells) {
-      if (!last || cell->ReservationID != last->ReservationID ||
-          cell->GuestName != last->GuestName || cell->ReservationStatus != last->ReservationStatus)
-        text = SearchCellText(*cell);
-      last = cell.get();
-      values += text;
+  // The whole-period matrix a month at a time, so only the texts stay: one per stay and bed. A
+  // bed that another desk adds meanwhile is left out; one it deletes keeps empty days.
+  QHash<QString, qsizetype> rowOfBed;
+  for (int first = 0; first < tiles.DayCount(); first += ExportDays) {
+    const int days = std::min(ExportDays, tiles.DayCount() - first);
+    const QDate from = tiles.FirstDay().addDays(first);
+    TRoomSearchList matrix;
+    FrameManager->RefreshRoomSearchList(matrix, DateToDateTime(from),
+                                        DateToDateTime(from.addDays(days - 1)));
+    if (first == 0)
+      for (const auto& bed : matrix) {
+        rowOfBed.insert(bed->BedID, table.Rows.size());
+        table.Rows.append(QVariantList{bed->Bed});
+        table.Rows.last().reserve(tiles.DayCount() + 1);
+      }
+    for (const auto& bed : matrix) {
+      const auto row = rowOfBed.constFind(bed->BedID);
+      if (row == rowOfBed.constEnd()) continue;
+      QVariantList& values = table.Rows[*row];
+      const TSearchCell* last = nullptr;
+      QString text;
+      for (const auto& cell : bed->Cells) {
+        if (!last || cell->ReservationID != last->ReservationID ||
+            cell->GuestName != last->GuestName ||
+            cell->ReservationStatus != last->ReservationStatus)
+          text = SearchCellText(*cell);
+        last = cell.get();
+        values += text;
+      }
     }
-    bed->Cells.Clear();
-    table.Rows += values;
+    for (QVariantList& values : table.Rows)
+      while (values.size() < 1 + first + days) values += QString();
   }
   return table;
 }
