@@ -1,6 +1,7 @@
 // The camp chart's drawing and reading: bars named once, the frozen bed column, zoom, the
 // free-bed strip and the parts of the chart read near the view.
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -134,6 +135,23 @@ class TCampChartTest : public QObject {
       counts += free.Count();
     }
     QVERIFY(counts.size() > 2);  // the nights differ, so a fixed count would not pass
+  }
+
+  // The block filter shows the chosen block's beds only, and every bed again on "All blocks".
+  void blockFilterShowsItsBeds() {
+    SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 1);
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    auto& block = Child<QComboBox>(*FPage, QStringLiteral("cbbBlock"));
+    QCOMPARE(block.count(), 3);
+    for (const auto& [entry, beds] : {std::pair{2, QStringList{"B-7-1"}},
+                                      std::pair{0, QStringList{"A-101-1", "A-101-2", "B-7-1"}}}) {
+      block.setCurrentIndex(entry);
+      emit block.activated(entry);
+      QStringList shown;
+      for (int row = 0; row < chart.model()->rowCount(); ++row)
+        shown += chart.model()->headerData(row, Qt::Vertical).toString();
+      QCOMPARE(shown, beds);
+    }
   }
 
   // A stay saved elsewhere after the chart read its days shows at the next refresh, which the

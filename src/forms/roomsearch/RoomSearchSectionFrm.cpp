@@ -1,6 +1,7 @@
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -38,11 +39,15 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
                        QStringLiteral("Camp Search Center"), new TCampChartView, AParent),
       edtFrom(new TDateEdit(QStringLiteral("edtFrom"), this)),
       edtTo(new TDateEdit(QStringLiteral("edtTo"), this)),
+      cbbBlock(new QComboBox(this)),
       GridTable(static_cast<TCampChartView*>(MainGrid)),
       FChartModel(new TCampChartModel(this)),
       PopupMenu(new QMenu(this)) {
   HideRecordCommands();
   FPeriod = AddPeriodFields(edtFrom, edtTo);
+  cbbBlock->setObjectName(QStringLiteral("cbbBlock"));
+  AddFilterField(QStringLiteral("lblBlock"), QStringLiteral("&Block"), cbbBlock);
+  connect(cbbBlock, &QComboBox::activated, this, [this] { SearchAction->trigger(); });
 
   ReservationAction = NewAction(*this, QStringLiteral("ReservationAction"));
   ReservationEditAction = NewAction(*this, QStringLiteral("ReservationEditAction"));
@@ -136,10 +141,39 @@ void TRoomSearchSectionForm::RefreshSection() {
     FChartModel->SetPeriod(std::make_unique<TRoomSearchList>(), FFromDate, 0);
     throw;
   }
+  ApplyBlockFilter(beds);
   FChartModel->SetPeriod(std::move(beds), FFromDate,
                          int(edtFrom->date().daysTo(edtTo->date())) + 1);
   GridTable->FocusFirstRow();
   UpdateActions();
+}
+
+void TRoomSearchSectionForm::ApplyBlockFilter(std::unique_ptr<TRoomSearchList>& ABeds) {
+  const QString chosen = cbbBlock->currentIndex() > 0 ? cbbBlock->currentText() : QString();
+  QStringList blocks;
+  for (const auto& bed : *ABeds) blocks += bed->BlockNo;
+  blocks.removeDuplicates();
+  blocks.sort(Qt::CaseInsensitive);
+  const QSignalBlocker quiet(cbbBlock);
+  cbbBlock->clear();
+  cbbBlock->addItem(
+      Caption(objectName(), QStringLiteral("AllBlocks"), QStringLiteral("All blocks")));
+  cbbBlock->addItems(blocks);
+  // A block gone since (its rooms deleted) shows all beds again.
+  cbbBlock->setCurrentIndex(chosen.isEmpty() ? 0 : int(blocks.indexOf(chosen)) + 1);
+  if (cbbBlock->currentIndex() == 0) return;
+  auto shown = std::make_unique<TRoomSearchList>();
+  for (const auto& bed : *ABeds)
+    if (bed->BlockNo == chosen) {
+      auto row = std::make_unique<TRoomSearch>();
+      row->BedID = bed->BedID;
+      row->RoomID = bed->RoomID;
+      row->Bed = bed->Bed;
+      row->BlockNo = bed->BlockNo;
+      row->RoomNo = bed->RoomNo;
+      shown->Add(std::move(row));
+    }
+  ABeds = std::move(shown);
 }
 
 const TRoomSearch* TRoomSearchSectionForm::SelectedRow() const {

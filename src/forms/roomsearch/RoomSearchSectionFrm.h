@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDate>
+#include <memory>
 #include <optional>
 
 #include "forms/common/ListSectionFrm.h"
 #include "records/RoomSearchDSClasses.h"
 
+class QComboBox;
 class QMenu;
 class TCampChartModel;
 class TCampChartView;
@@ -52,9 +54,12 @@ class TRoomSearchSectionForm : public TListSectionForm {
   // The days selected on one bed's row, when they are a run without gaps.
   bool SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const;
   void FocusReservation(const TReservation& AReservation);
+  // Offers the blocks of ABeds, keeping the one chosen, and leaves only its beds in ABeds.
+  void ApplyBlockFilter(std::unique_ptr<TRoomSearchList>& ABeds);
 
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
+  QComboBox* cbbBlock;  // the block whose beds the chart shows; the first entry shows all
   TPeriodFields* FPeriod;
   TCampChartView* GridTable;
   TCampChartModel* FChartModel;
