@@ -31,6 +31,7 @@ namespace {
 constexpr int ThisWeek = 2;
 // The zoom is kept with the page's column widths.
 const QString ZoomKey = QStringLiteral("ChartZoom");
+constexpr int ZoomButtonWidth = 76;
 
 }  // namespace
 
@@ -69,10 +70,14 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   ZoomInAction->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   ZoomOutAction->setShortcuts(QKeySequence::ZoomOut);
   auto* zoom = new QHBoxLayout;
+  zoom->setSpacing(2);
   for (const auto& [action, button] :
        {std::pair{ZoomOutAction, "btnZoomOut"}, std::pair{ZoomInAction, "btnZoomIn"}}) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    zoom->addWidget(NewActionButton(*grpGroups, QLatin1String(button), *action));
+    QPushButton* zoomButton = NewActionButton(*grpGroups, QLatin1String(button), *action);
+    // Two side by side within the panel's width.
+    zoomButton->setMinimumWidth(ZoomButtonWidth);
+    zoom->addWidget(zoomButton);
   }
   grpGroups->layout()->addItem(zoom);
   grpGroups->layout()->addWidget(NewStatusLegend(*grpGroups));

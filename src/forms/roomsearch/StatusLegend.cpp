@@ -5,15 +5,13 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "forms/common/FormUtils.h"
 #include "forms/roomsearch/CampBars.h"
-#include "forms/roomsearch/CampDayHeader.h"
 #include "records/ReservationDSClasses.h"
 
 namespace {
 
 QLabel* Swatch(QWidget& AParent, const QColor& AColour) {
-  QPixmap picture(22, 12);
+  QPixmap picture(14, 10);
   picture.fill(Qt::white);
   QPainter painter(&picture);
   painter.fillRect(picture.rect(), AColour);
@@ -28,25 +26,26 @@ QWidget* NewStatusLegend(QWidget& AParent) {
   auto* legend = new QWidget(&AParent);
   legend->setObjectName(QStringLiteral("StatusLegend"));
   auto* layout = new QGridLayout(legend);
-  layout->setContentsMargins(0, 6, 0, 0);
-  layout->setHorizontalSpacing(6);
-  layout->setVerticalSpacing(3);
+  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setHorizontalSpacing(4);
+  layout->setVerticalSpacing(2);
   const auto word = [](int AStatus) { return ReservationStatusText(AStatus); };
-  const std::pair<QColor, QString> keys[] = {
-      {StatusColour(rsNew), word(rsNew) + QStringLiteral(", ") + word(rsCancel)},
-      {StatusColour(rsConfirmed), word(rsConfirmed)},
-      {StatusColour(rsCheckIn), word(rsCheckIn)},
-      {StatusColour(rsCheckOut), word(rsCheckOut)},
-      {TodayTint(), Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("Today"),
-                            QStringLiteral("Today"))},
-      {WeekendTint(), Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("Weekend"),
-                              QStringLiteral("Weekend"))},
+  // Two keys a line (the longest alone), so the panel stays short and narrow.
+  const struct {
+    int Status;
+    QString Text;
+    int Row, Column, Span;
+  } keys[] = {
+      {rsNew, word(rsNew) + QStringLiteral(", ") + word(rsCancel), 0, 0, 3},
+      {rsConfirmed, word(rsConfirmed), 1, 0, 1},
+      {rsCheckIn, word(rsCheckIn), 1, 2, 1},
+      {rsCheckOut, word(rsCheckOut), 2, 0, 1},
   };
-  int row = 0;
-  for (const auto& [colour, text] : keys) {
-    layout->addWidget(Swatch(*legend, colour), row, 0);
-    layout->addWidget(new QLabel(text, legend), row++, 1);
+  for (const auto& key : keys) {
+    layout->addWidget(Swatch(*legend, StatusColour(key.Status)), key.Row, key.Column);
+    layout->addWidget(new QLabel(key.Text, legend), key.Row, key.Column + 1, 1, key.Span);
   }
   layout->setColumnStretch(1, 1);
+  layout->setColumnStretch(3, 1);
   return legend;
 }

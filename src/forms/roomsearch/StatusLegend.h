@@ -2,6 +2,5 @@
 
 class QWidget;
 
-// The key to the chart's colours: a swatch and the word of each reservation status, and the marks
-// of today and of weekends.
+// The key to the chart's colours: a swatch and the word of each reservation status.
 QWidget* NewStatusLegend(QWidget& AParent);
