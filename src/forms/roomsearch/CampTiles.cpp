@@ -20,10 +20,6 @@ void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& 
   FBeds = std::move(ABeds);
   FFirstDay = AFirstDay;
   FDays = std::max(ADays, 0);
-  Drop();
-}
-
-void TCampTiles::Drop() {
   FTiles.clear();
   FFreeBeds.clear();
 }

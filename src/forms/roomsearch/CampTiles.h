@@ -21,7 +21,6 @@ class TCampTiles {
 
   // Drops every tile: the next reads see what the database holds now.
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
-  void Drop();
 
   const TRoomSearchList& Beds() const { return *FBeds; }
   int BedCount() const { return FBeds->Count(); }
@@ -34,7 +33,6 @@ class TCampTiles {
   // Reads the first missing tile over the rows and days given (clamped to the period); false
   // when none was missing or the manager is busy.
   bool LoadOneMissing(int AFirstRow, int ALastRow, int AFirstDay, int ALastDay);
-  int LoadedTiles() const { return static_cast<int>(FTiles.size()); }
 
   // Free beds on a day of the period, -1 until read. Reading them (FreeDays days at a time) takes
   // longer than a tile, so a paint never waits for it: ReadFreeBeds runs between the user's
