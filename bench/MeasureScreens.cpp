@@ -3,7 +3,8 @@
 // /tmp/demo/KDB.mdb; make one with generate_demo_camp), from the user's action to painted rows,
 // beside the manager operation's own time: the rooms, lodgers and users pages refreshed with an
 // empty filter, the lodger page's reservations after the focus moves, and the lodger selection
-// dialog's search after the input pause (and how long a keystroke there takes). The camp is used
+// dialog's search after the input pause (and how long a keystroke there takes), and the tape
+// chart (see MeasureCampChart). The camp is used
 // through a hard link in a private data folder and is not changed. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise. Prints the median of several runs.
 
@@ -44,6 +45,9 @@
 #include "forms/reservations/ReservationSectionFrm.h"
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomSectionFrm.h"
+#include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartZoom.h"
+#include "forms/roomsearch/CampTiles.h"
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
@@ -97,23 +101,19 @@ void ReportStall(const char* AWhat, double AStallMs) {
               AStallMs < 100 ? "ok" : "MISSED");
 }
 
-long PeakResidentKb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
-// Shows APage for the period AFrom..ATo and repaints it, as the search button does.
 // The first day of the sixth calendar month of the period that starts on AStart.
 QDate SixthMonth(const QDate& AStart) {
   return QDate(AStart.year(), AStart.month(), 1).addMonths(5);
 }
 
+// Shows APage for the period AFrom..ATo and repaints it, as the search button does.
 void ShowPeriod(TSectionBaseForm& APage, const QDate& AFrom, const QDate& ATo) {
-  APage.findChild<QDateEdit*>(QStringLiteral("edtFrom"))->setDate(AFrom);
-  APage.findChild<QDateEdit*>(QStringLiteral("edtTo"))->setDate(ATo);
+  // Quietly: the page would also show a changed period by itself, in the middle of this refresh.
+  for (const auto& [name, date] : {std::pair{"edtFrom", AFrom}, std::pair{"edtTo", ATo}}) {
+    auto& box = *APage.findChild<QDateEdit*>(QLatin1String(name));
+    const QSignalBlocker quiet(box);
+    box.setDate(date);
+  }
   APage.RefreshSection();
   APage.repaint();
 }
@@ -122,55 +122,6 @@ void ShowPeriod(TSectionBaseForm& APage, const QDate& AFrom, const QDate& ATo) {
 // the camp was generated: the first camp began on 1 January 2024 and was measured in June.
 void MeasureReservationScreens(TFrameManager& AManager, const QDate& AStart) {
   const QDate week = AStart.addDays(161);
-  {
-    auto page = ShownPage<TRoomSearchSectionForm>();
-    const double screen = MedianMs([&] { ShowPeriod(*page, week, week.addDays(6)); });
-    TRoomSearchList list;
-    const double own = MedianMs([&] {
-      AManager.RefreshRoomSearchList(list, DateToDateTime(week), DateToDateTime(week.addDays(6)));
-    });
-    Report("Camp Search Center, a week (4,000 beds)", screen, own, 150);
-
-    const long before = PeakResidentKb();
-    const double year = MedianMs([&] { ShowPeriod(*page, AStart, AStart.addDays(365)); }, 3);
-    Report("Camp Search Center, 366 days", year, 0, 1500);
-    ReportStall("Camp Search Center, 366 days",
-                LongestStallMs([&] { ShowPeriod(*page, AStart.addDays(1), AStart.addDays(366)); }));
-    std::printf("%-44s %8.0f MB above the start (peak)\n", "Camp Search Center, 366 days, memory",
-                double(PeakResidentKb() - before) / 1024.0);
-    {
-      // The export of the year as the Export button does it: the file chosen, the offer to
-      // open it declined.
-      QTemporaryDir folder;
-      const QString file = folder.filePath(QStringLiteral("year.xlsx"));
-      QueueModalAnswer([file](QDialog& ADialog) {
-        dynamic_cast<QFileDialog&>(ADialog).selectFile(file);
-        return int(QDialog::Accepted);
-      });
-      QueueModalAnswer([](QDialog&) { return int(QDialog::Rejected); });
-      QElapsedTimer clock;
-      clock.start();
-      const double stall = LongestStallMs([&] {
-        ExportGridToFile(*page->findChild<QTableView*>(QStringLiteral("GridTable")),
-                         QStringLiteral("year"), TExportFormat::Excel);
-      });
-      Report("Camp Search Center, 366 days, export", double(clock.elapsed()), 0, 3000);
-
-      ReportStall("Camp Search Center, 366 days, export", stall);
-    }
-    auto& chart = *page->findChild<QTableView*>(QStringLiteral("GridTable"));
-    for (const auto& [what, bar] :
-         {std::pair{"Camp chart, a page down", chart.verticalScrollBar()},
-          std::pair{"Camp chart, a page right", chart.horizontalScrollBar()}}) {
-      const double scroll = MedianMs(
-          [bar = bar, &chart] {
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            chart.viewport()->repaint();
-          },
-          41);
-      Report(what, scroll, 0, 16);
-    }
-  }
   {
     auto page = ShownPage<TReservationSectionForm>();
     const QDate june = SixthMonth(AStart);
@@ -200,6 +151,147 @@ void MeasureReservationScreens(TFrameManager& AManager, const QDate& AStart) {
     });
     Report("Free-bed dialog, a 7-day stay", screen, own, 60);
   }
+}
+
+long ResidentKb(const char* AField) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(AField))
+      return line.mid(qsizetype(qstrlen(AField))).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Starts a new peak: the kernel forgets the highest resident size so far.
+void ResetPeakResident() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+double MegabytesAbove(long AKb, long AStartKb) {
+  return double(AKb - AStartKb) / 1024.0;
+}
+
+// The tape chart on the demo camp: first paint of periods from a week to three years, a page
+// down and right, the longest frame of a steady scroll through a year, the memory it leaves, the
+// export of a year, and how many beds by days each zoom step fits in the page's place at 1280x800.
+void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartKb) {
+  const QDate week = AStart.addDays(161);
+  auto page = ShownPage<TRoomSearchSectionForm>();
+  auto& chart = *page->findChild<TCampChartView*>(QStringLiteral("GridTable"));
+  chart.SetZoom(0);
+  for (const auto& [what, days] :
+       {std::pair{"Camp chart, first paint, a week", 7},
+        std::pair{"Camp chart, first paint, a month", 31},
+        std::pair{"Camp chart, first paint, a year", 366},
+        std::pair{"Camp chart, first paint, three years", 3 * 365 + 1}}) {
+    int shift = 0;
+    // Another period each run, so no run finds the last one's parts of the chart.
+    const double screen = MedianMs(
+        [&, days = days] {
+          const QDate from = week.addDays(-(++shift) * 3);
+          ShowPeriod(*page, from, from.addDays(days - 1));
+        },
+        5);
+    TRoomSearchList beds;
+    const double own = MedianMs([&] { AManager.RefreshRoomSearchList(beds, 0, 0); }, 5);
+    Report(what, screen, own, 150);
+  }
+  TSearchTile tile;
+  QStringList ids;
+  {
+    TRoomSearchList beds;
+    AManager.RefreshRoomSearchList(beds, 0, 0);
+    for (int row = 0; row < TCampTiles::TileBeds; ++row) ids += beds.Items(row * 7)->BedID;
+  }
+  int shift = 0;
+  const double tileMs = MedianMs(
+      [&] {
+        AManager.RefreshRoomSearchTile(tile, ids, DateToDateTime(week.addDays(++shift * 5)),
+                                       TCampTiles::TileDays);
+      },
+      21);
+  const double freeMs = MedianMs(
+      [&] {
+        AManager.FreeBedCounts(DateToDateTime(week.addDays(++shift * 5)), TCampTiles::FreeDays);
+      },
+      21);
+  std::printf("%-44s %8.1f ms  (free beds of 8 days %.1f ms)\n",
+              "Camp chart, one part read (64 beds, 16 days)", tileMs, freeMs);
+
+  ShowPeriod(*page, AStart, AStart.addDays(365));
+  for (const auto& [what, bar] :
+       {std::pair{"Camp chart, a page down", chart.verticalScrollBar()},
+        std::pair{"Camp chart, a page right", chart.horizontalScrollBar()}}) {
+    std::vector<double> times;
+    for (int key = 0; key < 41; ++key) {
+      // The reading ahead runs between the user's keys, as it does in the program: keys of a
+      // held-down key come every 40 ms.
+      QTest::qWait(40);
+      QElapsedTimer timer;
+      timer.start();
+      bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      chart.viewport()->repaint();
+      times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const double scroll = times[times.size() / 2];
+    Report(what, scroll, 0, 16);
+  }
+
+  // A steady scroll through the year, a fifth of a day's width a frame, the reading ahead running
+  // between frames as between the program's frames.
+  ShowPeriod(*page, AStart, AStart.addDays(365));
+  QScrollBar& across = *chart.horizontalScrollBar();
+  double longest = 0;
+  int frames = 0, slow = 0;
+  for (int x = 0; x <= across.maximum(); x += 20, ++frames) {
+    QElapsedTimer frame;
+    frame.start();
+    across.setValue(x);
+    chart.viewport()->repaint();
+    const double ms = double(frame.nsecsElapsed()) / 1e6;
+    longest = std::max(longest, ms);
+    slow += ms > 16 ? 1 : 0;
+    QCoreApplication::processEvents();
+  }
+  Report("Camp chart, scrolling a year, longest frame", longest, 0, 50);
+  std::printf("%-44s %8d of %d frames over 16 ms\n", "Camp chart, scrolling a year", slow, frames);
+  std::printf("%-44s %8.0f MB above the start (target < 80 MB)\n",
+              "Camp chart, memory after scrolling a year",
+              MegabytesAbove(ResidentKb("VmRSS:"), AStartKb));
+
+  {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("year.xlsx"));
+    QueueModalAnswer([file](QDialog& ADialog) {
+      dynamic_cast<QFileDialog&>(ADialog).selectFile(file);
+      return int(QDialog::Accepted);
+    });
+    QueueModalAnswer([](QDialog&) { return int(QDialog::Rejected); });
+    ResetPeakResident();
+    QElapsedTimer clock;
+    clock.start();
+    const double stall = LongestStallMs(
+        [&] { ExportGridToFile(chart, QStringLiteral("year"), TExportFormat::Excel); });
+    Report("Camp chart, export of a year", double(clock.elapsed()), 0, 3000);
+    ReportStall("Camp chart, export of a year", stall);
+    std::printf("%-44s %8.0f MB above the start (peak, target < 100 MB)\n",
+                "Camp chart, export of a year, memory",
+                MegabytesAbove(ResidentKb("VmHWM:"), AStartKb));
+  }
+
+  // The place the main window gives the page at 1280x800, below its title and ribbon.
+  page->resize(1280, 655);
+  for (int zoom = 0; zoom < CampZoomCount; ++zoom) {
+    chart.SetZoom(zoom);
+    const QSize area = chart.viewport()->size();
+    std::printf("Camp chart, zoom step %d (rows %2d px, days %3d px): %3d beds by %3d days\n", zoom,
+                CampZoomSteps[zoom].RowHeight, CampZoomSteps[zoom].DayWidth,
+                area.height() / CampZoomSteps[zoom].RowHeight,
+                area.width() / CampZoomSteps[zoom].DayWidth);
+  }
+  chart.SetZoom(0);
 }
 
 // The report of a busy month of the demo camp and the home page's lists of a busy day, each
@@ -298,6 +390,7 @@ int main(int argc, char** argv) {
   FrameManager = &manager;
   manager.InitialInstance();
   manager.Login(QStringLiteral("Admin"), {});
+  const long startKb = ResidentKb("VmRSS:");
 
   MeasurePage<TRoomSectionForm, TRoomList>(
       "Rooms page, refresh (1,000 rooms)",
@@ -355,6 +448,7 @@ int main(int argc, char** argv) {
     Report("Lodger selection, search after the pause", screen, own, 50);
   }
 
+  MeasureCampChart(manager, start, startKb);
   MeasureReservationScreens(manager, start);
   MeasureReportAndHome(manager, start);
   FrameManager = nullptr;

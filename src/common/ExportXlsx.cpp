@@ -41,9 +41,15 @@ lxw_datetime ExcelDateTime(const QDateTime& AValue) {
 
 class TWorkbook {
  public:
-  explicit TWorkbook(const QString& AFileName) {
+  // Rows go to a file in AScratchFolder as they are written, so a big table is not held a second
+  // time in the library's memory.
+  TWorkbook(const QString& AFileName, const QString& AScratchFolder)
+      : FScratch(QFile::encodeName(AScratchFolder)) {
     const QByteArray path = QFile::encodeName(AFileName);
-    FWorkbook = workbook_new(path.constData());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = FScratch.data();
+    FWorkbook = workbook_new_opt(path.constData(), &options);
     if (!FWorkbook) throw EFileError(QStringLiteral("Cannot create the workbook"));
   }
   ~TWorkbook() {
@@ -60,6 +66,7 @@ class TWorkbook {
   }
 
  private:
+  QByteArray FScratch;
   lxw_workbook* FWorkbook = nullptr;
 };
 
@@ -109,7 +116,7 @@ void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
   if (!folder.isValid()) throw EFileError(folder.errorString());
   const QString fileName = folder.filePath(QStringLiteral("export.xlsx"));
   {
-    TWorkbook workbook(fileName);
+    TWorkbook workbook(fileName, folder.path());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.Get(), nullptr);
     lxw_format* bold = workbook_add_format(workbook.Get());
     format_set_bold(bold);
@@ -121,25 +128,27 @@ void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
       throw EFileError(QStringLiteral("Cannot create the worksheet"));
 
     const auto columnCount = static_cast<lxw_col_t>(ATable.Captions.size());
-    QList<qsizetype> widths(ATable.Captions.size());
-    for (lxw_col_t c = 0; c < columnCount; ++c) {
-      const QString caption = ATable.Captions[c].left(MaxCellText);
-      Check(worksheet_write_string(sheet, 0, c, caption.toUtf8().constData(), bold));
-      widths[c] = caption.size();
-    }
     if (ATable.Rows.size() >= LXW_ROW_MAX || ATable.Captions.size() > LXW_COL_MAX)
       throw EFileError(QStringLiteral("Too many rows or columns for one sheet"));
-    for (qsizetype r = 0; r < ATable.Rows.size(); ++r) {
-      const QVariantList& row = ATable.Rows[r];
-      for (lxw_col_t c = 0; c < columnCount; ++c) {
-        const QVariant value = row.value(c);
-        WriteCell(sheet, static_cast<lxw_row_t>(r + 1), c, value, dateFormat, dateTimeFormat);
-        widths[c] = std::max(widths[c], ExportCellText(value).size());
-      }
-    }
+    // Widths first: a sheet written row by row takes no column settings after its rows.
+    QList<qsizetype> widths(ATable.Captions.size());
+    for (lxw_col_t c = 0; c < columnCount; ++c)
+      widths[c] = ATable.Captions[c].left(MaxCellText).size();
+    for (const QVariantList& row : ATable.Rows)
+      for (lxw_col_t c = 0; c < columnCount; ++c)
+        widths[c] = std::max(widths[c], ExportCellText(row.value(c)).size());
     for (lxw_col_t c = 0; c < columnCount; ++c)
       Check(worksheet_set_column(
           sheet, c, c, std::min(MaxColumnWidth, static_cast<double>(widths[c]) + 2), nullptr));
+    for (lxw_col_t c = 0; c < columnCount; ++c)
+      Check(worksheet_write_string(
+          sheet, 0, c, ATable.Captions[c].left(MaxCellText).toUtf8().constData(), bold));
+    for (qsizetype r = 0; r < ATable.Rows.size(); ++r) {
+      const QVariantList& row = ATable.Rows[r];
+      for (lxw_col_t c = 0; c < columnCount; ++c)
+        WriteCell(sheet, static_cast<lxw_row_t>(r + 1), c, row.value(c), dateFormat,
+                  dateTimeFormat);
+    }
     worksheet_freeze_panes(sheet, 1, 0);
     workbook.Close();
   }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/AppError.h"
@@ -177,6 +178,80 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
       cell.ReservationStatus = FMainQuery.IntegerAt(status);
     }
   }
+}
+
+void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList& ABedIDs,
+                                          TDateTime AFirstDay, int ADays) {
+  ATile.Reset(static_cast<int>(ABedIDs.size()), std::max(ADays, 0));
+  if (ABedIDs.isEmpty() || ADays <= 0) return;
+  std::vector<std::string> ids;
+  ids.reserve(static_cast<size_t>(ABedIDs.size()));
+  QString idList;
+  for (const QString& id : ABedIDs) {
+    ids.push_back(id.toStdString());
+    idList += (idList.isEmpty() ? QString() : QStringLiteral(", ")) + QuotedStr(id);
+  }
+  std::unordered_map<std::string_view, int> rowOfBed;
+  for (size_t row = 0; row < ids.size(); ++row) rowOfBed.emplace(ids[row], static_cast<int>(row));
+  const int firstDay = DateTimeDays(AFirstDay);
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
+                                "OccupationDate From RoomOccupation Where IsDelete = 0 And BedID "
+                                "In (%s) And OccupationDate Between %s And %s "))
+          .Literal(idList)
+          .Literal(DateLiteral(firstDay))
+          .Literal(DateLiteral(firstDay + ADays - 1)));
+  const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
+  const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
+  const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
+  const int guestName = FMainQuery.FieldIndex(QStringLiteral("GuestName"));
+  const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+  QString reservation, name;
+  std::string_view reservationText, nameText;
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    const auto bed = rowOfBed.find(FMainQuery.TextAt(bedID));
+    const int day = StoredDay(FMainQuery.TextAt(date));
+    if (bed == rowOfBed.end() || day < 0) continue;
+    // A stay's rows follow one another: its texts are converted once.
+    if (FMainQuery.TextAt(reservationID) != reservationText ||
+        FMainQuery.TextAt(guestName) != nameText) {
+      reservationText = FMainQuery.TextAt(reservationID);
+      nameText = FMainQuery.TextAt(guestName);
+      reservation = FMainQuery.StringAt(reservationID);
+      name = FMainQuery.StringAt(guestName);
+    }
+    ATile.SetCell(bed->second, day - firstDay, reservation, name, FMainQuery.IntegerAt(status));
+  }
+}
+
+QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {
+  if (ADays <= 0) return {};
+  OpenMainQuery(QStringLiteral("Select Count(*) As Beds From Bed Where IsDelete = 0 "));
+  const int beds = FMainQuery.IntegerAt(FMainQuery.FieldIndex(QStringLiteral("Beds")));
+  QList<int> counts(ADays, beds);
+  const int firstDay = DateTimeDays(AFirstDay);
+  // Every bed held each night, read along the days alone (the table's own order), then given back
+  // the deleted beds among them, which are few: asking for live beds in the first statement would
+  // read the days bed by bed, many times slower.
+  for (const auto& [onlyDeleted, sign] :
+       {std::pair{QString(), -1}, std::pair{QStringLiteral("And BedID In (Select ID From Bed "
+                                                           "Where IsDelete <> 0) "),
+                                            1}}) {
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select OccupationDate, Count(Distinct BedID) As Beds "
+                                            "From RoomOccupation Where IsDelete = 0 And "
+                                            "OccupationDate Between %s And %s %sGroup By "
+                                            "OccupationDate "))
+                      .Literal(DateLiteral(firstDay))
+                      .Literal(DateLiteral(firstDay + ADays - 1))
+                      .Literal(onlyDeleted));
+    const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+    const int held = FMainQuery.FieldIndex(QStringLiteral("Beds"));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      const int day = StoredDay(FMainQuery.TextAt(date)) - firstDay;
+      if (day >= 0 && day < ADays) counts[day] += sign * FMainQuery.IntegerAt(held);
+    }
+  }
+  return counts;
 }
 
 void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn,

@@ -137,6 +137,13 @@ class TFrameManager {
   // Bed-by-day matrix, free beds of a stay, monthly report.
   void RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDateTime ABeginTime,
                              TDateTime AEndTime);
+  // The part of the matrix near the chart's view: the days from AFirstDay of the beds ABedIDs
+  // (tile rows in that order), read by bed and day so its cost follows the tile, not the camp.
+  void RefreshRoomSearchTile(TSearchTile& ATile, const QStringList& ABedIDs, TDateTime AFirstDay,
+                             int ADays);
+  // For each of ADays nights from AFirstDay, the live beds that no live occupation row holds:
+  // how many beds the free-bed list offers for that one night.
+  QList<int> FreeBedCounts(TDateTime AFirstDay, int ADays);
   // Swallows (logs) a failed read: the free-bed list keeps the beds read so far; a lost
   // connection raises.
   void RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn, TDateTime ACheckOut,

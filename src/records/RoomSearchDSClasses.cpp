@@ -2,15 +2,6 @@
 
 #include "records/ReservationDSClasses.h"
 
-namespace {
-
-TColumn<TRoomSearch> BedColumn() {
-  return {QStringLiteral("colRoom"), QStringLiteral("Camp/Bed"),
-          [](const TRoomSearch& r) { return QVariant(r.Bed); }};
-}
-
-}  // namespace
-
 int SearchCellStatus(const TSearchCell& ACell) {
   const int status = ACell.ReservationStatus;
   return status >= rsConfirmed && status <= rsCancel ? status : rsNew;
@@ -18,39 +9,46 @@ int SearchCellStatus(const TSearchCell& ACell) {
 
 QString SearchCellText(const TSearchCell& ACell) {
   if (ACell.GuestName.isEmpty()) return {};
-  return ACell.GuestName + u'\r' + ReservationStatusText(SearchCellStatus(ACell));
+  return ACell.GuestName + QStringLiteral(" (") + ReservationStatusText(SearchCellStatus(ACell)) +
+         u')';
 }
 
-TRoomSearchDataSource::TRoomSearchDataSource(TRoomSearchList* ARecords, QObject* AParent)
-    : TRecordModel<TRoomSearch>(ARecords, {BedColumn()}, AParent) {}
-
-void TRoomSearchDataSource::SetDayCount(int ADays) {
-  std::vector<TColumn<TRoomSearch>> columns{BedColumn()};
-  for (int day = 0; day < ADays; ++day)
-    columns.push_back({QStringLiteral("colDay%1").arg(day + 1), QString::number(day + 1),
-                       [day](const TRoomSearch& r) {
-                         return day < r.Cells.Count()
-                                    ? QVariant(SearchCellText(*r.Cells.Items(day)))
-                                    : QVariant();
-                       }});
-  SetColumns(std::move(columns));
+void TSearchTile::Reset(int ABeds, int ADays) {
+  FBeds = ABeds;
+  FDays = ADays;
+  FStayOfCell.assign(static_cast<size_t>(ABeds) * static_cast<size_t>(ADays), -1);
+  FStays.clear();
 }
 
-QVariant TRoomSearchDataSource::data(const QModelIndex& AIndex, int ARole) const {
-  if (ARole != ReservationIDRole && ARole != GuestNameRole && ARole != ReservationStatusRole)
-    return TRecordModel<TRoomSearch>::data(AIndex, ARole);
-  if (!AIndex.isValid() || AIndex.column() < 1 || AIndex.row() >= rowCount()) return {};
-  const TSearchCellList& cells = Record(AIndex.row()).Cells;
-  const int day = AIndex.column() - 1;
-  if (day >= cells.Count()) return {};
-  const TSearchCell& cell = *cells.Items(day);
-  if (cell.ReservationID.isEmpty()) return {};
-  switch (ARole) {
-    case ReservationIDRole:
-      return cell.ReservationID;
-    case GuestNameRole:
-      return cell.GuestName;
-    default:
-      return SearchCellStatus(cell);
+const TSearchCell* TSearchTile::Cell(int ABed, int ADay) const {
+  if (ABed < 0 || ABed >= FBeds || ADay < 0 || ADay >= FDays) return nullptr;
+  const int stay = FStayOfCell[static_cast<size_t>(ABed) * static_cast<size_t>(FDays) +
+                               static_cast<size_t>(ADay)];
+  return stay < 0 ? nullptr : &FStays[static_cast<size_t>(stay)];
+}
+
+void TSearchTile::SetCell(int ABed, int ADay, const QString& AReservationID,
+                          const QString& AGuestName, int AStatus) {
+  if (ABed < 0 || ABed >= FBeds || ADay < 0 || ADay >= FDays) return;
+  int& stay = FStayOfCell[static_cast<size_t>(ABed) * static_cast<size_t>(FDays) +
+                          static_cast<size_t>(ADay)];
+  if (stay >= 0) return;
+  // A stay holds its bed for consecutive days: the day before, in whatever order the rows come,
+  // or the stay added last, usually has the same texts.
+  const auto same = [&](int AStay) {
+    if (AStay < 0) return false;
+    const TSearchCell& cell = FStays[static_cast<size_t>(AStay)];
+    return cell.ReservationID == AReservationID && cell.GuestName == AGuestName &&
+           cell.ReservationStatus == AStatus;
+  };
+  const int dayBefore = ADay > 0 ? (&stay)[-1] : -1;
+  const int last = static_cast<int>(FStays.size()) - 1;
+  if (same(dayBefore))
+    stay = dayBefore;
+  else if (same(last))
+    stay = last;
+  else {
+    FStays.push_back({AGuestName, AReservationID, AStatus});
+    stay = last + 1;
   }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "records/ObjectList.h"
-#include "records/RecordModel.h"
 
 // One day of one bed; all fields at their initial values means the bed is free that day.
 class TSearchCell {
@@ -27,21 +26,27 @@ class TRoomSearch {
 
 using TRoomSearchList = TObjectList<TRoomSearch>;
 
-// Name, a carriage return and the status word; empty when the cell has no lodger name.
+// The occupation of a block of consecutive bed rows over consecutive days: what the chart keeps
+// of the part of the matrix near the view. Each stay's texts are held once, not once per day.
+class TSearchTile {
+ public:
+  void Reset(int ABeds, int ADays);
+  int Beds() const { return FBeds; }
+  int Days() const { return FDays; }
+  // Null when the bed is free that day.
+  const TSearchCell* Cell(int ABed, int ADay) const;
+  // The first row of a day and bed wins, as in the whole-period matrix.
+  void SetCell(int ABed, int ADay, const QString& AReservationID, const QString& AGuestName,
+               int AStatus);
+
+ private:
+  int FBeds = 0;
+  int FDays = 0;
+  std::vector<int> FStayOfCell;  // an index into FStays, -1 when free
+  std::vector<TSearchCell> FStays;
+};
+
+// "name (status)", as the chart and its export show a day; empty when the cell has no lodger name.
 QString SearchCellText(const TSearchCell& ACell);
 // The status a cell is drawn and named with: any code the status list does not know reads as New.
 int SearchCellStatus(const TSearchCell& ACell);
-
-// Column 0 is the bed name ("colRoom"), then one column per day. A day cell displays
-// SearchCellText and gives its stay typed through the roles below (invalid for a free day), so a
-// view never reads a stay back out of the text.
-class TRoomSearchDataSource : public TRecordModel<TRoomSearch> {
- public:
-  static constexpr int ReservationIDRole = Qt::UserRole + 2;
-  static constexpr int GuestNameRole = Qt::UserRole + 3;
-  static constexpr int ReservationStatusRole = Qt::UserRole + 4;  // the status number
-
-  explicit TRoomSearchDataSource(TRoomSearchList* ARecords, QObject* AParent = nullptr);
-  void SetDayCount(int ADays);
-  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
-};

@@ -29,11 +29,12 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   EXPECT_EQ(list.Items(2)->Bed, QStringLiteral("B2-01-1"));
   QStringList row;
   for (const auto& cell : list.Items(0)->Cells) row += SearchCellText(*cell);
-  EXPECT_EQ(row, (QStringList{
-                     {}, {}, "Ann Lee\rCheckIn", "Ann Lee\rCheckIn", {}, "Bob\rNew", "Bob\rNew"}));
+  EXPECT_EQ(row,
+            (QStringList{
+                {}, {}, "Ann Lee (CheckIn)", "Ann Lee (CheckIn)", {}, "Bob (New)", "Bob (New)"}));
   EXPECT_EQ(list.Items(0)->Cells.Items(5)->ReservationID, late.ID);
   EXPECT_EQ(list.Items(1)->Cells.Count(), 7);
-  EXPECT_EQ(SearchCellText(*list.Items(2)->Cells.Items(0)), QStringLiteral("Bob\rConfirmed"));
+  EXPECT_EQ(SearchCellText(*list.Items(2)->Cells.Items(0)), QStringLiteral("Bob (Confirmed)"));
   EXPECT_EQ(SearchCellText(*list.Items(2)->Cells.Items(1)), QString());
 
   // A time part does not move the days; the count is the nearest whole difference plus one.
@@ -47,7 +48,7 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   FManager->RefreshRoomSearchList(list, Day(-19), Day(40));
   QStringList stay;
   for (int i = 24; i <= 39; ++i) stay += SearchCellText(*list.Items(0)->Cells.Items(i));
-  EXPECT_EQ(stay, QStringList{{}} + QStringList(14, QStringLiteral("Bob\rNew")) + QStringList{{}});
+  EXPECT_EQ(stay, QStringList{{}} + QStringList(14, QStringLiteral("Bob (New)")) + QStringList{{}});
 
   FManager->RefreshRoomSearchList(list, Day(2), Day(1));
   EXPECT_EQ(list.Count(), 0);
@@ -61,20 +62,6 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   FManager->InsertOrUpdateRoom(shrunk);
   FManager->RefreshRoomSearchList(list, Day(1), Day(7));
   EXPECT_EQ(list.Count(), 2);
-}
-
-TEST_F(CampSearch, ModelShowsBedAndDayColumns) {
-  Reserve(FAnn, BedID(FRoomA, 2), QDate(2016, 3, 2), QDate(2016, 3, 3), 7);
-  TRoomSearchList list;
-  TRoomSearchDataSource model(&list);
-  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  UpdateModel(model, [&] { FManager->RefreshRoomSearchList(list, Day(1), Day(3)); });
-  model.SetDayCount(3);
-  ASSERT_EQ(model.columnCount(), 4);
-  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("A1-01-2"));
-  EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("Ann Lee\rNew"));
-  model.SetDayCount(5);  // more columns than cells: empty
-  EXPECT_FALSE(model.data(model.index(1, 5)).isValid());
 }
 
 TEST_F(CampSearch, FreeBedsExcludeOwnReservationAndHonourDepartureDay) {

@@ -124,7 +124,10 @@ TRows ReadXlsx(const QByteArray& AFile) {
   for (const char* part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml"})
     if (!zip.contains(QLatin1String(part)))
       throw std::runtime_error(std::string("missing ") + part);
-  const QStringList strings = SharedStrings(zip.value(QStringLiteral("xl/sharedStrings.xml")));
+  // Texts are shared, or written in their cells (a workbook written row by row).
+  const QString shared = QStringLiteral("xl/sharedStrings.xml");
+  const QStringList strings =
+      zip.contains(shared) ? SharedStrings(zip.value(shared)) : QStringList();
   TRows rows;
   QXmlStreamReader xml(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));
   QString type;
@@ -138,6 +141,7 @@ TRows ReadXlsx(const QByteArray& AFile) {
       column = ColumnOfCell(xml.attributes().value(QStringLiteral("r")).toString());
       while (rows.back().size() <= column) rows.back() += QString();
     }
+    if (xml.name() == u"t" && type == u"inlineStr") rows.back()[column] = xml.readElementText();
     if (xml.name() == u"v") {
       const QString value = xml.readElementText();
       QString& cell = rows.back()[column];

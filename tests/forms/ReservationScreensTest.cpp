@@ -16,6 +16,7 @@
 #include "forms/reservations/ReservationSectionFrm.h"
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
 
 namespace {
@@ -232,12 +233,12 @@ class TReservationScreensTest : public QObject {
     QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::FontRole).isValid());
     QVERIFY(model.headerData(2, Qt::Horizontal).toString().contains(u'\n'));
     QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Ann (CheckIn)"));
-    QCOMPARE(model.index(0, 2).data(TRoomSearchDataSource::ReservationStatusRole).toInt(),
+    QCOMPARE(model.index(0, 2).data(TCampChartModel::ReservationStatusRole).toInt(),
              int(rsCheckIn));
-    QCOMPARE(model.index(0, 2).data(TRoomSearchDataSource::GuestNameRole).toString(),
+    QCOMPARE(model.index(0, 2).data(TCampChartModel::GuestNameRole).toString(),
              QStringLiteral("Ann"));
-    QVERIFY(!model.index(0, 2).data(TRoomSearchDataSource::ReservationIDRole).toString().isEmpty());
-    QVERIFY(!model.index(1, 2).data(TRoomSearchDataSource::ReservationStatusRole).isValid());
+    QVERIFY(!model.index(0, 2).data(TCampChartModel::ReservationIDRole).toString().isEmpty());
+    QVERIFY(!model.index(1, 2).data(TCampChartModel::ReservationStatusRole).isValid());
 
     struct TRule {
       int Row, Column;

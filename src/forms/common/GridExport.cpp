@@ -11,6 +11,7 @@
 #include "common/ExportWriters.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/common/FormsLogging.h"
+#include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 
@@ -67,7 +68,9 @@ void WriteExportFile(QTableView& AGrid, const TFormatInfo& AFormat, const QStrin
   // A year of a big camp takes seconds to write. The window takes no input meanwhile, so nothing
   // changes the grid's model while the worker reads it.
   WaitForWork(QStringLiteral("Exporting..."), [&](const TCancelFlag& ACancel) {
-    AFormat.Write(ReadExportTable(*AGrid.model(), columns), info.completeBaseName(), file);
+    const auto* grid = qobject_cast<const TGridView*>(&AGrid);
+    AFormat.Write(grid ? grid->ExportTable(columns) : ReadExportTable(*AGrid.model(), columns),
+                  info.completeBaseName(), file);
     // Uncommitted, the file is dropped: a cancelled export leaves nothing.
     CheckCancelled(&ACancel);
     if (!file.commit()) throw EFileError(file.errorString());

@@ -97,6 +97,10 @@ int TGridView::SelectedViewRow() const {
   return first;
 }
 
+TExportTable TGridView::ExportTable(const QList<int>& AColumns) const {
+  return ReadExportTable(*model(), AColumns);
+}
+
 void TGridView::FocusViewRow(int ARow) {
   const int count = FProxy->rowCount();
   if (count == 0) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "common/ExportWriters.h"
+
 class QSortFilterProxyModel;
 class QTimer;
 
@@ -25,6 +27,11 @@ class TGridView : public QTableView {
   // the grid first shows rows.
   void FitColumnsOnFirstRows();
   void FitColumnsToWidth();
+
+  // What an export of the grid writes: the columns AColumns of every row of the model. A grid whose
+  // model holds only the part in view reads the whole here. Runs on the export's worker thread
+  // while the window takes no input.
+  virtual TExportTable ExportTable(const QList<int>& AColumns) const;
 
   // The source row of the first selected row; -1 without one.
   int SelectedIndex() const;

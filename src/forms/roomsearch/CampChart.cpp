@@ -1,117 +1,97 @@
 #include "forms/roomsearch/CampChart.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
-#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
 
+#include "common/DateUtils.h"
 #include "forms/common/FormUtils.h"
-#include "records/ReservationDSClasses.h"
-#include "records/RoomSearchDSClasses.h"
+#include "forms/common/ManagerWait.h"
+#include "forms/roomsearch/CampBars.h"
+#include "forms/roomsearch/CampChartModel.h"
+#include "forms/roomsearch/CampChartZoom.h"
+#include "forms/roomsearch/CampDayHeader.h"
+#include "operations/FrameManagerClasses.h"
 
 namespace {
 
-constexpr int RowHeight = 50;
-constexpr int HeaderHeight = 40;
-constexpr int BedColumnWidth = 80;
-constexpr int DayColumnWidth = 100;
+// Enough for a date over a weekday above the free-bed strip.
+constexpr int DateLinesHeight = 34;
+// The export reads the whole-period matrix in stretches of this many days.
+constexpr int ExportDays = 31;
 
 }  // namespace
 
-TCampChartModel::TCampChartModel(QObject* AParent) : QIdentityProxyModel(AParent) {
-  for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
-    FWeekdays += Caption(QStringLiteral("Common"), QLatin1String(day), QLatin1String(day));
-}
-
-void TCampChartModel::SetFirstDay(const QDate& AFirstDay) {
-  FFirstDay = AFirstDay;
-  if (columnCount() > 1) emit headerDataChanged(Qt::Horizontal, 1, columnCount() - 1);
-}
-
-QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
-  if (ARole == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-  if (AIndex.column() == 0 || (ARole != Qt::DisplayRole && ARole != Qt::ToolTipRole))
-    return QIdentityProxyModel::data(AIndex, ARole);
-  const QVariant status = AIndex.data(TRoomSearchDataSource::ReservationStatusRole);
-  if (!status.isValid()) return {};
-  return AIndex.data(TRoomSearchDataSource::GuestNameRole).toString() + QStringLiteral(" (") +
-         ReservationStatusText(status.toInt()) + QStringLiteral(")");
-}
-
-QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
-  if (AOrientation != Qt::Horizontal || ASection < 1 || !FFirstDay.isValid())
-    return QIdentityProxyModel::headerData(ASection, AOrientation, ARole);
-  const QDate day = DayOfColumn(ASection);
-  switch (ARole) {
-    case Qt::DisplayRole:
-      return QLocale().toString(day, QLocale::ShortFormat) + u'\n' +
-             FWeekdays.value(day.dayOfWeek() - 1);
-    case Qt::FontRole:
-      if (day == QDate::currentDate()) {
-        QFont font = DefaultFont();
-        font.setBold(true);
-        return font;
-      }
-      return {};
-    case Qt::TextAlignmentRole:
-      return int(Qt::AlignCenter);
-    default:
-      return QIdentityProxyModel::headerData(ASection, AOrientation, ARole);
-  }
-}
-
-QColor StatusColour(int AStatus) {
-  switch (AStatus) {
-    case rsConfirmed:
-      return QColor(128, 0, 64);
-    case rsCheckIn:
-      return QColor(0, 128, 0);
-    case rsCheckOut:
-      return QColor(0, 128, 128);
-    default:  // New, Cancel
-      return QColor(0, 0, 255);
-  }
-}
-
-void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
-                              const QModelIndex& AIndex) const {
-  const QVariant status = AIndex.data(TRoomSearchDataSource::ReservationStatusRole);
-  if (AIndex.column() == 0 || !status.isValid()) {
-    QStyledItemDelegate::paint(APainter, AOption, AIndex);
-    return;
-  }
-  // The grid draws the cell's background and selection; the two lines are drawn here.
-  QStyleOptionViewItem option = AOption;
-  initStyleOption(&option, AIndex);
-  option.text.clear();
-  option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &option, APainter, option.widget);
-  const QString name = AIndex.data(TRoomSearchDataSource::GuestNameRole).toString();
-  const QRect area = option.rect.adjusted(3, 2, -3, -2);
-  APainter->save();
-  APainter->setPen(StatusColour(status.toInt()));
-  const QFontMetrics metrics(option.font);
-  APainter->drawText(area.adjusted(0, 0, 0, -area.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
-                     metrics.elidedText(name, Qt::ElideRight, area.width()));
-  APainter->drawText(area.adjusted(0, area.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     ReservationStatusText(status.toInt()));
-  APainter->restore();
-}
-
-TCampChartView::TCampChartView(QWidget* AParent) : TGridView(QStringLiteral("GridTable"), AParent) {
+TCampChartView::TCampChartView(QWidget* AParent)
+    : TGridView(QStringLiteral("GridTable"), AParent),
+      FDayHeader(new TCampDayHeader(this)),
+      FReadAhead(new QTimer(this)),
+      FFreeBedsCaption(Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("FreeBeds"),
+                               QStringLiteral("Free beds"))) {
+  setHorizontalHeader(FDayHeader);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setItemDelegate(new TCampCellDelegate(this));
-  verticalHeader()->setDefaultSectionSize(RowHeight);
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  horizontalHeader()->setFixedHeight(HeaderHeight);
-  horizontalHeader()->setDefaultSectionSize(DayColumnWidth);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setSectionsMovable(false);
-  setColumnWidth(0, BedColumnWidth);
-  connect(model(), &QAbstractItemModel::modelReset, this,
-          [this] { setColumnWidth(0, BedColumnWidth); });
+  horizontalHeader()->setHighlightSections(false);
+  // The bed's name stays in view however far the days scroll: the row header is the bed column.
+  verticalHeader()->show();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  verticalHeader()->setHighlightSections(true);
+  verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+    const int row = verticalHeader()->logicalIndexAt(APos);
+    if (row < 0) return;
+    setCurrentIndex(model()->index(row, 0));
+    emit MenuRequested(verticalHeader()->mapToGlobal(APos));
+  });
+  FCorner = findChild<QAbstractButton*>();
+  if (FCorner) FCorner->installEventFilter(this);
+  FReadAhead->setSingleShot(true);
+  FReadAhead->setInterval(0);
+  connect(FReadAhead, &QTimer::timeout, this, &TCampChartView::ReadAhead);
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+    setColumnHidden(0, true);
+    ApplyZoom();
+  });
+  ApplyZoom();
+}
+
+void TCampChartView::SetChartModel(TCampChartModel* AModel) {
+  FChart = AModel;
+  setColumnHidden(0, true);
+}
+
+void TCampChartView::SetZoom(int AZoom) {
+  AZoom = std::clamp(AZoom, 0, CampZoomCount - 1);
+  if (AZoom == FZoom) return;
+  // The cell under the focus stays in view through the change.
+  const QModelIndex focus = currentIndex();
+  FZoom = AZoom;
+  ApplyZoom();
+  if (focus.isValid()) scrollTo(focus);
+  emit ZoomChanged(FZoom);
+}
+
+void TCampChartView::ApplyZoom() {
+  const TCampZoom& zoom = CampZoomSteps[FZoom];
+  verticalHeader()->setMinimumSectionSize(zoom.RowHeight);
+  verticalHeader()->setDefaultSectionSize(zoom.RowHeight);
+  verticalHeader()->setFixedWidth(zoom.BedWidth);
+  horizontalHeader()->setMinimumSectionSize(zoom.DayWidth);
+  // Every shown day takes the new default width; the hidden bed column stays hidden.
+  horizontalHeader()->setDefaultSectionSize(zoom.DayWidth);
+  horizontalHeader()->setFixedHeight(DateLinesHeight + FDayHeader->FreeStripHeight());
 }
 
 void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
@@ -124,9 +104,126 @@ void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
   QTableView::keyPressEvent(AEvent);
 }
 
+void TCampChartView::wheelEvent(QWheelEvent* AEvent) {
+  if (!(AEvent->modifiers() & Qt::ControlModifier)) {
+    QTableView::wheelEvent(AEvent);
+    return;
+  }
+  const int steps = AEvent->angleDelta().y() / 120;
+  // Away from the user zooms out: more beds and days.
+  if (steps != 0) SetZoom(FZoom - steps);
+  AEvent->accept();
+}
+
 void TCampChartView::contextMenuEvent(QContextMenuEvent* AEvent) {
   QPoint at = AEvent->pos();
   if (AEvent->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid())
     at = visualRect(currentIndex()).center();
   emit MenuRequested(viewport()->mapToGlobal(at));
+}
+
+TExportTable TCampChartView::ExportTable(const QList<int>&) const {
+  TExportTable table;
+  if (!FChart) return table;
+  const TCampTiles& tiles = FChart->Tiles();
+  table.Captions += FChart->headerData(0, Qt::Horizontal).toString();
+  for (int column = 1; column <= tiles.DayCount(); ++column)
+    table.Captions += FChart->DayCaption(column, true);
+  // The whole-period matrix a month at a time, so only the texts stay: one per stay and bed. A
+  // bed that another desk adds meanwhile is left out; one it deletes keeps empty days.
+  QHash<QString, qsizetype> rowOfBed;
+  for (int first = 0; first < tiles.DayCount(); first += ExportDays) {
+    const int days = std::min(ExportDays, tiles.DayCount() - first);
+    const QDate from = tiles.FirstDay().addDays(first);
+    TRoomSearchList matrix;
+    FrameManager->RefreshRoomSearchList(matrix, DateToDateTime(from),
+                                        DateToDateTime(from.addDays(days - 1)));
+    if (first == 0)
+      for (const auto& bed : matrix) {
+        rowOfBed.insert(bed->BedID, table.Rows.size());
+        table.Rows.append(QVariantList{bed->Bed});
+        table.Rows.last().reserve(tiles.DayCount() + 1);
+      }
+    for (const auto& bed : matrix) {
+      const auto row = rowOfBed.constFind(bed->BedID);
+      if (row == rowOfBed.constEnd()) continue;
+      QVariantList& values = table.Rows[*row];
+      const TSearchCell* last = nullptr;
+      QString text;
+      for (const auto& cell : bed->Cells) {
+        if (!last || cell->ReservationID != last->ReservationID ||
+            cell->GuestName != last->GuestName ||
+            cell->ReservationStatus != last->ReservationStatus)
+          text = SearchCellText(*cell);
+        last = cell.get();
+        values += text;
+      }
+    }
+    for (QVariantList& values : table.Rows)
+      while (values.size() < 1 + first + days) values += QString();
+  }
+  return table;
+}
+
+void TCampChartView::paintEvent(QPaintEvent* AEvent) {
+  QTableView::paintEvent(AEvent);
+  QPainter painter(viewport());
+  PaintBarLabels(painter, BarLabels(*this));
+  if (FChart) FReadAhead->start();
+}
+
+void TCampChartView::ReadAhead() {
+  // Busy with other work, the manager is not asked; the paint after that work starts again.
+  if (!FChart || !isVisible() || ManagerBusy()) return;
+  const QRect area = viewport()->rect();
+  const int rows = std::max(1, area.height() / CampZoomSteps[FZoom].RowHeight);
+  const int days = std::max(1, area.width() / CampZoomSteps[FZoom].DayWidth);
+  const int firstRow = std::max(rowAt(area.top()), 0);
+  const int firstDay = std::max(columnAt(area.left()), 1) - 1;
+  TCampTiles& tiles = FChart->Tiles();
+  // The free beds of the days in view first (the header waits for them), then of a page beyond
+  // the view each way, then the tiles there.
+  const int lastDay = std::min(firstDay + 2 * days, tiles.DayCount() - 1);
+  for (const int from : {firstDay, std::max(firstDay - days, 0)})
+    for (int day = from / TCampTiles::FreeDays * TCampTiles::FreeDays; day <= lastDay;
+         day += TCampTiles::FreeDays)
+      if (!tiles.FreeBedsKnown(day)) {
+        if (tiles.ReadFreeBeds(day)) {
+          horizontalHeader()->viewport()->update();
+          FReadAhead->start();
+        }
+        return;
+      }
+  if (tiles.LoadOneMissing(firstRow - rows, firstRow + 2 * rows, firstDay - days,
+                           firstDay + 2 * days))
+    FReadAhead->start();
+}
+
+bool TCampChartView::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FCorner && AEvent->type() == QEvent::Paint) {
+    PaintCorner(*FCorner);
+    return true;
+  }
+  return TGridView::eventFilter(AWatched, AEvent);
+}
+
+void TCampChartView::PaintCorner(QWidget& ACorner) {
+  // The corner heads the bed column and names the free-bed strip beside it.
+  QPainter painter(&ACorner);
+  const QRect area = ACorner.rect();
+  painter.fillRect(area, palette().color(QPalette::Button));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(area.topRight(), area.bottomRight());
+  painter.drawLine(area.bottomLeft(), area.bottomRight());
+  const int strip = FDayHeader->FreeStripHeight();
+  const QRect free(area.left(), area.bottom() - strip + 1, area.width(), strip);
+  painter.fillRect(free.adjusted(0, 0, -1, -1), QColor(236, 246, 236));
+  painter.setPen(palette().color(QPalette::ButtonText));
+  const QFontMetrics metrics(painter.font());
+  const QString bed = model() ? model()->headerData(0, Qt::Horizontal).toString() : QString();
+  painter.drawText(area.adjusted(2, 0, -2, -strip), Qt::AlignCenter,
+                   metrics.elidedText(bed, Qt::ElideRight, area.width() - 4));
+  painter.setPen(QColor(0, 100, 0));
+  painter.drawText(free, Qt::AlignCenter,
+                   metrics.elidedText(FFreeBedsCaption, Qt::ElideRight, area.width() - 4));
 }

@@ -1,54 +1,51 @@
 #pragma once
 
-#include <QDate>
-#include <QIdentityProxyModel>
-#include <QStyledItemDelegate>
-
 #include "forms/common/GridView.h"
 
-// The camp chart's view of the bed-by-day matrix: day headers with the date and the weekday
-// (today's in bold), cells centred; a day cell reads "name (status)" (as exports show it). The
-// stay of a cell comes through the matrix's typed roles (TRoomSearchDataSource).
-class TCampChartModel : public QIdentityProxyModel {
-  Q_OBJECT
- public:
-  explicit TCampChartModel(QObject* AParent = nullptr);
-  void SetFirstDay(const QDate& AFirstDay);
-  QDate DayOfColumn(int AColumn) const { return FFirstDay.addDays(AColumn - 1); }
+class QAbstractButton;
+class QTimer;
+class TCampChartModel;
+class TCampDayHeader;
 
-  QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
-  QVariant headerData(int ASection, Qt::Orientation AOrientation,
-                      int ARole = Qt::DisplayRole) const override;
-
- private:
-  QDate FFirstDay;
-  QStringList FWeekdays;  // Mon ... Sun, in the caption language
-};
-
-// The colour a reservation status is drawn in.
-QColor StatusColour(int AStatus);
-
-// Draws a day cell as the lodger's name over the status word, both in the status colour.
-class TCampCellDelegate : public QStyledItemDelegate {
-  Q_OBJECT
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
-             const QModelIndex& AIndex) const override;
-};
-
-// The chart grid: tall rows of bed days, any cells selectable, Enter on a cell and the context
-// menu (by mouse or by the menu key) reported with the cell they concern.
+// The chart grid: one row per bed, named in a frozen column on the left, one column per day; a
+// stay is one bar with its name written once. Any cells are selectable; Enter on a cell and the
+// context menu (by mouse, by the menu key, or on a bed's name) are reported with the cell they
+// concern. Ctrl with the wheel zooms (the page's zoom commands too). After each paint the parts of
+// the chart a page around the view are read ahead, one at a time between the user's events.
 class TCampChartView : public TGridView {
   Q_OBJECT
  public:
   explicit TCampChartView(QWidget* AParent = nullptr);
+  void SetChartModel(TCampChartModel* AModel);
+
+  int Zoom() const { return FZoom; }
+  // Clamped to the zoom steps; ZoomChanged tells when it changed.
+  void SetZoom(int AZoom);
+  // The bed column and every day of the period, whatever is in view, as the whole-period matrix
+  // reads them; day captions on one line.
+  TExportTable ExportTable(const QList<int>& AColumns) const override;
 
  signals:
   void CellActivated();
   void MenuRequested(const QPoint& AGlobalPos);
+  void ZoomChanged(int AZoom);
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  void ApplyZoom();
+  void ReadAhead();
+  void PaintCorner(QWidget& ACorner);
+
+  TCampChartModel* FChart = nullptr;
+  TCampDayHeader* FDayHeader;
+  QAbstractButton* FCorner;
+  QTimer* FReadAhead;
+  QString FFreeBedsCaption;
+  int FZoom = 0;
 };

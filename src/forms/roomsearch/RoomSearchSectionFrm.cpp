@@ -1,12 +1,19 @@
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QPushButton>
 
+#include "common/AppError.h"
+#include "common/IniFiles.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
+#include "forms/common/FormsLogging.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
@@ -15,11 +22,16 @@
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
 #include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartModel.h"
+#include "forms/roomsearch/StatusLegend.h"
 #include "operations/FrameManagerClasses.h"
 
 namespace {
 
 constexpr int ThisWeek = 2;
+// The zoom is kept with the page's column widths.
+const QString ZoomKey = QStringLiteral("ChartZoom");
+constexpr int ZoomButtonWidth = 76;
 
 }  // namespace
 
@@ -28,11 +40,15 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
                        QStringLiteral("Camp Search Center"), new TCampChartView, AParent),
       edtFrom(new TDateEdit(QStringLiteral("edtFrom"), this)),
       edtTo(new TDateEdit(QStringLiteral("edtTo"), this)),
+      cbbBlock(new QComboBox(this)),
       GridTable(static_cast<TCampChartView*>(MainGrid)),
       FChartModel(new TCampChartModel(this)),
       PopupMenu(new QMenu(this)) {
   HideRecordCommands();
   FPeriod = AddPeriodFields(edtFrom, edtTo);
+  cbbBlock->setObjectName(QStringLiteral("cbbBlock"));
+  AddFilterField(QStringLiteral("lblBlock"), QStringLiteral("&Block"), cbbBlock);
+  connect(cbbBlock, &QComboBox::activated, this, [this] { SearchAction->trigger(); });
 
   ReservationAction = NewAction(*this, QStringLiteral("ReservationAction"));
   ReservationEditAction = NewAction(*this, QStringLiteral("ReservationEditAction"));
@@ -49,6 +65,32 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   PopupMenu->addSeparator();
   PopupMenu->addAction(RoomEditAction);
 
+  ZoomInAction = NewAction(*this, QStringLiteral("ZoomInAction"));
+  ZoomOutAction = NewAction(*this, QStringLiteral("ZoomOutAction"));
+  ZoomInAction->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  ZoomOutAction->setShortcuts(QKeySequence::ZoomOut);
+  auto* zoom = new QHBoxLayout;
+  zoom->setSpacing(2);
+  for (const auto& [action, button] :
+       {std::pair{ZoomOutAction, "btnZoomOut"}, std::pair{ZoomInAction, "btnZoomIn"}}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QPushButton* zoomButton = NewActionButton(*grpGroups, QLatin1String(button), *action);
+    // Two side by side within the panel's width.
+    zoomButton->setMinimumWidth(ZoomButtonWidth);
+    zoom->addWidget(zoomButton);
+  }
+  grpGroups->layout()->addItem(zoom);
+  grpGroups->layout()->addWidget(NewStatusLegend(*grpGroups));
+  connect(ZoomInAction, &QAction::triggered, this,
+          [this] { GridTable->SetZoom(GridTable->Zoom() - 1); });
+  connect(ZoomOutAction, &QAction::triggered, this,
+          [this] { GridTable->SetZoom(GridTable->Zoom() + 1); });
+  connect(GridTable, &TCampChartView::ZoomChanged, this, [this](int AZoom) {
+    LogErrorAndGoOn(lcForms, "Chart zoom not kept:", [&] {
+      WriteColumnWidths(objectName(), {ZoomKey}, {AZoom});
+    });
+  });
+
   connect(ReservationAction, &QAction::triggered, this,
           Guarded([this] { ReservationActionExecute(); }));
   connect(ReservationEditAction, &QAction::triggered, this,
@@ -62,17 +104,15 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
 }
 
 TRoomSearchSectionForm::~TRoomSearchSectionForm() {
-  FChartModel->setSourceModel(nullptr);
   FormDestroy();
 }
 
 void TRoomSearchSectionForm::InitialInstance() {
   PopupMenu->setFont(DefaultFont());
   FPeriod->Connect(true, ThisWeek);
-  FRoomSearchList = std::make_unique<TRoomSearchList>();
-  FRoomSearchDS = std::make_unique<TRoomSearchDataSource>(FRoomSearchList.get());
-  FChartModel->setSourceModel(FRoomSearchDS.get());
   SetUpGrid(FChartModel, {QStringLiteral("colRoom")}, {}, 0);
+  GridTable->SetChartModel(FChartModel);
+  GridTable->SetZoom(ReadColumnWidths(objectName(), {ZoomKey}, 0).value(0));
   SetCaptions();
   ReservationAction->setEnabled(true);
   UpdateActions();
@@ -86,6 +126,8 @@ void TRoomSearchSectionForm::SetCaptions() {
       {CheckInAction, "&Check In"},
       {CheckOutAction, "Check &Out"},
       {RoomEditAction, "E&dit Camp Details"},
+      {ZoomOutAction, "Zoom o&ut"},
+      {ZoomInAction, "Zoom &in"},
   };
   for (const auto& [action, text] : actions)
     action->setText(GetComponentCaption(*this, *action, QLatin1String(text)));
@@ -94,35 +136,70 @@ void TRoomSearchSectionForm::SetCaptions() {
 void TRoomSearchSectionForm::RefreshSection() {
   if (!FPeriod->InOrder()) return;
   FFromDate = edtFrom->date();
-  FRoomSearchDS->SetDayCount(int(edtFrom->date().daysTo(edtTo->date())) + 1);
-  FChartModel->SetFirstDay(FFromDate);
-  RefreshWaiting(
-      *FRoomSearchList, QStringLiteral("Loading the chart..."),
-      [from = DateToDateTime(edtFrom->date()), to = DateToDateTime(edtTo->date())](
-          TRoomSearchList& AList) { FrameManager->RefreshRoomSearchList(AList, from, to); });
+  // The bed rows only: the days are read as the view reaches them, so every refresh (also after
+  // a save at another desk) shows what the database holds now.
+  auto beds = std::make_unique<TRoomSearchList>();
+  try {
+    WaitForManager(QStringLiteral("Loading the chart..."),
+                   [&] { FrameManager->RefreshRoomSearchList(*beds, 0, 0); });
+  } catch (...) {
+    FChartModel->SetPeriod(std::make_unique<TRoomSearchList>(), FFromDate, 0);
+    throw;
+  }
+  ApplyBlockFilter(beds);
+  FChartModel->SetPeriod(std::move(beds), FFromDate,
+                         int(edtFrom->date().daysTo(edtTo->date())) + 1);
   GridTable->FocusFirstRow();
   UpdateActions();
 }
 
-const TRoomSearch* TRoomSearchSectionForm::SelectedRow() const {
-  const int row = GridTable->currentIndex().row();
-  return row >= 0 && row < FRoomSearchList->Count() ? FRoomSearchList->Items(row) : nullptr;
+void TRoomSearchSectionForm::ApplyBlockFilter(std::unique_ptr<TRoomSearchList>& ABeds) {
+  const QString chosen = cbbBlock->currentIndex() > 0 ? cbbBlock->currentText() : QString();
+  QStringList blocks;
+  for (const auto& bed : *ABeds) blocks += bed->BlockNo;
+  blocks.removeDuplicates();
+  blocks.sort(Qt::CaseInsensitive);
+  const QSignalBlocker quiet(cbbBlock);
+  cbbBlock->clear();
+  cbbBlock->addItem(
+      Caption(objectName(), QStringLiteral("AllBlocks"), QStringLiteral("All blocks")));
+  cbbBlock->addItems(blocks);
+  // A block gone since (its rooms deleted) shows all beds again.
+  cbbBlock->setCurrentIndex(chosen.isEmpty() ? 0 : int(blocks.indexOf(chosen)) + 1);
+  if (cbbBlock->currentIndex() == 0) return;
+  auto shown = std::make_unique<TRoomSearchList>();
+  for (const auto& bed : *ABeds)
+    if (bed->BlockNo == chosen) {
+      auto row = std::make_unique<TRoomSearch>();
+      row->BedID = bed->BedID;
+      row->RoomID = bed->RoomID;
+      row->Bed = bed->Bed;
+      row->BlockNo = bed->BlockNo;
+      row->RoomNo = bed->RoomNo;
+      shown->Add(std::move(row));
+    }
+  ABeds = std::move(shown);
 }
 
-const TSearchCell* TRoomSearchSectionForm::FocusedCell() const {
-  const TRoomSearch* row = SelectedRow();
-  const int day = GridTable->currentIndex().column() - 1;
-  return row && day >= 0 && day < row->Cells.Count() ? row->Cells.Items(day) : nullptr;
+const TRoomSearch* TRoomSearchSectionForm::SelectedRow() const {
+  return FChartModel->Bed(GridTable->currentIndex().row());
+}
+
+bool TRoomSearchSectionForm::FocusOnDay() const {
+  return SelectedRow() && GridTable->currentIndex().column() >= 1;
+}
+
+std::optional<TSearchCell> TRoomSearchSectionForm::FocusedStay() const {
+  const QModelIndex at = GridTable->currentIndex();
+  return FChartModel->Stay(at.row(), at.column());
 }
 
 void TRoomSearchSectionForm::UpdateActions() {
-  if (!FRoomSearchList) return;
-  const TSearchCell* cell = FocusedCell();
-  const bool booked = cell && !cell->ReservationID.isEmpty();
-  ReservationEditAction->setEnabled(booked);
+  const std::optional<TSearchCell> stay = FocusedStay();
+  ReservationEditAction->setEnabled(stay.has_value());
   CheckInAction->setEnabled(
-      booked && (cell->ReservationStatus == rsNew || cell->ReservationStatus == rsConfirmed));
-  CheckOutAction->setEnabled(booked && cell->ReservationStatus == rsCheckIn);
+      stay && (stay->ReservationStatus == rsNew || stay->ReservationStatus == rsConfirmed));
+  CheckOutAction->setEnabled(stay && stay->ReservationStatus == rsCheckIn);
   RoomEditAction->setEnabled(SelectedRow() != nullptr);
 }
 
@@ -135,7 +212,7 @@ void TRoomSearchSectionForm::CellActivated() {
   // Enter opens the stay under the cell, or books the free bed from that day.
   if (ReservationEditAction->isEnabled())
     ReservationEditAction->trigger();
-  else if (FocusedCell())
+  else if (FocusOnDay())
     ReservationAction->trigger();
 }
 
@@ -155,11 +232,10 @@ bool TRoomSearchSectionForm::SelectedRun(int& ARow, int& AFirstColumn, int& ALas
 void TRoomSearchSectionForm::ReservationActionExecute() {
   TReservation reservation;
   int row = 0, first = 0, last = 0;
-  const TSearchCell* cell = FocusedCell();
   if (SelectedRun(row, first, last))
-    EditReservation(reservation, FRoomSearchList->Items(row), FChartModel->DayOfColumn(first),
+    EditReservation(reservation, FChartModel->Bed(row), FChartModel->DayOfColumn(first),
                     FChartModel->DayOfColumn(last).addDays(1));
-  else if (cell && cell->ReservationID.isEmpty()) {
+  else if (FocusOnDay() && !FocusedStay()) {
     const QDate day = FChartModel->DayOfColumn(GridTable->currentIndex().column());
     EditReservation(reservation, SelectedRow(), day, day.addDays(1));
   } else
@@ -193,15 +269,21 @@ void TRoomSearchSectionForm::EditReservation(TReservation& AReservation,
 }
 
 void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) {
-  for (int row = 0; row < FRoomSearchList->Count(); ++row) {
-    const TRoomSearch& bed = *FRoomSearchList->Items(row);
-    if (bed.BedID != AReservation.BedID) continue;
-    int column = bed.Cells.Count();
-    for (int day = 0; day < bed.Cells.Count(); ++day)
-      if (bed.Cells.Items(day)->ReservationID == AReservation.ID) {
+  for (int row = 0; row < FChartModel->rowCount(); ++row) {
+    if (FChartModel->Bed(row)->BedID != AReservation.BedID) continue;
+    // The stay's first day in the period, found from its dates so that only its own part of the
+    // chart is read; a stay outside the period leaves the focus on the last day.
+    const int days = FChartModel->columnCount() - 1;
+    const int arrival = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckInDate)));
+    const int departure = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckOutDate)));
+    int column = days;
+    for (int day = std::max(arrival, 0); day < std::min(departure, days); ++day) {
+      const std::optional<TSearchCell> stay = FChartModel->Stay(row, day + 1);
+      if (stay && stay->ReservationID == AReservation.ID) {
         column = day + 1;
         break;
       }
+    }
     const QModelIndex index = GridTable->model()->index(row, column);
     GridTable->setCurrentIndex(index);
     GridTable->scrollTo(index);
@@ -211,9 +293,9 @@ void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) 
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {
-  const TSearchCell* cell = FocusedCell();
-  if (!cell || cell->ReservationID.isEmpty()) return;
-  if (!FrameManager->CheckInReservationByID(cell->ReservationID)) {
+  const std::optional<TSearchCell> stay = FocusedStay();
+  if (!stay) return;
+  if (!FrameManager->CheckInReservationByID(stay->ReservationID)) {
     // The manager keeps the reason to itself; the user must not think it was done.
     ShowInfoDialog(Caption(objectName(), QStringLiteral("CheckInFailed"),
                            QStringLiteral("The lodger could not be checked in. Please search "
@@ -226,9 +308,9 @@ void TRoomSearchSectionForm::CheckInActionExecute() {
 }
 
 void TRoomSearchSectionForm::CheckOutActionExecute() {
-  const TSearchCell* cell = FocusedCell();
-  if (!cell || cell->ReservationID.isEmpty()) return;
-  const QString id = cell->ReservationID;
+  const std::optional<TSearchCell> stay = FocusedStay();
+  if (!stay) return;
+  const QString id = stay->ReservationID;
   FrameManager->CheckOutReservationByID(id);
   // Check-out keeps its reason to itself; the stored status tells whether it was done.
   if (FrameManager->ReservationStatusByID(id) != rsCheckOut) {

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 #include "forms/common/ListSectionFrm.h"
 #include "records/RoomSearchDSClasses.h"
 
+class QComboBox;
 class QMenu;
 class TCampChartModel;
 class TCampChartView;
@@ -35,7 +37,9 @@ class TRoomSearchSectionForm : public TListSectionForm {
 
  private:
   const TRoomSearch* SelectedRow() const;
-  const TSearchCell* FocusedCell() const;
+  // Whether the focus is on a day (not the bed column), and the stay there.
+  bool FocusOnDay() const;
+  std::optional<TSearchCell> FocusedStay() const;
   void ShowMenu(const QPoint& AGlobalPos);
   void CellActivated();
   void ReservationActionExecute();
@@ -50,9 +54,12 @@ class TRoomSearchSectionForm : public TListSectionForm {
   // The days selected on one bed's row, when they are a run without gaps.
   bool SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const;
   void FocusReservation(const TReservation& AReservation);
+  // Offers the blocks of ABeds, keeping the one chosen, and leaves only its beds in ABeds.
+  void ApplyBlockFilter(std::unique_ptr<TRoomSearchList>& ABeds);
 
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
+  QComboBox* cbbBlock;  // the block whose beds the chart shows; the first entry shows all
   TPeriodFields* FPeriod;
   TCampChartView* GridTable;
   TCampChartModel* FChartModel;
@@ -62,7 +69,7 @@ class TRoomSearchSectionForm : public TListSectionForm {
   QAction* CheckInAction;
   QAction* CheckOutAction;
   QAction* RoomEditAction;
+  QAction* ZoomInAction;
+  QAction* ZoomOutAction;
   QDate FFromDate;
-  std::unique_ptr<TRoomSearchList> FRoomSearchList;
-  std::unique_ptr<TRoomSearchDataSource> FRoomSearchDS;
 };

@@ -1,0 +1,51 @@
+#include "forms/roomsearch/StatusLegend.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include "forms/roomsearch/CampBars.h"
+#include "records/ReservationDSClasses.h"
+
+namespace {
+
+QLabel* Swatch(QWidget& AParent, const QColor& AColour) {
+  QPixmap picture(14, 10);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.fillRect(picture.rect(), AColour);
+  auto* label = new QLabel(&AParent);
+  label->setPixmap(picture);
+  return label;
+}
+
+}  // namespace
+
+QWidget* NewStatusLegend(QWidget& AParent) {
+  auto* legend = new QWidget(&AParent);
+  legend->setObjectName(QStringLiteral("StatusLegend"));
+  auto* layout = new QGridLayout(legend);
+  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setHorizontalSpacing(4);
+  layout->setVerticalSpacing(2);
+  const auto word = [](int AStatus) { return ReservationStatusText(AStatus); };
+  // Two keys a line (the longest alone), so the panel stays short and narrow.
+  const struct {
+    int Status;
+    QString Text;
+    int Row, Column, Span;
+  } keys[] = {
+      {rsNew, word(rsNew) + QStringLiteral(", ") + word(rsCancel), 0, 0, 3},
+      {rsConfirmed, word(rsConfirmed), 1, 0, 1},
+      {rsCheckIn, word(rsCheckIn), 1, 2, 1},
+      {rsCheckOut, word(rsCheckOut), 2, 0, 1},
+  };
+  for (const auto& key : keys) {
+    layout->addWidget(Swatch(*legend, StatusColour(key.Status)), key.Row, key.Column);
+    layout->addWidget(new QLabel(key.Text, legend), key.Row, key.Column + 1, 1, key.Span);
+  }
+  layout->setColumnStretch(1, 1);
+  layout->setColumnStretch(3, 1);
+  return legend;
+}

@@ -1,0 +1,189 @@
+// The camp chart's drawing and reading: bars named once, the frozen bed column, zoom, the
+// free-bed strip and the parts of the chart read near the view.
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "FormsTestSupport.h"
+#include "TwoBedCamp.h"
+#include "forms/roomsearch/CampBars.h"
+#include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartModel.h"
+#include "forms/roomsearch/CampChartZoom.h"
+#include "forms/roomsearch/RoomSearchSectionFrm.h"
+
+namespace {
+
+const QDate Monday(2026, 3, 2);
+
+// The size the main window gives the page at 1280x800.
+const QSize PageAt1280x800(1280, 655);
+
+}  // namespace
+
+class TCampChartTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    FSession = std::make_unique<TCampSession>();
+    FSession->Start();
+    FSession->LogIn();
+    FCamp = MakeTwoBedCamp(*FSession);
+  }
+  void cleanup() {
+    FPage.reset();
+    QCOMPARE(QueuedModalAnswers(), 0);
+    FSession.reset();
+  }
+
+  // Each stay in view is named once, on its bar: at its first day, or at the view's left edge
+  // when that day is scrolled off; two stays that meet are two bars.
+  void barsNameEachStayOnce_data() {
+    QTest::addColumn<int>("ScrolledDays");
+    QTest::addColumn<QStringList>("Bed1");
+    QTest::addColumn<QStringList>("Bed2");
+    QTest::addColumn<bool>("AnnStartsOff");
+    QTest::newRow("from the first day")
+        << 0 << QStringList{"Ann"} << QStringList{"Bo", "Ann"} << false;
+    QTest::newRow("starts scrolled off") << 4 << QStringList{"Ann"} << QStringList{"Ann"} << true;
+  }
+  void barsNameEachStayOnce() {
+    QFETCH(int, ScrolledDays);
+    QFETCH(QStringList, Bed1);
+    QFETCH(QStringList, Bed2);
+    QFETCH(bool, AnnStartsOff);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Monday.addDays(2), Monday.addDays(12));
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed2, Monday, Monday.addDays(2), rsCheckIn);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed2, Monday.addDays(2), Monday.addDays(6));
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(20));
+    chart.horizontalScrollBar()->setValue(ScrolledDays * chart.columnWidth(1));
+    QMap<int, QStringList> names;
+    for (const TBarLabel& label : BarLabels(chart)) {
+      names[label.Row] += label.Name;
+      QVERIFY(chart.viewport()->rect().contains(label.Rect.topLeft()));
+      if (label.Name == u"Ann" && label.Row == 0) QCOMPARE(label.Rect.left() == 0, AnnStartsOff);
+    }
+    QCOMPARE(names.value(0), Bed1);
+    QCOMPARE(names.value(1), Bed2);
+  }
+
+  // Scrolled to the period's last day, each row still names its bed at the left.
+  void bedColumnStaysWhileDaysScroll() {
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(60));
+    const QRect bedColumn = chart.verticalHeader()->geometry();
+    QScrollBar& across = *chart.horizontalScrollBar();
+    across.setValue(across.maximum());
+    QVERIFY(across.value() > 0);
+    QCOMPARE(chart.verticalHeader()->geometry(), bedColumn);
+    QVERIFY(chart.verticalHeader()->isVisible());
+    QVERIFY(bedColumn.right() < chart.viewport()->geometry().left());
+    QCOMPARE(chart.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("A-101-2"));
+    QVERIFY(chart.isColumnHidden(0));  // not named twice
+  }
+
+  // Zoom stops at its ends, answers Ctrl with the wheel and the page's keys, fits at least 35
+  // beds by 40 days at its smallest, and is kept for the next start.
+  void zoomLimitsAndKeeping() {
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(60));
+    chart.SetZoom(-3);
+    QCOMPARE(chart.rowHeight(0), 50);
+    QCOMPARE(chart.columnWidth(1), 100);
+    QWheelEvent wheel(QPointF(50, 50), chart.viewport()->mapToGlobal(QPointF(50, 50)), {},
+                      QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart.viewport(), &wheel);
+    QCOMPARE(chart.Zoom(), 1);
+    chart.SetZoom(CampZoomCount + 5);
+    QCOMPARE(chart.Zoom(), CampZoomCount - 1);
+    QVERIFY(chart.rowHeight(0) <= 18);
+    QVERIFY(chart.columnWidth(1) <= 24);
+    QVERIFY(chart.viewport()->height() / chart.rowHeight(0) >= 35);
+    QVERIFY(chart.viewport()->width() / chart.columnWidth(1) >= 40);
+    FPage->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FPage.get()));
+    chart.setFocus();
+    QTest::keyClick(&chart, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(chart.Zoom(), CampZoomCount - 2);
+    FPage.reset();
+    QCOMPARE(ShowChart(Monday, Monday.addDays(6)).Zoom(), CampZoomCount - 2);
+  }
+
+  // The strip above the days counts, each night, the beds the free-bed list offers for it.
+  void freeBedStripAgreesWithTheFreeBedList() {
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Monday.addDays(1), Monday.addDays(4), rsCheckIn);
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed2, Monday.addDays(3), Monday.addDays(5), rsCheckOut);
+    TRoom other = SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 2);
+    Reserve(*FSession, FCamp.Bo, other, 1, Monday, Monday.addDays(2));
+    // A bed cut from its room while its nights stay on record is no bed to count.
+    Reserve(*FSession, FCamp.Ann, other, 2, Monday.addDays(4), Monday.addDays(6));
+    other.BedNum = 1;
+    FSession->Manager().InsertOrUpdateRoom(other);
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    // Counted between the user's events, after the rows are painted.
+    QTRY_VERIFY(
+        chart.model()->headerData(7, Qt::Horizontal, TCampChartModel::FreeBedsRole).isValid());
+    QSet<int> counts;
+    for (int column = 1; column <= 7; ++column) {
+      const QDate night = Monday.addDays(column - 1);
+      TBedList free;
+      FSession->Manager().RefreshRoomSelectList(free, DateToDateTime(night),
+                                                DateToDateTime(night.addDays(1)), {}, {});
+      QCOMPARE(chart.model()->headerData(column, Qt::Horizontal, TCampChartModel::FreeBedsRole),
+               QVariant(free.Count()));
+      counts += free.Count();
+    }
+    QVERIFY(counts.size() > 2);  // the nights differ, so a fixed count would not pass
+  }
+
+  // The block filter shows the chosen block's beds only, and every bed again on "All blocks".
+  void blockFilterShowsItsBeds() {
+    SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 1);
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    auto& block = Child<QComboBox>(*FPage, QStringLiteral("cbbBlock"));
+    QCOMPARE(block.count(), 3);
+    for (const auto& [entry, beds] : {std::pair{2, QStringList{"B-7-1"}},
+                                      std::pair{0, QStringList{"A-101-1", "A-101-2", "B-7-1"}}}) {
+      block.setCurrentIndex(entry);
+      emit block.activated(entry);
+      QStringList shown;
+      for (int row = 0; row < chart.model()->rowCount(); ++row)
+        shown += chart.model()->headerData(row, Qt::Vertical).toString();
+      QCOMPARE(shown, beds);
+    }
+  }
+
+  // A stay saved elsewhere after the chart read its days shows at the next refresh, which the
+  // page's search and the other desks' notice both run.
+  void savedElsewhereShowsAfterRefresh() {
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(40));
+    const QModelIndex day = chart.model()->index(0, 3);
+    QVERIFY(!day.data().isValid());
+    QVERIFY(day.data(TCampChartModel::LoadedRole).toBool());
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed1, Monday.addDays(2), Monday.addDays(4));
+    FPage->RefreshSection();
+    QCOMPARE(chart.model()->index(0, 3).data().toString(), QStringLiteral("Bo (Confirmed)"));
+    QCOMPARE(chart.model()->index(0, 5).data(), QVariant());
+  }
+
+ private:
+  TCampChartView& ShowChart(const QDate& AFrom, const QDate& ATo) {
+    FPage = CreateSectionForm<TRoomSearchSectionForm>();
+    FPage->resize(PageAt1280x800);
+    FPage->show();
+    Child<QDateEdit>(*FPage, QStringLiteral("edtFrom")).setDate(AFrom);
+    Child<QDateEdit>(*FPage, QStringLiteral("edtTo")).setDate(ATo);
+    FPage->RefreshSection();
+    TCampChartView& chart = Child<TCampChartView>(*FPage, QStringLiteral("GridTable"));
+    chart.viewport()->repaint();
+    return chart;
+  }
+
+  std::unique_ptr<TCampSession> FSession;
+  std::unique_ptr<TRoomSearchSectionForm> FPage;
+  TTwoBedCamp FCamp;
+};
+
+HALVERN_FORMS_TEST_MAIN(TCampChartTest)
+#include "CampChartTest.moc"
