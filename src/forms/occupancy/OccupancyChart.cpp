@@ -7,7 +7,7 @@
 #include <QValueAxis>
 #include <functional>
 
-#include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampBars.h"
 #include "records/ReservationDSClasses.h"
 
 TOccupancyChartView::TOccupancyChartView(QWidget* AParent) : QChartView(AParent) {
