@@ -350,8 +350,7 @@ void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
     TCompanyNightsList companies;
     THeadcountList headcount;
     const double own = MedianMs([&] {
-      AManager.RefreshOccupancyDays(days, first, last);
-      AManager.RefreshCompanyNights(companies, first, last);
+      AManager.RefreshOccupancy(days, &companies, first, last);
       AManager.RefreshHeadcount(headcount);
     });
     Report("Occupancy page, the sixth month", screen, own, 300);

@@ -48,7 +48,7 @@ TEST(MoveDemoCamp, EveryRowAndEveryViewArriveOnTheServer) {
   const QString server = ServerConnectionAs(NewServerDatabase());
   ResetServerDatabase(server, true);
   const QList<TTableCount> counts = MoveCampToServer(file, server, TServerRoles());
-  ASSERT_EQ(counts.size(), 10);
+  ASSERT_EQ(counts.size(), CampTableColumns().size());
   for (const TTableCount& count : counts)
     EXPECT_EQ(count.Target, count.Source) << count.Table.toStdString();
   // A second move into the same database is refused, and changes nothing.

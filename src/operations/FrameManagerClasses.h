@@ -89,11 +89,12 @@ class TFrameManager {
   // The live beds out of service on some night of [AFromDay, AToDay).
   QSet<QString> BedsOutOfService(int AFromDay, int AToDay);
 
-  // The camp's occupancy, night by night from AFirstDay to ALastDay: its live beds, the stays on
-  // them by status (one pass over the occupation rows), and its beds out of service.
-  void RefreshOccupancyDays(TOccupancyDayList& AList, int AFirstDay, int ALastDay);
-  // Each company's bed-nights in the period, counted as the daily accommodation report marks them.
-  void RefreshCompanyNights(TCompanyNightsList& AList, int AFirstDay, int ALastDay);
+  // The camp's occupancy, night by night from AFirstDay to ALastDay, in one pass over the
+  // occupation rows: its live beds, the stays on them by status, and its beds out of service;
+  // with ACompanies, each company's bed-nights, counted as the daily accommodation report marks
+  // them (what a company is billed on).
+  void RefreshOccupancy(TOccupancyDayList& ADays, TCompanyNightsList* ACompanies, int AFirstDay,
+                        int ALastDay);
   // The checked-in lodgers, by block and bed.
   void RefreshHeadcount(THeadcountList& AList);
 

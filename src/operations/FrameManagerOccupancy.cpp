@@ -1,55 +1,125 @@
 #include <QHash>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
 
-void TFrameManager::RefreshOccupancyDays(TOccupancyDayList& AList, int AFirstDay, int ALastDay) {
-  TOccupancyDayList::TUpdate bracket(AList);
-  AList.Clear();
+namespace {
+
+// Numbers the identifiers read from one result, so that later results' rows find them by their
+// text views without copying them.
+class TIdNumbers {
+ public:
+  int Add(std::string_view AID) {
+    const auto found = FNumbers.find(AID);
+    if (found != FNumbers.end()) return found->second;
+    FTexts.emplace_back(AID);
+    return FNumbers.emplace(FTexts.back(), int(FNumbers.size())).first->second;
+  }
+  // -1 when AID was not added.
+  int Find(std::string_view AID) const {
+    const auto found = FNumbers.find(AID);
+    return found == FNumbers.end() ? -1 : found->second;
+  }
+  int Count() const { return int(FNumbers.size()); }
+
+ private:
+  std::deque<std::string> FTexts;  // never moved: the map's keys view them
+  std::unordered_map<std::string_view, int> FNumbers;
+};
+
+}  // namespace
+
+void TFrameManager::RefreshOccupancy(TOccupancyDayList& ADays, TCompanyNightsList* ACompanies,
+                                     int AFirstDay, int ALastDay) {
+  TOccupancyDayList::TUpdate bracket(ADays);
+  ADays.Clear();
+  if (ACompanies) ACompanies->Clear();
   if (ALastDay < AFirstDay) return;
   OpenMainQuery(QStringLiteral("Select ID, RoomID From Bed Where IsDelete = 0 "));
   QHash<QString, int> bedsOfRoom;
-  QSet<QString> liveBeds;
+  TIdNumbers liveBeds;
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    liveBeds.insert(FMainQuery.StringAt(0));
+    liveBeds.Add(FMainQuery.TextAt(0));
     ++bedsOfRoom[FMainQuery.StringAt(1)];
   }
   std::vector<TOccupancyDay*> days;
   for (int day = AFirstDay; day <= ALastDay; ++day) {
     auto line = std::make_unique<TOccupancyDay>();
     line->Day = DateTimeToDate(day);
-    line->Beds = liveBeds.size();
+    line->Beds = liveBeds.Count();
     days.push_back(line.get());
-    AList.Add(std::move(line));
+    ADays.Add(std::move(line));
   }
-  const auto dayOf = [&](TDateTime AValue) -> TOccupancyDay* {
-    const int index = DateTimeDays(AValue) - AFirstDay;
-    return index >= 0 && index < int(days.size()) ? days[size_t(index)] : nullptr;
-  };
 
-  // The stays on live beds; a cut bed's nights are no longer the camp's beds.
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.OccupationDate, O.ReservationStatus, Count(*) "
-                                          "As Beds From RoomOccupation O, Bed B Where O.IsDelete "
-                                          "= 0 And B.IsDelete = 0 And B.ID = O.BedID And "
-                                          "O.OccupationDate Between %s And %s Group By "
-                                          "O.OccupationDate, O.ReservationStatus "))
+  // A company's lodgers, and the rooms a report line can name (any room, as the report joins).
+  TIdNumbers guests;
+  std::vector<QString> companyOfGuest;
+  TIdNumbers rooms;
+  if (ACompanies) {
+    OpenMainQuery(QStringLiteral("Select ID, Company From Guest "));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+      if (guests.Add(FMainQuery.TextAt(0)) == int(companyOfGuest.size()))
+        companyOfGuest.push_back(FMainQuery.StringAt(1));
+    OpenMainQuery(QStringLiteral("Select ID From Room "));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) rooms.Add(FMainQuery.TextAt(0));
+  }
+  // By the company's case-folded name, which also gives their order.
+  std::map<QString, std::unique_ptr<TCompanyNights>> companies;
+  std::unordered_set<quint64> marked;  // room, lodger and night of each report mark
+
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select OccupationDate, ReservationStatus, BedID, "
+                                          "RoomID, GuestID From RoomOccupation Where IsDelete = 0 "
+                                          "And OccupationDate Between %s And %s "))
                     .Literal(DateLiteral(AFirstDay))
                     .Literal(DateLiteral(ALastDay)));
+  std::string_view lastDate;
+  int index = -1;
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    TOccupancyDay* day = dayOf(FMainQuery.DateTimeAt(0));
-    if (!day) continue;
-    const int beds = FMainQuery.IntegerAt(2);
-    switch (FMainQuery.IntegerAt(1)) {
-      case rsCheckIn:
-        day->CheckedIn += beds;
-        break;
-      case rsCheckOut:
-        day->CheckedOut += beds;
-        break;
-      default:
-        day->Reserved += beds;
+    const std::string_view date = FMainQuery.TextAt(0);
+    if (date != lastDate) {
+      lastDate = date;
+      index = DateTimeDays(FMainQuery.DateTimeAt(0)) - AFirstDay;
     }
+    if (index < 0 || index >= int(days.size())) continue;
+    TOccupancyDay& day = *days[size_t(index)];
+    const int status = FMainQuery.IntegerAt(1);
+    // A cut bed's nights are no longer the camp's beds.
+    if (liveBeds.Find(FMainQuery.TextAt(2)) >= 0) {
+      if (status == rsCheckIn)
+        ++day.CheckedIn;
+      else if (status == rsCheckOut)
+        ++day.CheckedOut;
+      else
+        ++day.Reserved;
+    }
+    if (!ACompanies || (status != rsConfirmed && status != rsCheckIn && status != rsCheckOut))
+      continue;
+    const int room = rooms.Find(FMainQuery.TextAt(3));
+    const int guest = guests.Find(FMainQuery.TextAt(4));
+    if (room < 0 || guest < 0) continue;
+    // A lodger holding two beds of one room on a night has one mark that night.
+    const quint64 mark =
+        (quint64(room) * quint64(guests.Count()) + quint64(guest)) * quint64(days.size()) +
+        quint64(index);
+    if (!marked.insert(mark).second) continue;
+    const QString& name = companyOfGuest[size_t(guest)];
+    std::unique_ptr<TCompanyNights>& company = companies[name.toCaseFolded()];
+    if (!company) {
+      company = std::make_unique<TCompanyNights>();
+      company->Company = name;
+    }
+    ++company->Nights;
+  }
+  if (ACompanies) {
+    TCompanyNightsList::TUpdate companiesBracket(*ACompanies);
+    for (auto& [name, company] : companies) ACompanies->Add(std::move(company));
   }
 
   OpenMainQuery(TSqlFormat(QStringLiteral("Select RoomID, BedID, FromDate, ToDate From "
@@ -58,36 +128,12 @@ void TFrameManager::RefreshOccupancyDays(TOccupancyDayList& AList, int AFirstDay
                     .Literal(DateLiteral(ALastDay))
                     .Literal(DateLiteral(AFirstDay)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const QString bed = FMainQuery.StringAt(1);
+    const std::string_view bed = FMainQuery.TextAt(1);
     const int beds =
-        bed.isEmpty() ? bedsOfRoom.value(FMainQuery.StringAt(0)) : liveBeds.contains(bed);
+        bed.empty() ? bedsOfRoom.value(FMainQuery.StringAt(0)) : int(liveBeds.Find(bed) >= 0);
     const int first = std::max(AFirstDay, DateTimeDays(FMainQuery.DateTimeAt(2)));
     const int last = std::min(ALastDay, DateTimeDays(FMainQuery.DateTimeAt(3)));
-    for (int d = first; d <= last; ++d) dayOf(d)->OutOfService += beds;
-  }
-}
-
-void TFrameManager::RefreshCompanyNights(TCompanyNightsList& AList, int AFirstDay, int ALastDay) {
-  TCompanyNightsList::TUpdate bracket(AList);
-  AList.Clear();
-  // A lodger holding two beds of one room on a night has one mark that night, as on the report.
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral(
-                     "Select G.Company, Count(*) As Nights From (Select Distinct RoomID, GuestID, "
-                     "OccupationDate From RoomOccupation Where IsDelete = 0 And OccupationDate "
-                     "Between %s And %s And (ReservationStatus = %d Or ReservationStatus = %d Or "
-                     "ReservationStatus = %d)) As X, Room As R, Guest As G Where X.RoomID = R.ID "
-                     "And X.GuestID = G.ID Group By G.Company Order By G.Company "))
-          .Literal(DateLiteral(AFirstDay))
-          .Literal(DateLiteral(ALastDay))
-          .Int(rsConfirmed)
-          .Int(rsCheckIn)
-          .Int(rsCheckOut));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    auto line = std::make_unique<TCompanyNights>();
-    line->Company = FMainQuery.StringAt(0);
-    line->Nights = FMainQuery.IntegerAt(1);
-    AList.Add(std::move(line));
+    for (int d = first; d <= last; ++d) days[size_t(d - AFirstDay)]->OutOfService += beds;
   }
 }
 

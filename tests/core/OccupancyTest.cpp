@@ -122,7 +122,8 @@ TEST_F(Occupancy, TheFiguresOfAMonthAndTheBedNightsOfEachCompany) {
   FManager->InsertOrUpdateRoom(FRoomB);
 
   TOccupancyDayList days;
-  FManager->RefreshOccupancyDays(days, Day(march), Day(QDate(2025, 3, 31)));
+  TCompanyNightsList companies;
+  FManager->RefreshOccupancy(days, &companies, Day(march), Day(QDate(2025, 3, 31)));
   ASSERT_EQ(days.Count(), 31);
   for (const auto& day : days) {
     const int d = day->Day.day();
@@ -136,8 +137,6 @@ TEST_F(Occupancy, TheFiguresOfAMonthAndTheBedNightsOfEachCompany) {
   }
 
   // A company is billed on what the report marks: confirmed, checked in or out; New is not yet.
-  TCompanyNightsList companies;
-  FManager->RefreshCompanyNights(companies, Day(march), Day(QDate(2025, 3, 31)));
   TReportList report;
   FManager->RefreshDailyAccommodationReport(report, DateToDateTime(march),
                                             DateToDateTime(QDate(2025, 3, 31)) + 0.99999, {});

@@ -17,9 +17,10 @@
 
 namespace {
 
-const char* const SectionButtons[] = {"barHome", "barReservation", "barRoomSearchCenter",
-                                      "barRoom", "barGuest",       "barDailyAccommodationReport",
-                                      "barStaff"};
+const char* const SectionButtons[] = {
+    "barHome",      "barReservation", "barRoomSearchCenter",
+    "barRoom",      "barGuest",       "barDailyAccommodationReport",
+    "barOccupancy", "barStaff"};
 
 // A page that remembers how often it was refreshed, and can fail its next refresh.
 class TProbeSection : public TSectionBaseForm {
@@ -82,8 +83,9 @@ class TMainFormTest : public QObject {
     QCOMPARE(names,
              (QStringList{"AboutAction", "AdminAction", "BackupDBAction", "ChangePasswordAction",
                           "CommonOptionAction", "DailyAccommodationReportAction", "GuestAction",
-                          "HelpAction", "HomeAction", "RefreshAction", "ReservationAction",
-                          "RestoreDBAction", "RoomAction", "RoomSearchCenterAction"}));
+                          "HelpAction", "HomeAction", "OccupancyAction", "RefreshAction",
+                          "ReservationAction", "RestoreDBAction", "RoomAction",
+                          "RoomSearchCenterAction"}));
     for (const QAction* action : actions) QVERIFY(!action->isEnabled());
     QVERIFY(FLog.isEmpty());
     Show();
@@ -94,7 +96,7 @@ class TMainFormTest : public QObject {
   void firstShowBuildsEveryPageAndShowsHome() {
     Show();
     QCOMPARE(FLog, (QStringList{"create Page0", "create Page1", "create Page2", "create Page3",
-                                "create Page4", "create Page5", "create Page6"}));
+                                "create Page4", "create Page5", "create Page6", "create Page7"}));
     QCOMPARE(FForm->ActiveFrame(), FForm->SectionPage(TSection::Home));
     QCOMPARE(Probe(*FForm, TSection::Home)->Refreshes, 1);
     QCOMPARE(Probe(*FForm, TSection::Admin)->Refreshes, 0);
@@ -116,7 +118,8 @@ class TMainFormTest : public QObject {
                 {Qt::Key_2, TSection::Reservation, "barReservation"},
                 {Qt::Key_3, TSection::Room, "barRoom"},
                 {Qt::Key_4, TSection::Guest, "barGuest"},
-                {Qt::Key_5, TSection::Admin, "barStaff"}};
+                {Qt::Key_5, TSection::Admin, "barStaff"},
+                {Qt::Key_6, TSection::Occupancy, "barOccupancy"}};
     for (const auto& k : keys)
       for (const bool keypad : {false, true})
         QTest::addRow("%s%s", k.Button, keypad ? " keypad" : "")
@@ -192,7 +195,7 @@ class TMainFormTest : public QObject {
     FLog.clear();
     QVERIFY(FForm->close());
     QCOMPARE(FLog, (QStringList{"manager", "free Page0", "free Page1", "free Page2", "free Page3",
-                                "free Page4", "free Page5", "free Page6"}));
+                                "free Page4", "free Page5", "free Page6", "free Page7"}));
     QCOMPARE(FForm->ActiveFrame(), nullptr);
   }
 
@@ -305,7 +308,7 @@ class TMainFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList titles = {"Search",     "Reservations", "Camp Search Center",
                                 "Camps/Beds", "Lodgers",      "Daily Accommodation Report",
-                                "Users"};
+                                "Occupancy",  "Users"};
     for (size_t i = 0; i < AllSections.size(); ++i) {
       form.ShowSection(form.SectionPage(AllSections[i]));
       // A list page heads its filter panel with the title; a placeholder page shows only it.

@@ -20,12 +20,12 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
-#include "records/OccupancyDSClasses.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/Resources.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "operations/FrameManagerClasses.h"
+#include "records/OccupancyDSClasses.h"
 
 namespace {
 
@@ -123,6 +123,7 @@ THomeSectionForm::THomeSectionForm(QWidget* AParent) : TSectionBaseForm(AParent)
   captionSplitter->setObjectName(QStringLiteral("CaptionSplitter"));
   lblToday = new QLabel(this);
   lblToday->setObjectName(QStringLiteral("lblToday"));
+  lblToday->setWordWrap(true);
   auto* rightPart = new QWidget(this);
   auto* rightLayout = new QVBoxLayout(rightPart);
   rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -300,7 +301,7 @@ void THomeSectionForm::SearchActionExecute() {
   UpdateDepartureActions();
   TOccupancyDayList night;
   WaitForManager(QStringLiteral("Counting the beds..."), [&] {
-    FrameManager->RefreshOccupancyDays(night, DateTimeDays(date), DateTimeDays(date));
+    FrameManager->RefreshOccupancy(night, nullptr, DateTimeDays(date), DateTimeDays(date));
   });
   const TOccupancyDay& counts = *night.Items(0);
   lblToday->setText(QStringLiteral("Beds %1 · occupied tonight %2 · free tonight %3 · out of "

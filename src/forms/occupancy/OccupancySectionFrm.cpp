@@ -103,15 +103,17 @@ void TOccupancySectionForm::RefreshSection() {
   const QDate first = FirstDayOfMonthBox(*cbbPeriod);
   const int firstDay = DateTimeDays(DateToDateTime(first));
   const int lastDay = firstDay + first.daysInMonth() - 1;
-  const QString counting = QStringLiteral("Counting the month...");
-  RefreshWaiting(FDays, counting, [&](TOccupancyDayList& AList) {
-    FrameManager->RefreshOccupancyDays(AList, firstDay, lastDay);
+  // Filled off the window's thread in lists of their own, which the grids then take over.
+  TOccupancyDayList days;
+  TCompanyNightsList companies;
+  THeadcountList headcount;
+  WaitForManager(QStringLiteral("Counting the month..."), [&] {
+    FrameManager->RefreshOccupancy(days, &companies, firstDay, lastDay);
+    FrameManager->RefreshHeadcount(headcount);
   });
-  RefreshWaiting(FCompanies, counting, [&](TCompanyNightsList& AList) {
-    FrameManager->RefreshCompanyNights(AList, firstDay, lastDay);
-  });
-  RefreshWaiting(FHeadcount, counting,
-                 [](THeadcountList& AList) { FrameManager->RefreshHeadcount(AList); });
+  FDays.SwapItems(days);
+  FCompanies.SwapItems(companies);
+  FHeadcount.SwapItems(headcount);
   FChart->Show(FDays);
   for (TGridView* grid : {MainGrid, CompanyGrid, HeadcountGrid}) grid->FitColumnsOnFirstRows();
   MainGrid->FocusFirstRow();
