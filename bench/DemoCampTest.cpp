@@ -44,6 +44,30 @@ TEST_F(TryOutCamp, PassesTheRestoreCheckAndOpensOnTodaysArrivalsAndDepartures) {
   EXPECT_FALSE(departures.empty());
   EXPECT_EQ(departures.count(rsNew) + departures.count(rsConfirmed) + departures.count(rsCheckOut),
             0u);
+
+  // This month's nights add up to the camp's beds, and its companies are billed for exactly the
+  // report's marks.
+  const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  const QDate last = first.addDays(first.daysInMonth() - 1);
+  TOccupancyDayList nights;
+  TCompanyNightsList companies;
+  FManager->RefreshOccupancy(nights, &companies, DateTimeDays(DateToDateTime(first)),
+                             DateTimeDays(DateToDateTime(last)));
+  ASSERT_EQ(nights.Count(), first.daysInMonth());
+  for (const auto& night : nights) {
+    EXPECT_GT(night->Occupied(), 0) << night->Day.toString().toStdString();
+    EXPECT_LE(night->Occupied() + night->OutOfService, night->Beds)
+        << night->Day.toString().toStdString();
+  }
+  TReportList report;
+  FManager->RefreshDailyAccommodationReport(report, DateToDateTime(first),
+                                            DateToDateTime(last) + 0.99999, {});
+  int marks = 0;
+  for (const auto& line : report) marks += int(line->Fields.mid(3).count(QStringLiteral("X")));
+  int billed = 0;
+  for (const auto& company : companies) billed += company->Nights;
+  EXPECT_EQ(billed, marks);
+  EXPECT_GT(billed, 0);
 }
 
 // A lodger sleeps in one bed a night: no two live stays of one lodger share a night, in the
