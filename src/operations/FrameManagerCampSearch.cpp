@@ -251,6 +251,9 @@ QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {
       if (day >= 0 && day < ADays) counts[day] += sign * FMainQuery.IntegerAt(held);
     }
   }
+  // The free-bed list leaves out the beds out of service too.
+  const QList<int> outOfService = OutOfServiceCounts(firstDay, ADays);
+  for (int day = 0; day < ADays; ++day) counts[day] -= outOfService[day];
   return counts;
 }
 

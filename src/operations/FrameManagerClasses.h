@@ -220,6 +220,8 @@ class TFrameManager {
   // The numbers of a room's beds that are in use: a stay on them is checked in, whatever its
   // dates, or holds a live day from today on.
   QList<int> BedNumbersInUse(const QString& ARoomID);
+  // For each of ADays nights from AFirstDay, the live beds out of service.
+  QList<int> OutOfServiceCounts(int AFirstDay, int ADays);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.
   void RefuseOffline();
   // Raises, naming the nights and the stay or the reason, when another stay holds the bed or the

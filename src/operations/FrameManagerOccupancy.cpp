@@ -1,4 +1,3 @@
-#include <QHash>
 #include <deque>
 #include <map>
 #include <string>
@@ -42,13 +41,9 @@ void TFrameManager::RefreshOccupancy(TOccupancyDayList& ADays, TCompanyNightsLis
   ADays.Clear();
   if (ACompanies) ACompanies->Clear();
   if (ALastDay < AFirstDay) return;
-  OpenMainQuery(QStringLiteral("Select ID, RoomID From Bed Where IsDelete = 0 "));
-  QHash<QString, int> bedsOfRoom;
+  OpenMainQuery(QStringLiteral("Select ID From Bed Where IsDelete = 0 "));
   TIdNumbers liveBeds;
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    liveBeds.Add(FMainQuery.TextAt(0));
-    ++bedsOfRoom[FMainQuery.StringAt(1)];
-  }
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) liveBeds.Add(FMainQuery.TextAt(0));
   std::vector<TOccupancyDay*> days;
   for (int day = AFirstDay; day <= ALastDay; ++day) {
     auto line = std::make_unique<TOccupancyDay>();
@@ -122,19 +117,9 @@ void TFrameManager::RefreshOccupancy(TOccupancyDayList& ADays, TCompanyNightsLis
     for (auto& [name, company] : companies) ACompanies->Add(std::move(company));
   }
 
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select RoomID, BedID, FromDate, ToDate From "
-                                          "OutOfService Where IsDelete = 0 And FromDate <= %s And "
-                                          "ToDate >= %s "))
-                    .Literal(DateLiteral(ALastDay))
-                    .Literal(DateLiteral(AFirstDay)));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const std::string_view bed = FMainQuery.TextAt(1);
-    const int beds =
-        bed.empty() ? bedsOfRoom.value(FMainQuery.StringAt(0)) : int(liveBeds.Find(bed) >= 0);
-    const int first = std::max(AFirstDay, DateTimeDays(FMainQuery.DateTimeAt(2)));
-    const int last = std::min(ALastDay, DateTimeDays(FMainQuery.DateTimeAt(3)));
-    for (int d = first; d <= last; ++d) days[size_t(d - AFirstDay)]->OutOfService += beds;
-  }
+  const QList<int> outOfService = OutOfServiceCounts(AFirstDay, int(days.size()));
+  for (size_t day = 0; day < days.size(); ++day)
+    days[day]->OutOfService = outOfService[qsizetype(day)];
 }
 
 void TFrameManager::RefreshHeadcount(THeadcountList& AList) {

@@ -102,3 +102,21 @@ QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
     beds.insert(FMainQuery.StringAt(0));
   return beds;
 }
+
+QList<int> TFrameManager::OutOfServiceCounts(int AFirstDay, int ADays) {
+  QList<int> counts(ADays, 0);
+  const int lastDay = AFirstDay + ADays - 1;
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.ID, O.FromDate, O.ToDate, Count(B.ID) As Beds "
+                                          "From OutOfService O, Bed B Where O.IsDelete = 0 And "
+                                          "B.IsDelete = 0 And B.RoomID = O.RoomID And (O.BedID = "
+                                          "'' Or O.BedID = B.ID) And O.FromDate <= %s And O.ToDate "
+                                          ">= %s Group By O.ID, O.FromDate, O.ToDate "))
+                    .Literal(DateLiteral(lastDay))
+                    .Literal(DateLiteral(AFirstDay)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    const int first = std::max(AFirstDay, DateTimeDays(FMainQuery.DateTimeAt(1)));
+    const int last = std::min(lastDay, DateTimeDays(FMainQuery.DateTimeAt(2)));
+    for (int day = first; day <= last; ++day) counts[day - AFirstDay] += FMainQuery.IntegerAt(3);
+  }
+  return counts;
+}

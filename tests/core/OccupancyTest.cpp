@@ -71,6 +71,8 @@ TEST_F(Occupancy, ANightOutOfServiceCannotBeBookedNorPutOverAStay) {
   for (const auto& bed : free) names += bed->Name;
   EXPECT_EQ(names, QStringList({QStringLiteral("A-101-1"), QStringLiteral("B-201-1"),
                                 QStringLiteral("B-201-2")}));
+  // The chart's count of free beds agrees with the list, night by night.
+  EXPECT_EQ(FManager->FreeBedCounts(DateToDateTime(QDate(2025, 3, 8)), 2), (QList<int>{2, 3}));
 
   const TGuest bob = Lodger(QStringLiteral("Bob"), {});
   const struct {
