@@ -220,6 +220,9 @@ class TFrameManager {
   // The numbers of a room's beds that are in use: a stay on them is checked in, whatever its
   // dates, or holds a live day from today on.
   QList<int> BedNumbersInUse(const QString& ARoomID);
+  // Raises, naming the period and its reason, when ABedID is out of service on a night of
+  // [AFromDay, AToDay).
+  void CheckBedInService(const QString& ABedID, int AFromDay, int AToDay);
   // For each of ADays nights from AFirstDay, the live beds out of service.
   QList<int> OutOfServiceCounts(int AFirstDay, int ADays);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.

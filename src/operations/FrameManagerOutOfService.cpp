@@ -6,12 +6,10 @@
 
 namespace {
 
-// A period's beds: the whole room, or one bed of it.
-QString BedsOfPeriod(const QString& ABedID, const QString& ABedColumn) {
-  return ABedID.isEmpty()
-             ? QString()
-             : TSqlFormat(QStringLiteral("And %s = %s ")).Literal(ABedColumn).Quoted({ABedID});
-}
+// Each live period with each bed it takes out of service (O and B): the whole room's or one.
+const QString PeriodBeds = QStringLiteral(
+    "From OutOfService O, Bed B Where O.IsDelete = 0 And B.RoomID = O.RoomID And (O.BedID = '' Or "
+    "O.BedID = B.ID) ");
 
 }  // namespace
 
@@ -37,18 +35,21 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
     throw EAppError(QStringLiteral("Please give the reason, for the desks that meet it."));
   Atomically([&] {
     // The stays that would lose their bed: the desk moves or shortens them first.
-    OpenMainQuery(TSqlFormat(QStringLiteral("Select Code, GuestName, Bed, CheckInDate, "
-                                            "CheckOutDate From Reservation Where IsDelete = 0 And "
-                                            "Status In (%d, %d, %d) And RoomID = %s %s And "
-                                            "CheckInDate <= %s And CheckOutDate > %s Order By "
-                                            "CheckInDate "))
-                      .Int(rsNew)
-                      .Int(rsConfirmed)
-                      .Int(rsCheckIn)
-                      .Quoted({APeriod.RoomID})
-                      .Literal(BedsOfPeriod(APeriod.BedID, QStringLiteral("BedID")))
-                      .Literal(DateLiteral(APeriod.ToDate))
-                      .Literal(DateLiteral(APeriod.FromDate)));
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select Code, GuestName, Bed, CheckInDate, "
+                                  "CheckOutDate From Reservation Where IsDelete = 0 And "
+                                  "Status In (%d, %d, %d) And RoomID = %s %s And "
+                                  "CheckInDate <= %s And CheckOutDate > %s Order By "
+                                  "CheckInDate "))
+            .Int(rsNew)
+            .Int(rsConfirmed)
+            .Int(rsCheckIn)
+            .Quoted({APeriod.RoomID})
+            .Literal(APeriod.BedID.isEmpty()
+                         ? QString()
+                         : TSqlFormat(QStringLiteral("And BedID = %s ")).Quoted({APeriod.BedID}))
+            .Literal(DateLiteral(APeriod.ToDate))
+            .Literal(DateLiteral(APeriod.FromDate)));
     if (FMainQuery.RecordCount() > 0) {
       QStringList stays;
       for (FMainQuery.First(); !FMainQuery.Eof() && stays.size() < 5; FMainQuery.Next())
@@ -90,11 +91,22 @@ void TFrameManager::DeleteOutOfServiceByID(const QString& AID) {
                     .Quoted({FSysUser->Name, AID}));
 }
 
+void TFrameManager::CheckBedInService(const QString& ABedID, int AFromDay, int AToDay) {
+  OpenMainQuery(QStringLiteral("Select O.FromDate, O.ToDate, O.Reason ") + PeriodBeds +
+                TSqlFormat(QStringLiteral("And B.ID = %s And O.FromDate < %s And O.ToDate >= %s "))
+                    .Quoted({ABedID})
+                    .Literal(DateLiteral(AToDay))
+                    .Literal(DateLiteral(AFromDay)));
+  if (FMainQuery.RecordCount() > 0)
+    throw EAppError(QStringLiteral("The bed is out of service from %1 to %2: %3.")
+                        .arg(DisplayDate(FMainQuery.DateTimeAt(0)),
+                             DisplayDate(FMainQuery.DateTimeAt(1)), FMainQuery.StringAt(2)));
+}
+
 QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select Distinct B.ID From Bed B, OutOfService O Where "
-                                          "O.IsDelete = 0 And B.IsDelete = 0 And B.RoomID = "
-                                          "O.RoomID And (O.BedID = '' Or O.BedID = B.ID) And "
-                                          "O.FromDate < %s And O.ToDate >= %s "))
+  OpenMainQuery(QStringLiteral("Select Distinct B.ID ") + PeriodBeds +
+                TSqlFormat(QStringLiteral("And B.IsDelete = 0 And O.FromDate < %s And O.ToDate >= "
+                                          "%s "))
                     .Literal(DateLiteral(AToDay))
                     .Literal(DateLiteral(AFromDay)));
   QSet<QString> beds;
@@ -106,11 +118,10 @@ QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
 QList<int> TFrameManager::OutOfServiceCounts(int AFirstDay, int ADays) {
   QList<int> counts(ADays, 0);
   const int lastDay = AFirstDay + ADays - 1;
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.ID, O.FromDate, O.ToDate, Count(B.ID) As Beds "
-                                          "From OutOfService O, Bed B Where O.IsDelete = 0 And "
-                                          "B.IsDelete = 0 And B.RoomID = O.RoomID And (O.BedID = "
-                                          "'' Or O.BedID = B.ID) And O.FromDate <= %s And O.ToDate "
-                                          ">= %s Group By O.ID, O.FromDate, O.ToDate "))
+  OpenMainQuery(QStringLiteral("Select O.ID, O.FromDate, O.ToDate, Count(B.ID) As Beds ") +
+                PeriodBeds +
+                TSqlFormat(QStringLiteral("And B.IsDelete = 0 And O.FromDate <= %s And O.ToDate >= "
+                                          "%s Group By O.ID, O.FromDate, O.ToDate "))
                     .Literal(DateLiteral(lastDay))
                     .Literal(DateLiteral(AFirstDay)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {

@@ -62,17 +62,7 @@ void TFrameManager::CheckBedFree(const QString& AReservationID, const QString& A
     throw EAppError(QStringLiteral("The bed is already taken on %1 by another reservation.")
                         .arg(DisplayDate(FMainQuery.DateTimeAt(
                             FMainQuery.FieldIndex(QStringLiteral("OccupationDate"))))));
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.FromDate, O.ToDate, O.Reason From OutOfService "
-                                          "O, Bed B Where B.ID = %s And O.IsDelete = 0 And "
-                                          "O.RoomID = B.RoomID And (O.BedID = '' Or O.BedID = "
-                                          "B.ID) And O.FromDate < %s And O.ToDate >= %s "))
-                    .Quoted({ABedID})
-                    .Literal(DateLiteral(AToDay))
-                    .Literal(DateLiteral(AFromDay)));
-  if (FMainQuery.RecordCount() > 0)
-    throw EAppError(QStringLiteral("The bed is out of service from %1 to %2: %3.")
-                        .arg(DisplayDate(FMainQuery.DateTimeAt(0)),
-                             DisplayDate(FMainQuery.DateTimeAt(1)), FMainQuery.StringAt(2)));
+  CheckBedInService(ABedID, AFromDay, AToDay);
 }
 
 void TFrameManager::RefuseTakenBed(const QString& AReservationID, const QString& ABedID,

@@ -26,7 +26,7 @@ void TFrameManager::LoadSysUserList() {
     TDbEngine& engine = FMainDataModule.MainConnection();
     if (engine.Connected()) qCWarning(lcStartup) << "The database holds no live user";
     // Staff start the program from a menu and never see the log: a server desk says why.
-    const QString why = engine.Kind() == TDbEngine::TKind::Postgres && !engine.Connected()
+    const QString why = OnServer() && !engine.Connected()
                             ? PgConnectFailureInPlainWords(FMainDataModule.ConnectError())
                             : QString();
     throw EDatabaseError(QStringLiteral("database error") +

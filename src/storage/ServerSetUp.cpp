@@ -53,6 +53,12 @@ bool Answer(TPgEngine& AEngine, const QString& ASQL) {
   return result.RecordCount() > 0 && result.Fields(0).AsInteger() == 1;
 }
 
+bool IsSuperuser(TPgEngine& AEngine) {
+  return Answer(
+      AEngine,
+      QStringLiteral("Select rolsuper::integer From pg_roles Where rolname = current_user"));
+}
+
 void MakeRole(TPgEngine& AEngine, const QString& AName, bool ALogin) {
   // Desks of several camps on one server may share the roles; a second set-up finds them made.
   AEngine.ExecuteNative(
@@ -70,8 +76,7 @@ TServerRoles::TServerRoles(const QString& APrefix)
 
 void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
                      const std::function<void()>& AMakeCamp) {
-  if (!Answer(AEngine, QStringLiteral(
-                           "Select rolsuper::integer From pg_roles Where rolname = current_user")))
+  if (!IsSuperuser(AEngine))
     throw EDatabaseError(QStringLiteral(
         "The set-up makes roles: connect as a superuser of the server (for example postgres)."));
   MakeRole(AEngine, ARoles.Owner, false);
@@ -116,8 +121,7 @@ QString DeskConnectionFault(TPgEngine& AEngine) {
           "Desks connect with the camp's front-desk or administrator role, which %1 "
           "makes (see the README).")
           .arg(QLatin1String(SetUpCommand));
-  if (Answer(AEngine,
-             QStringLiteral("Select rolsuper::integer From pg_roles Where rolname = current_user")))
+  if (IsSuperuser(AEngine))
     return QStringLiteral("This desk connects as a superuser of the server. ") + howTo;
   if (!HasCampSchema(AEngine))
     return QStringLiteral(

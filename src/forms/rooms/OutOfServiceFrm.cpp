@@ -89,8 +89,10 @@ const TOutOfService* TOutOfServiceForm::Selected() const {
 }
 
 void TOutOfServiceForm::Refresh(const QString& AFocusID) {
-  WaitForManager(QStringLiteral("Loading..."),
-                 [&] { FrameManager->RefreshOutOfServiceList(FPeriods, FRoomID); });
+  // The grid watches the list: it is filled off this thread and then swapped in.
+  RefreshWaiting(FPeriods, QStringLiteral("Loading..."), [this](TOutOfServiceList& AList) {
+    FrameManager->RefreshOutOfServiceList(AList, FRoomID);
+  });
   PeriodGrid->FitColumnsToWidth();
   for (int row = 0; row < FPeriods.Count(); ++row)
     if (FPeriods.Items(row)->ID == AFocusID) PeriodGrid->FocusSourceRow(row);
