@@ -57,6 +57,10 @@ void TOccupancyChartView::Show(const TOccupancyDayList& ADays) {
   auto* bedAxis = new QValueAxis;
   bedAxis->setRange(0, std::max(1, beds));
   bedAxis->setLabelFormat(QStringLiteral("%d"));
+  // Whole beds a step, about four steps: a small camp's axis never repeats a label.
+  bedAxis->setTickType(QValueAxis::TicksDynamic);
+  bedAxis->setTickAnchor(0);
+  bedAxis->setTickInterval(std::max(1, (beds + 3) / 4));
   chart->addAxis(bedAxis, Qt::AlignLeft);
   series->attachAxis(bedAxis);
 }
