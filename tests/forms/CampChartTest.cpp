@@ -137,21 +137,47 @@ class TCampChartTest : public QObject {
     QVERIFY(counts.size() > 2);  // the nights differ, so a fixed count would not pass
   }
 
-  // The block filter shows the chosen block's beds only, and every bed again on "All blocks".
+  // The block filter shows the chosen block's beds only, and every bed again on "All blocks",
+  // each block under its heading.
   void blockFilterShowsItsBeds() {
     SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 1);
     TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
     auto& block = Child<QComboBox>(*FPage, QStringLiteral("cbbBlock"));
     QCOMPARE(block.count(), 3);
-    for (const auto& [entry, beds] : {std::pair{2, QStringList{"B-7-1"}},
-                                      std::pair{0, QStringList{"A-101-1", "A-101-2", "B-7-1"}}}) {
+    for (const auto& [entry, beds] :
+         {std::pair{2, QStringList{"B-7-1"}},
+          std::pair{0, QStringList{"\u25BE A", "A-101-1", "A-101-2", "\u25BE B", "B-7-1"}}}) {
       block.setCurrentIndex(entry);
       emit block.activated(entry);
-      QStringList shown;
-      for (int row = 0; row < chart.model()->rowCount(); ++row)
-        shown += chart.model()->headerData(row, Qt::Vertical).toString();
-      QCOMPARE(shown, beds);
+      QCOMPARE(ShownRows(chart), beds);
     }
+  }
+
+  // A block closes and opens by a click on its heading, by Enter on it and by the page's
+  // commands; its beds' stays read right at every step and the closing outlives a refresh.
+  void blocksCloseAndOpen() {
+    SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 1);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed2, Monday, Monday.addDays(3));
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    const QStringList open{"\u25BE A", "A-101-1", "A-101-2", "\u25BE B", "B-7-1"};
+    const QStringList closedA{"\u25B8 A", "\u25BE B", "B-7-1"};
+    QHeaderView& beds = *chart.verticalHeader();
+    QTest::mouseClick(beds.viewport(), Qt::LeftButton, {},
+                      QPoint(beds.width() / 2, beds.sectionViewportPosition(0) + 5));
+    QCOMPARE(ShownRows(chart), closedA);
+    FPage->RefreshSection();
+    QCOMPARE(ShownRows(chart), closedA);
+    chart.setFocus();
+    chart.setCurrentIndex(chart.model()->index(0, 1));
+    QTest::keyClick(&chart, Qt::Key_Return);
+    QCOMPARE(ShownRows(chart), open);
+    QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
+    QVERIFY(!(chart.model()->flags(chart.model()->index(0, 1)) & Qt::ItemIsSelectable));
+    Child<QAction>(*FPage, QStringLiteral("CloseBlocksAction")).trigger();
+    QCOMPARE(ShownRows(chart), (QStringList{"\u25B8 A", "\u25B8 B"}));
+    Child<QAction>(*FPage, QStringLiteral("OpenBlocksAction")).trigger();
+    QCOMPARE(ShownRows(chart), open);
+    QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
   }
 
   // A stay saved elsewhere after the chart read its days shows at the next refresh, which the
@@ -168,6 +194,13 @@ class TCampChartTest : public QObject {
   }
 
  private:
+  static QStringList ShownRows(const TCampChartView& AChart) {
+    QStringList shown;
+    for (int row = 0; row < AChart.model()->rowCount(); ++row)
+      shown += AChart.model()->headerData(row, Qt::Vertical).toString();
+    return shown;
+  }
+
   TCampChartView& ShowChart(const QDate& AFrom, const QDate& ATo) {
     FPage = CreateSectionForm<TRoomSearchSectionForm>();
     FPage->resize(PageAt1280x800);

@@ -22,6 +22,13 @@ bool SameBar(const QModelIndex& A, const QModelIndex& B) {
          A.data(StatusRole) == B.data(StatusRole);
 }
 
+void DrawFocus(QPainter& APainter, const QRect& ACell) {
+  APainter.save();
+  APainter.setPen(QPen(QColor(20, 20, 20), 2));
+  APainter.drawRect(ACell.adjusted(1, 1, -1, -1));
+  APainter.restore();
+}
+
 int BarInset(int ARowHeight) {
   return std::max(2, ARowHeight / 9);
 }
@@ -45,6 +52,12 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
                               const QModelIndex& AIndex) const {
   if (AIndex.column() == 0) {
     QStyledItemDelegate::paint(APainter, AOption, AIndex);
+    return;
+  }
+  if (AIndex.data(TCampChartModel::BlockRole).isValid()) {
+    // A block's heading: a band across the days, its focused cell framed like any other.
+    APainter->fillRect(AOption.rect, QColor(218, 228, 242));
+    if (AOption.state & QStyle::State_HasFocus) DrawFocus(*APainter, AOption.rect);
     return;
   }
   QStyleOptionViewItem option = AOption;
@@ -88,8 +101,7 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
   if (focused) {
     APainter->setClipping(false);
     APainter->setRenderHint(QPainter::Antialiasing, false);
-    APainter->setPen(QPen(QColor(20, 20, 20), 2));
-    APainter->drawRect(cell.adjusted(1, 1, -1, -1));
+    DrawFocus(*APainter, cell);
   }
   APainter->restore();
 }

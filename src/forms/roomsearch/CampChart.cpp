@@ -55,6 +55,10 @@ TCampChartView::TCampChartView(QWidget* AParent)
     setCurrentIndex(model()->index(row, 0));
     emit MenuRequested(verticalHeader()->mapToGlobal(APos));
   });
+  // A click on a block's heading closes or opens the block.
+  connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int ARow) {
+    if (FChart && FChart->IsHeading(ARow)) FChart->ToggleBlock(ARow);
+  });
   FCorner = findChild<QAbstractButton*>();
   if (FCorner) FCorner->installEventFilter(this);
   FReadAhead->setSingleShot(true);
@@ -169,6 +173,7 @@ void TCampChartView::paintEvent(QPaintEvent* AEvent) {
   QTableView::paintEvent(AEvent);
   QPainter painter(viewport());
   PaintBarLabels(painter, BarLabels(*this));
+  PaintHeadings(painter);
   if (FChart) FReadAhead->start();
 }
 
@@ -194,9 +199,35 @@ void TCampChartView::ReadAhead() {
         }
         return;
       }
-  if (tiles.LoadOneMissing(firstRow - rows, firstRow + 2 * rows, firstDay - days,
-                           firstDay + 2 * days))
-    FReadAhead->start();
+  // The beds of the rows a page around the view; a closed block's beds are not read.
+  QList<int> beds;
+  for (int row = std::max(firstRow - rows, 0);
+       row < std::min(firstRow + 2 * rows, FChart->rowCount()); ++row)
+    if (const int bed = FChart->BedIndex(row); bed >= 0) beds += bed;
+  if (tiles.LoadOneMissing(beds, firstDay - days, firstDay + 2 * days)) FReadAhead->start();
+}
+
+void TCampChartView::PaintHeadings(QPainter& APainter) const {
+  if (!FChart || !FChart->HasBlocks()) return;
+  const QRect area = viewport()->rect();
+  const int first = rowAt(area.top());
+  int last = rowAt(area.bottom());
+  if (first < 0) return;
+  if (last < 0) last = FChart->rowCount() - 1;
+  QFont font = APainter.font();
+  font.setBold(true);
+  font.setPixelSize(std::min(QFontMetrics(font).ascent(), CampZoomSteps[FZoom].RowHeight - 4));
+  APainter.save();
+  APainter.setFont(font);
+  APainter.setPen(palette().color(QPalette::Text));
+  // The heading's words stay at the view's left edge however far the days scroll.
+  for (int row = first; row <= last; ++row)
+    if (FChart->IsHeading(row))
+      APainter.drawText(
+          QRect(area.left() + 6, rowViewportPosition(row), area.width() - 12, rowHeight(row)),
+          Qt::AlignLeft | Qt::AlignVCenter,
+          FChart->index(row, 1).data(TCampChartModel::BlockRole).toString());
+  APainter.restore();
 }
 
 bool TCampChartView::eventFilter(QObject* AWatched, QEvent* AEvent) {

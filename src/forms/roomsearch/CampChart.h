@@ -3,6 +3,7 @@
 #include "forms/common/GridView.h"
 
 class QAbstractButton;
+class QPainter;
 class QTimer;
 class TCampChartModel;
 class TCampDayHeader;
@@ -41,6 +42,8 @@ class TCampChartView : public TGridView {
   void ApplyZoom();
   void ReadAhead();
   void PaintCorner(QWidget& ACorner);
+  // Names each block heading in view across its row.
+  void PaintHeadings(QPainter& APainter) const;
 
   TCampChartModel* FChart = nullptr;
   TCampDayHeader* FDayHeader;

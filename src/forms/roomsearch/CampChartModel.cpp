@@ -5,7 +5,11 @@
 
 #include "forms/common/FormUtils.h"
 
-TCampChartModel::TCampChartModel(QObject* AParent) : QAbstractTableModel(AParent) {
+TCampChartModel::TCampChartModel(QObject* AParent)
+    : QAbstractTableModel(AParent),
+      FHeadingCaption(Caption(QStringLiteral("RoomSearchSectionForm"),
+                              QStringLiteral("BlockHeading"),
+                              QStringLiteral("Block %1: %2 beds"))) {
   for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
     FWeekdays += Caption(QStringLiteral("Common"), QLatin1String(day), QLatin1String(day));
 }
@@ -14,21 +18,102 @@ void TCampChartModel::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QD
                                 int ADays) {
   beginResetModel();
   FTiles.SetPeriod(std::move(ABeds), AFirstDay, ADays);
+  BuildRows();
   endResetModel();
 }
 
+void TCampChartModel::BuildRows() {
+  FBlocks.clear();
+  FRowBed.clear();
+  const TRoomSearchList& beds = FTiles.Beds();
+  for (int bed = 0; bed < FTiles.BedCount(); ++bed) {
+    const QString& block = beds.Items(bed)->BlockNo;
+    if (FBlocks.isEmpty() || FBlocks.last().Name != block) FBlocks.append({block, bed, 0});
+    ++FBlocks.last().Beds;
+  }
+  const bool headings = HasBlocks();
+  FRowBed.reserve(FTiles.BedCount() + (headings ? FBlocks.size() : 0));
+  for (int block = 0; block < FBlocks.size(); ++block) {
+    const TBlock& each = FBlocks[block];
+    if (headings) {
+      FRowBed += -1 - block;
+      if (FClosedBlocks.contains(each.Name)) continue;
+    }
+    for (int bed = each.FirstBed; bed < each.FirstBed + each.Beds; ++bed) FRowBed += bed;
+  }
+}
+
 const TRoomSearch* TCampChartModel::Bed(int ARow) const {
-  return ARow >= 0 && ARow < FTiles.BedCount() ? FTiles.Beds().Items(ARow) : nullptr;
+  const int bed = BedIndex(ARow);
+  return bed >= 0 ? FTiles.Beds().Items(bed) : nullptr;
+}
+
+int TCampChartModel::RowOfBed(const QString& ABedID) {
+  for (int row = 0; row < FRowBed.size(); ++row) {
+    if (IsHeading(row)) {
+      const TBlock& block = BlockOfHeading(row);
+      if (!BlockClosed(row)) continue;
+      for (int bed = block.FirstBed; bed < block.FirstBed + block.Beds; ++bed)
+        if (FTiles.Beds().Items(bed)->BedID == ABedID) {
+          ToggleBlock(row);
+          return row + 1 + bed - block.FirstBed;
+        }
+    } else if (Bed(row)->BedID == ABedID)
+      return row;
+  }
+  return -1;
+}
+
+bool TCampChartModel::BlockClosed(int AHeadingRow) const {
+  return IsHeading(AHeadingRow) && FClosedBlocks.contains(BlockOfHeading(AHeadingRow).Name);
+}
+
+void TCampChartModel::ToggleBlock(int AHeadingRow) {
+  if (!IsHeading(AHeadingRow)) return;
+  const TBlock block = BlockOfHeading(AHeadingRow);
+  const int first = AHeadingRow + 1;
+  if (FClosedBlocks.remove(block.Name)) {
+    beginInsertRows({}, first, first + block.Beds - 1);
+    FRowBed.insert(first, block.Beds, 0);
+    for (int bed = 0; bed < block.Beds; ++bed) FRowBed[first + bed] = block.FirstBed + bed;
+    endInsertRows();
+  } else {
+    FClosedBlocks.insert(block.Name);
+    beginRemoveRows({}, first, first + block.Beds - 1);
+    FRowBed.remove(first, block.Beds);
+    endRemoveRows();
+  }
+  emit headerDataChanged(Qt::Vertical, AHeadingRow, AHeadingRow);
+  emit dataChanged(index(AHeadingRow, 0), index(AHeadingRow, columnCount() - 1));
+}
+
+void TCampChartModel::SetAllBlocksClosed(bool AClosed) {
+  beginResetModel();
+  FClosedBlocks.clear();
+  if (AClosed)
+    for (const TBlock& block : FBlocks) FClosedBlocks.insert(block.Name);
+  BuildRows();
+  endResetModel();
+}
+
+QString TCampChartModel::HeadingText(int ARow) const {
+  const TBlock& block = BlockOfHeading(ARow);
+  return FHeadingCaption.arg(block.Name).arg(block.Beds);
 }
 
 std::optional<TSearchCell> TCampChartModel::Stay(int ARow, int AColumn) const {
-  const TSearchCell* cell = FTiles.Cell(ARow, AColumn - 1);
+  const TSearchCell* cell = FTiles.Cell(BedIndex(ARow), AColumn - 1);
   if (!cell || cell->ReservationID.isEmpty()) return std::nullopt;
   return *cell;
 }
 
 int TCampChartModel::rowCount(const QModelIndex& AParent) const {
-  return AParent.isValid() ? 0 : FTiles.BedCount();
+  return AParent.isValid() ? 0 : int(FRowBed.size());
+}
+
+Qt::ItemFlags TCampChartModel::flags(const QModelIndex& AIndex) const {
+  // The keyboard reaches a heading (Enter opens or closes it); a selection never holds one.
+  return IsHeading(AIndex.row()) ? Qt::ItemIsEnabled : QAbstractTableModel::flags(AIndex);
 }
 
 int TCampChartModel::columnCount(const QModelIndex& AParent) const {
@@ -38,10 +123,15 @@ int TCampChartModel::columnCount(const QModelIndex& AParent) const {
 QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
   if (!AIndex.isValid()) return {};
   if (ARole == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  if (IsHeading(AIndex.row())) {
+    if (ARole == BlockRole || ARole == Qt::ToolTipRole) return HeadingText(AIndex.row());
+    if (ARole == Qt::DisplayRole && AIndex.column() == 0) return BlockOfHeading(AIndex.row()).Name;
+    return ARole == LoadedRole ? QVariant(true) : QVariant();
+  }
   if (AIndex.column() == 0)
     return ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole ? Bed(AIndex.row())->Bed
                                                                 : QVariant();
-  if (ARole == LoadedRole) return FTiles.Loaded(AIndex.row(), AIndex.column() - 1);
+  if (ARole == LoadedRole) return FTiles.Loaded(BedIndex(AIndex.row()), AIndex.column() - 1);
   if (ARole == Qt::ToolTipRole) {
     // Each day tells its bed and date, so a cell far from both headers still reads alone.
     const std::optional<TSearchCell> stay = Stay(AIndex.row(), AIndex.column());
@@ -74,6 +164,22 @@ QString TCampChartModel::DayCaption(int AColumn, bool AOneLine) const {
 QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const {
   if (ARole == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   if (AOrientation == Qt::Vertical) {
+    if (IsHeading(ASection)) {
+      switch (ARole) {
+        case Qt::DisplayRole:
+          return (BlockClosed(ASection) ? QStringLiteral("\u25B8 ") : QStringLiteral("\u25BE ")) +
+                 BlockOfHeading(ASection).Name;
+        case Qt::ToolTipRole:
+          return HeadingText(ASection);
+        case Qt::FontRole: {
+          QFont font = DefaultFont();
+          font.setBold(true);
+          return font;
+        }
+        default:
+          return {};
+      }
+    }
     const TRoomSearch* bed = Bed(ASection);
     return bed && (ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole) ? QVariant(bed->Bed)
                                                                          : QVariant();

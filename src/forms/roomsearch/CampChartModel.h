@@ -2,16 +2,19 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
 #include "forms/roomsearch/CampTiles.h"
 
 // The camp chart's rows and days: column 0 is the bed name ("colRoom"), then one column per day
-// of the period. A day cell reads "name (status)" (as exports show it) and gives its stay typed
-// through the roles below (invalid on a free day), so a view never reads a stay back out of the
-// text; the cells come from the tiles near the view. A day's header holds the
-// date over the weekday (today's in bold), the date itself and the night's free beds.
+// of the period. When the beds span more than one block, each block's beds follow a heading row
+// that closes and opens them; a heading has no stays and is not selectable. A day cell reads "name
+// (status)" (as exports show it) and gives its stay typed through the roles below (invalid on a
+// free day), so a view never reads a stay back out of the text; the cells come from the tiles near
+// the view. A day's header holds the date over the weekday (today's in bold), the date itself and
+// the night's free beds.
 class TCampChartModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -21,6 +24,7 @@ class TCampChartModel : public QAbstractTableModel {
   static constexpr int DayRole = Qt::UserRole + 10;               // header: the QDate of the column
   static constexpr int FreeBedsRole = Qt::UserRole + 11;          // header: invalid until counted
   static constexpr int LoadedRole = Qt::UserRole + 12;  // cell: false while its tile is unread
+  static constexpr int BlockRole = Qt::UserRole + 13;   // heading row: "Block A · 120 beds"
 
   explicit TCampChartModel(QObject* AParent = nullptr);
 
@@ -28,7 +32,18 @@ class TCampChartModel : public QAbstractTableModel {
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
   TCampTiles& Tiles() const { return FTiles; }
   QDate DayOfColumn(int AColumn) const { return FTiles.FirstDay().addDays(AColumn - 1); }
+  // Null on a heading row.
   const TRoomSearch* Bed(int ARow) const;
+  // The bed's place in Tiles().Beds(), -1 on a heading row.
+  int BedIndex(int ARow) const { return FRowBed.value(ARow, -1); }
+  bool IsHeading(int ARow) const { return ARow >= 0 && ARow < FRowBed.size() && FRowBed[ARow] < 0; }
+  // The row of a bed, its block opened when it was closed; -1 when the chart lacks the bed.
+  int RowOfBed(const QString& ABedID);
+  // Closes an open block or opens a closed one, by its heading row.
+  void ToggleBlock(int AHeadingRow);
+  bool BlockClosed(int AHeadingRow) const;
+  void SetAllBlocksClosed(bool AClosed);
+  bool HasBlocks() const { return FBlocks.size() > 1; }
   // The stay under a day cell; none on a free day or the bed column.
   std::optional<TSearchCell> Stay(int ARow, int AColumn) const;
   // The day captions as an export writes them: on one line.
@@ -36,6 +51,7 @@ class TCampChartModel : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& AParent = {}) const override;
   int columnCount(const QModelIndex& AParent = {}) const override;
+  Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
   QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
   QVariant headerData(int ASection, Qt::Orientation AOrientation,
                       int ARole = Qt::DisplayRole) const override;
@@ -43,7 +59,22 @@ class TCampChartModel : public QAbstractTableModel {
                      int ARole = Qt::EditRole) override;
 
  private:
+  // A run of consecutive beds of one block.
+  struct TBlock {
+    QString Name;
+    int FirstBed;
+    int Beds;
+  };
+  void BuildRows();
+  const TBlock& BlockOfHeading(int ARow) const { return FBlocks[-1 - FRowBed[ARow]]; }
+  QString HeadingText(int ARow) const;
+
   mutable TCampTiles FTiles;
+  QList<TBlock> FBlocks;
+  // The bed's place in FTiles.Beds() for a bed row, -1 - the block's for a heading row.
+  QList<int> FRowBed;
+  QSet<QString> FClosedBlocks;  // kept through refreshes and period changes
   QString FBedCaption = QStringLiteral("Camp/Bed");
+  QString FHeadingCaption;
   QStringList FWeekdays;  // Mon ... Sun, in the caption language
 };

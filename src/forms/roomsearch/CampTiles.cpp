@@ -67,15 +67,17 @@ bool TCampTiles::Loaded(int ARow, int ADay) const {
   return FTiles.count(Key(ARow, ADay)) > 0;
 }
 
-bool TCampTiles::LoadOneMissing(int AFirstRow, int ALastRow, int AFirstDay, int ALastDay) {
+bool TCampTiles::LoadOneMissing(const QList<int>& ARows, int AFirstDay, int ALastDay) {
   if (ManagerBusy()) return false;
-  AFirstRow = std::max(AFirstRow, 0) / TileBeds * TileBeds;
   AFirstDay = std::max(AFirstDay, 0) / TileDays * TileDays;
-  ALastRow = std::min(ALastRow, BedCount() - 1);
   ALastDay = std::min(ALastDay, FDays - 1);
-  for (int row = AFirstRow; row <= ALastRow; row += TileBeds)
+  int lastTileRow = -1;
+  for (const int row : ARows) {
+    if (row < 0 || row >= BedCount() || row / TileBeds == lastTileRow) continue;
+    lastTileRow = row / TileBeds;
     for (int day = AFirstDay; day <= ALastDay; day += TileDays)
       if (!Loaded(row, day)) return Tile(row, day) != nullptr;
+  }
   return false;
 }
 

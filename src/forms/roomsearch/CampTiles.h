@@ -30,9 +30,9 @@ class TCampTiles {
   // The stay of a bed row on a day of the period (null when free), its tile read when missing.
   const TSearchCell* Cell(int ARow, int ADay);
   bool Loaded(int ARow, int ADay) const;
-  // Reads the first missing tile over the rows and days given (clamped to the period); false
-  // when none was missing or the manager is busy.
-  bool LoadOneMissing(int AFirstRow, int ALastRow, int AFirstDay, int ALastDay);
+  // Reads the first missing tile over the bed rows (in order) and days given, clamped to the
+  // period; false when none was missing or the manager is busy.
+  bool LoadOneMissing(const QList<int>& ARows, int AFirstDay, int ALastDay);
 
   // Free beds on a day of the period, -1 until read. Reading them (FreeDays days at a time) takes
   // longer than a tile, so a paint never waits for it: ReadFreeBeds runs between the user's

@@ -55,6 +55,9 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   CheckInAction = NewAction(*this, QStringLiteral("CheckInAction"));
   CheckOutAction = NewAction(*this, QStringLiteral("CheckOutAction"));
   RoomEditAction = NewAction(*this, QStringLiteral("RoomEditAction"));
+  BlockAction = NewAction(*this, QStringLiteral("BlockAction"));
+  CloseBlocksAction = NewAction(*this, QStringLiteral("CloseBlocksAction"));
+  OpenBlocksAction = NewAction(*this, QStringLiteral("OpenBlocksAction"));
   PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
   PopupMenu->addAction(ReservationAction);
   PopupMenu->addSeparator();
@@ -64,6 +67,10 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   PopupMenu->addAction(CheckOutAction);
   PopupMenu->addSeparator();
   PopupMenu->addAction(RoomEditAction);
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(BlockAction);
+  PopupMenu->addAction(CloseBlocksAction);
+  PopupMenu->addAction(OpenBlocksAction);
 
   ZoomInAction = NewAction(*this, QStringLiteral("ZoomInAction"));
   ZoomOutAction = NewAction(*this, QStringLiteral("ZoomOutAction"));
@@ -98,6 +105,15 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   connect(CheckInAction, &QAction::triggered, this, Guarded([this] { CheckInActionExecute(); }));
   connect(CheckOutAction, &QAction::triggered, this, Guarded([this] { CheckOutActionExecute(); }));
   connect(RoomEditAction, &QAction::triggered, this, Guarded([this] { RoomEditActionExecute(); }));
+  connect(BlockAction, &QAction::triggered, this,
+          [this] { FChartModel->ToggleBlock(GridTable->currentIndex().row()); });
+  for (const auto& [action, closed] :
+       {std::pair{CloseBlocksAction, true}, std::pair{OpenBlocksAction, false}})
+    connect(action, &QAction::triggered, this, [this, closed = closed] {
+      FChartModel->SetAllBlocksClosed(closed);
+      GridTable->FocusFirstRow();
+      UpdateActions();
+    });
   connect(GridTable, &TCampChartView::MenuRequested, this,
           [this](const QPoint& APos) { Guarded([this, APos] { ShowMenu(APos); })(); });
   connect(GridTable, &TCampChartView::CellActivated, this, Guarded([this] { CellActivated(); }));
@@ -126,6 +142,9 @@ void TRoomSearchSectionForm::SetCaptions() {
       {CheckInAction, "&Check In"},
       {CheckOutAction, "Check &Out"},
       {RoomEditAction, "E&dit Camp Details"},
+      {BlockAction, "Close or open this &block"},
+      {CloseBlocksAction, "Close a&ll blocks"},
+      {OpenBlocksAction, "Open all bloc&ks"},
       {ZoomOutAction, "Zoom o&ut"},
       {ZoomInAction, "Zoom &in"},
   };
@@ -201,6 +220,9 @@ void TRoomSearchSectionForm::UpdateActions() {
       stay && (stay->ReservationStatus == rsNew || stay->ReservationStatus == rsConfirmed));
   CheckOutAction->setEnabled(stay && stay->ReservationStatus == rsCheckIn);
   RoomEditAction->setEnabled(SelectedRow() != nullptr);
+  BlockAction->setEnabled(FChartModel->IsHeading(GridTable->currentIndex().row()));
+  CloseBlocksAction->setEnabled(FChartModel->HasBlocks());
+  OpenBlocksAction->setEnabled(FChartModel->HasBlocks());
 }
 
 void TRoomSearchSectionForm::ShowMenu(const QPoint& AGlobalPos) {
@@ -209,8 +231,11 @@ void TRoomSearchSectionForm::ShowMenu(const QPoint& AGlobalPos) {
 }
 
 void TRoomSearchSectionForm::CellActivated() {
-  // Enter opens the stay under the cell, or books the free bed from that day.
-  if (ReservationEditAction->isEnabled())
+  // Enter opens the stay under the cell, or books the free bed from that day; on a block's
+  // heading it closes or opens the block.
+  if (BlockAction->isEnabled())
+    BlockAction->trigger();
+  else if (ReservationEditAction->isEnabled())
     ReservationEditAction->trigger();
   else if (FocusOnDay())
     ReservationAction->trigger();
@@ -269,27 +294,25 @@ void TRoomSearchSectionForm::EditReservation(TReservation& AReservation,
 }
 
 void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) {
-  for (int row = 0; row < FChartModel->rowCount(); ++row) {
-    if (FChartModel->Bed(row)->BedID != AReservation.BedID) continue;
-    // The stay's first day in the period, found from its dates so that only its own part of the
-    // chart is read; a stay outside the period leaves the focus on the last day.
-    const int days = FChartModel->columnCount() - 1;
-    const int arrival = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckInDate)));
-    const int departure = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckOutDate)));
-    int column = days;
-    for (int day = std::max(arrival, 0); day < std::min(departure, days); ++day) {
-      const std::optional<TSearchCell> stay = FChartModel->Stay(row, day + 1);
-      if (stay && stay->ReservationID == AReservation.ID) {
-        column = day + 1;
-        break;
-      }
+  const int row = FChartModel->RowOfBed(AReservation.BedID);
+  if (row < 0) return;
+  // The stay's first day in the period, found from its dates so that only its own part of the
+  // chart is read; a stay outside the period leaves the focus on the last day.
+  const int days = FChartModel->columnCount() - 1;
+  const int arrival = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckInDate)));
+  const int departure = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckOutDate)));
+  int column = days;
+  for (int day = std::max(arrival, 0); day < std::min(departure, days); ++day) {
+    const std::optional<TSearchCell> stay = FChartModel->Stay(row, day + 1);
+    if (stay && stay->ReservationID == AReservation.ID) {
+      column = day + 1;
+      break;
     }
-    const QModelIndex index = GridTable->model()->index(row, column);
-    GridTable->setCurrentIndex(index);
-    GridTable->scrollTo(index);
-    UpdateActions();
-    return;
   }
+  const QModelIndex index = GridTable->model()->index(row, column);
+  GridTable->setCurrentIndex(index);
+  GridTable->scrollTo(index);
+  UpdateActions();
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {

@@ -69,6 +69,9 @@ class TRoomSearchSectionForm : public TListSectionForm {
   QAction* CheckInAction;
   QAction* CheckOutAction;
   QAction* RoomEditAction;
+  QAction* BlockAction;  // closes or opens the block whose heading has the focus
+  QAction* CloseBlocksAction;
+  QAction* OpenBlocksAction;
   QAction* ZoomInAction;
   QAction* ZoomOutAction;
   QDate FFromDate;
