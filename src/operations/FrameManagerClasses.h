@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/DataSet.h"
@@ -127,6 +128,13 @@ class TFrameManager {
   void UpdateReservationStatus(const QString& AReservationID, int AStatus);
   // The stored status of a live reservation, -1 when there is none.
   int ReservationStatusByID(const QString& AReservationID);
+  // Edits on the chart. The place a reservation holds now (Status -1 when it is gone).
+  TStayPlace StayPlaceByID(const QString& AReservationID);
+  // Puts a stay from AFrom to ATo in one save, with the booking's checks: refused when the stored
+  // stay is no longer AFrom (changed at another desk meanwhile), when another stay holds a night
+  // of ATo (naming its lodger and nights) or a night is out of service. The save is recorded as
+  // the user's, as a dialog's is.
+  void ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo);
   // True when another desk of a shared database saved a reservation since the last call.
   bool ReservationsChangedElsewhere();
   // A server desk whose connection broke: the operations raise EConnectionLost (saying so in
@@ -207,6 +215,17 @@ class TFrameManager {
   // Raises, naming the lodger and the nights, when another stay holds the bed of AReservation
   // between AToday and its arrival.
   void CheckEarlyArrival(const TReservation& AReservation, int AToday);
+  // The first other stay holding ABedID on a night of [AFromDay, AToDay): its lodger and the
+  // nights it holds there in a row.
+  struct TBedHolder {
+    QString GuestName;
+    TDateTime FirstNight = 0;
+    TDateTime LastNight = 0;
+  };
+  std::optional<TBedHolder> FirstHolder(const QString& AReservationID, const QString& ABedID,
+                                        int AFromDay, int AToDay);
+  // Raises, naming the stay that holds the bed, unless AStay's nights on its bed are free.
+  void CheckStayNightsFree(const TReservation& AStay);
   // Raises when the record ID of ATable exists but was deleted (at another desk): saving it would
   // bring it back. AWhat names the record in the message.
   void RefuseDeleted(const QString& ATable, const QString& AID, const QString& AWhat);

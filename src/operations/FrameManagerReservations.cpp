@@ -289,26 +289,38 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
 }
 
 void TFrameManager::CheckEarlyArrival(const TReservation& AReservation, int AToday) {
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select GuestName, OccupationDate From RoomOccupation Where "
-                                "IsDelete = 0 And BedID = %s And OccupationDate >= %s And "
-                                "OccupationDate < %s And ReservationID <> %s Order By "
-                                "OccupationDate "))
-          .Quoted({AReservation.BedID})
-          .Literal(DateLiteral(AToday))
-          .Literal(DateLiteral(AReservation.CheckInDate))
-          .Quoted({AReservation.ID}));
-  if (FMainQuery.RecordCount() == 0) return;
-  FMainQuery.First();
-  const QString holder = FMainQuery.FieldByName(QStringLiteral("GuestName")).AsString();
-  const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
-  const TDateTime first = FMainQuery.DateTimeAt(date);
-  TDateTime last = first;
-  for (; !FMainQuery.Eof(); FMainQuery.Next()) last = FMainQuery.DateTimeAt(date);
+  const std::optional<TBedHolder> holder = FirstHolder(AReservation.ID, AReservation.BedID, AToday,
+                                                       DateTimeDays(AReservation.CheckInDate));
+  if (!holder) return;
   throw EAppError(QStringLiteral("%1 cannot check in before %2: the bed %3 is held by %4 on the "
                                  "nights of %5 to %6.")
                       .arg(AReservation.GuestName, DisplayDate(AReservation.CheckInDate),
-                           AReservation.Bed, holder, DisplayDate(first), DisplayDate(last)));
+                           AReservation.Bed, holder->GuestName, DisplayDate(holder->FirstNight),
+                           DisplayDate(holder->LastNight)));
+}
+
+std::optional<TFrameManager::TBedHolder> TFrameManager::FirstHolder(const QString& AReservationID,
+                                                                    const QString& ABedID,
+                                                                    int AFromDay, int AToDay) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select ReservationID, GuestName, OccupationDate From "
+                                "RoomOccupation Where IsDelete = 0 And BedID = %s And "
+                                "OccupationDate >= %s And OccupationDate < %s And ReservationID "
+                                "<> %s Order By OccupationDate "))
+          .Quoted({ABedID})
+          .Literal(DateLiteral(AFromDay))
+          .Literal(DateLiteral(AToDay))
+          .Quoted({AReservationID}));
+  if (FMainQuery.RecordCount() == 0) return std::nullopt;
+  FMainQuery.First();
+  const int reservation = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
+  const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
+  const QString holderID = FMainQuery.StringAt(reservation);
+  TBedHolder holder{FMainQuery.FieldByName(QStringLiteral("GuestName")).AsString(),
+                    FMainQuery.DateTimeAt(date), FMainQuery.DateTimeAt(date)};
+  for (; !FMainQuery.Eof() && FMainQuery.StringAt(reservation) == holderID; FMainQuery.Next())
+    holder.LastNight = FMainQuery.DateTimeAt(date);
+  return holder;
 }
 
 bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {

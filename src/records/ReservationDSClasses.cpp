@@ -7,6 +7,12 @@ QString ReservationStatusText(int AStatus) {
   return AStatus >= 0 && AStatus < 5 ? QString::fromLatin1(texts[AStatus]) : QString();
 }
 
+TStayPlace StayPlaceOf(const TReservation& AReservation) {
+  if (AReservation.ID.isEmpty() || AReservation.IsDelete != 0) return {};
+  return {AReservation.ID, AReservation.BedID, DateTimeDays(AReservation.CheckInDate),
+          DateTimeDays(AReservation.CheckOutDate), AReservation.Status};
+}
+
 void TReservation::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   Code = AQuery.FieldByName(QStringLiteral("Code")).AsString();

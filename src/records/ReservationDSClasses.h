@@ -57,6 +57,19 @@ class TReservation {
 
 using TReservationList = TObjectList<TReservation>;
 
+// Where and when a reservation holds a bed, and in which status: what an edit on the chart
+// changes, and what its undo puts back.
+struct TStayPlace {
+  QString ReservationID;
+  QString BedID;
+  int Arrival = 0;  // day numbers
+  int Departure = 0;
+  int Status = -1;  // -1: no such live reservation
+  bool operator==(const TStayPlace&) const = default;
+};
+
+TStayPlace StayPlaceOf(const TReservation& AReservation);
+
 class TReservationDataSource : public TRecordModel<TReservation> {
  public:
   explicit TReservationDataSource(TReservationList* ARecords, QObject* AParent = nullptr);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -13,6 +14,7 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/roomsearch/CampBars.h"
+#include "forms/roomsearch/CampChartDrag.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/CampChartZoom.h"
 #include "forms/roomsearch/CampDayHeader.h"
@@ -71,8 +73,13 @@ TCampChartView::TCampChartView(QWidget* AParent)
   ApplyZoom();
 }
 
+TCampChartView::~TCampChartView() = default;
+
 void TCampChartView::SetChartModel(TCampChartModel* AModel) {
   FChart = AModel;
+  FDrag = std::make_unique<TCampChartDrag>(*this, *AModel);
+  // The cursor tells where a stay's end can be dragged.
+  viewport()->setMouseTracking(true);
   setColumnHidden(0, true);
 }
 
@@ -104,8 +111,37 @@ void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
     emit CellActivated();
     return;
   }
+  if (FDrag && AEvent->key() == Qt::Key_Escape && FDrag->Cancel()) return;
+  if (FDrag)
+    if (const auto move = FDrag->KeyMove(*AEvent)) {
+      emit StayEditRequested(move->first, move->second);
+      return;
+    }
   // Delete and Insert mean nothing on the chart; the arrows move from cell to cell.
   QTableView::keyPressEvent(AEvent);
+}
+
+void TCampChartView::mousePressEvent(QMouseEvent* AEvent) {
+  QTableView::mousePressEvent(AEvent);
+  if (FDrag) FDrag->Press(*AEvent);
+}
+
+void TCampChartView::mouseMoveEvent(QMouseEvent* AEvent) {
+  if (FDrag && FDrag->Move(*AEvent)) return;
+  if (FDrag && AEvent->buttons() == Qt::NoButton)
+    viewport()->setCursor(FDrag->OverEdge(AEvent->position().toPoint()) ? Qt::SizeHorCursor
+                                                                        : Qt::ArrowCursor);
+  QTableView::mouseMoveEvent(AEvent);
+}
+
+void TCampChartView::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (FDrag && FDrag->Dragging()) {
+    const auto move = FDrag->Release(*AEvent);
+    if (move) emit StayEditRequested(move->first, move->second);
+    return;
+  }
+  if (FDrag) FDrag->Cancel();
+  QTableView::mouseReleaseEvent(AEvent);
 }
 
 void TCampChartView::wheelEvent(QWheelEvent* AEvent) {
@@ -174,6 +210,7 @@ void TCampChartView::paintEvent(QPaintEvent* AEvent) {
   QPainter painter(viewport());
   PaintBarLabels(painter, BarLabels(*this));
   PaintHeadings(painter);
+  if (FDrag) FDrag->PaintGhost(painter);
   if (FChart) FReadAhead->start();
 }
 

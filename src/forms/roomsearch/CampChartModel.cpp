@@ -22,6 +22,13 @@ void TCampChartModel::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QD
   endResetModel();
 }
 
+void TCampChartModel::ReloadDays() {
+  FTiles.DropDays();
+  if (rowCount() == 0 || columnCount() < 2) return;
+  emit dataChanged(index(0, 1), index(rowCount() - 1, columnCount() - 1));
+  emit headerDataChanged(Qt::Horizontal, 1, columnCount() - 1);
+}
+
 void TCampChartModel::BuildRows() {
   FBlocks.clear();
   FRowBed.clear();

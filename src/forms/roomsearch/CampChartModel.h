@@ -30,6 +30,8 @@ class TCampChartModel : public QAbstractTableModel {
 
   // A new chart: these beds over ADays days from AFirstDay, nothing of the last one kept.
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
+  // Reads the days again, keeping the rows, the focus and the view: after a stay was saved.
+  void ReloadDays();
   TCampTiles& Tiles() const { return FTiles; }
   QDate DayOfColumn(int AColumn) const { return FTiles.FirstDay().addDays(AColumn - 1); }
   // Null on a heading row.

@@ -20,6 +20,10 @@ void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& 
   FBeds = std::move(ABeds);
   FFirstDay = AFirstDay;
   FDays = std::max(ADays, 0);
+  DropDays();
+}
+
+void TCampTiles::DropDays() {
   FTiles.clear();
   FFreeBeds.clear();
 }

@@ -22,6 +22,8 @@ class TCampTiles {
   // Drops every tile: the next reads see what the database holds now.
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
 
+  // Drops the days read, keeping the beds: after a stay was saved.
+  void DropDays();
   const TRoomSearchList& Beds() const { return *FBeds; }
   int BedCount() const { return FBeds->Count(); }
   int DayCount() const { return FDays; }

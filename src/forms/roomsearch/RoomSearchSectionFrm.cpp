@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/AppError.h"
+#include "common/DateUtils.h"
 #include "common/IniFiles.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
@@ -55,6 +56,14 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   CheckInAction = NewAction(*this, QStringLiteral("CheckInAction"));
   CheckOutAction = NewAction(*this, QStringLiteral("CheckOutAction"));
   RoomEditAction = NewAction(*this, QStringLiteral("RoomEditAction"));
+  CancelAction = NewAction(*this, QStringLiteral("CancelAction"));
+  UndoAction = NewAction(*this, QStringLiteral("UndoAction"));
+  RedoAction = NewAction(*this, QStringLiteral("RedoAction"));
+  UndoAction->setShortcuts(QKeySequence::Undo);
+  RedoAction->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  for (QAction* action : {UndoAction, RedoAction})
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   BlockAction = NewAction(*this, QStringLiteral("BlockAction"));
   CloseBlocksAction = NewAction(*this, QStringLiteral("CloseBlocksAction"));
   OpenBlocksAction = NewAction(*this, QStringLiteral("OpenBlocksAction"));
@@ -65,6 +74,10 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   PopupMenu->addSeparator();
   PopupMenu->addAction(CheckInAction);
   PopupMenu->addAction(CheckOutAction);
+  PopupMenu->addAction(CancelAction);
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(UndoAction);
+  PopupMenu->addAction(RedoAction);
   PopupMenu->addSeparator();
   PopupMenu->addAction(RoomEditAction);
   PopupMenu->addSeparator();
@@ -105,6 +118,13 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   connect(CheckInAction, &QAction::triggered, this, Guarded([this] { CheckInActionExecute(); }));
   connect(CheckOutAction, &QAction::triggered, this, Guarded([this] { CheckOutActionExecute(); }));
   connect(RoomEditAction, &QAction::triggered, this, Guarded([this] { RoomEditActionExecute(); }));
+  connect(CancelAction, &QAction::triggered, this, Guarded([this] { CancelActionExecute(); }));
+  connect(UndoAction, &QAction::triggered, this, Guarded([this] { UndoRedo(true); }));
+  connect(RedoAction, &QAction::triggered, this, Guarded([this] { UndoRedo(false); }));
+  connect(GridTable, &TCampChartView::StayEditRequested, this,
+          [this](const TStayPlace& AFrom, const TStayPlace& ATo) {
+            Guarded([&] { MoveStay(AFrom, ATo); })();
+          });
   connect(BlockAction, &QAction::triggered, this,
           [this] { FChartModel->ToggleBlock(GridTable->currentIndex().row()); });
   for (const auto& [action, closed] :
@@ -141,6 +161,7 @@ void TRoomSearchSectionForm::SetCaptions() {
       {ReservationEditAction, "&Edit Reservation Details"},
       {CheckInAction, "&Check In"},
       {CheckOutAction, "Check &Out"},
+      {CancelAction, "Cance&l Reservation"},
       {RoomEditAction, "E&dit Camp Details"},
       {BlockAction, "Close or open this &block"},
       {CloseBlocksAction, "Close a&ll blocks"},
@@ -219,6 +240,19 @@ void TRoomSearchSectionForm::UpdateActions() {
   CheckInAction->setEnabled(
       stay && (stay->ReservationStatus == rsNew || stay->ReservationStatus == rsConfirmed));
   CheckOutAction->setEnabled(stay && stay->ReservationStatus == rsCheckIn);
+  CancelAction->setEnabled(
+      stay && (stay->ReservationStatus == rsNew || stay->ReservationStatus == rsConfirmed));
+  // The menu says what an undo or a redo would do.
+  for (const auto& [action, what, word, plain] :
+       {std::tuple{UndoAction, FHistory.UndoWhat(), "UndoWhat", "&Undo"},
+        std::tuple{RedoAction, FHistory.RedoWhat(), "RedoWhat", "&Redo"}}) {
+    action->setEnabled(!what.isEmpty());
+    action->setText(what.isEmpty()
+                        ? Caption(objectName(), action->objectName(), QLatin1String(plain))
+                        : Caption(objectName(), QLatin1String(word),
+                                  QLatin1String(plain) + QStringLiteral(" %1"))
+                              .arg(what));
+  }
   RoomEditAction->setEnabled(SelectedRow() != nullptr);
   BlockAction->setEnabled(FChartModel->IsHeading(GridTable->currentIndex().row()));
   CloseBlocksAction->setEnabled(FChartModel->HasBlocks());
@@ -316,35 +350,94 @@ void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) 
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {
-  const std::optional<TSearchCell> stay = FocusedStay();
-  if (!stay) return;
-  if (!FrameManager->CheckInReservationByID(stay->ReservationID)) {
-    // The manager keeps the reason to itself; the user must not think it was done.
-    ShowInfoDialog(Caption(objectName(), QStringLiteral("CheckInFailed"),
-                           QStringLiteral("The lodger could not be checked in. Please search "
-                                          "again and retry.")));
-    return;
-  }
-  const QModelIndex at = GridTable->currentIndex();
-  RefreshSection();
-  GridTable->setCurrentIndex(GridTable->model()->index(at.row(), at.column()));
+  ChangeFocusedStatus(QStringLiteral("check-in of %1"), [this](const QString& AID) {
+    if (!FrameManager->CheckInReservationByID(AID))
+      // The manager keeps the reason to itself; the user must not think it was done.
+      throw EAppError(Caption(objectName(), QStringLiteral("CheckInFailed"),
+                              QStringLiteral("The lodger could not be checked in. Please search "
+                                             "again and retry.")));
+  });
 }
 
 void TRoomSearchSectionForm::CheckOutActionExecute() {
+  ChangeFocusedStatus(QStringLiteral("check-out of %1"), [this](const QString& AID) {
+    FrameManager->CheckOutReservationByID(AID);
+    // Check-out keeps its reason to itself; the stored status tells whether it was done.
+    if (FrameManager->ReservationStatusByID(AID) != rsCheckOut)
+      throw EAppError(Caption(objectName(), QStringLiteral("CheckOutFailed"),
+                              QStringLiteral("The lodger could not be checked out. Please search "
+                                             "again and retry.")));
+  });
+}
+
+void TRoomSearchSectionForm::CancelActionExecute() {
+  const std::optional<TSearchCell> stay = FocusedStay();
+  if (!stay || !ShowConfirmDialog(Caption(objectName(), QStringLiteral("CancelQuestion"),
+                                          QStringLiteral("Cancel the reservation of %1?"))
+                                      .arg(stay->GuestName)))
+    return;
+  ChangeFocusedStatus(QStringLiteral("cancellation of %1's stay"), [](const QString& AID) {
+    FrameManager->UpdateReservationStatus(AID, rsCancel);
+  });
+}
+
+void TRoomSearchSectionForm::ChangeFocusedStatus(
+    const QString& AWhat, const std::function<void(const QString&)>& AChange) {
   const std::optional<TSearchCell> stay = FocusedStay();
   if (!stay) return;
-  const QString id = stay->ReservationID;
-  FrameManager->CheckOutReservationByID(id);
-  // Check-out keeps its reason to itself; the stored status tells whether it was done.
-  if (FrameManager->ReservationStatusByID(id) != rsCheckOut) {
-    ShowInfoDialog(Caption(objectName(), QStringLiteral("CheckOutFailed"),
-                           QStringLiteral("The lodger could not be checked out. Please search "
-                                          "again and retry.")));
-    return;
+  const TStayPlace before = FrameManager->StayPlaceByID(stay->ReservationID);
+  AChange(stay->ReservationID);
+  const TStayPlace after = FrameManager->StayPlaceByID(stay->ReservationID);
+  if (after != before) FHistory.Record({AWhat.arg(stay->GuestName), before, after});
+  ShowStay(after, GridTable->currentIndex().column());
+}
+
+void TRoomSearchSectionForm::MoveStay(const TStayPlace& AFrom, const TStayPlace& ATo) {
+  if (AFrom.Status == rsCheckOut)
+    throw EAppError(Caption(objectName(), QStringLiteral("CheckedOutStays"),
+                            QStringLiteral("A checked-out stay cannot be moved.")));
+  if (AFrom.Status == rsCheckIn && ATo.Arrival != AFrom.Arrival)
+    throw EAppError(Caption(objectName(), QStringLiteral("CheckedInArrival"),
+                            QStringLiteral("The lodger is checked in, so the arrival cannot "
+                                           "change. The departure and the bed can.")));
+  const std::optional<TSearchCell> stay = FocusedStay();
+  const QString name =
+      stay && stay->ReservationID == AFrom.ReservationID ? stay->GuestName : QString();
+  const int shift = ATo.Arrival - AFrom.Arrival;
+  const bool moved = shift == ATo.Departure - AFrom.Departure;
+  QString what;
+  if (moved) {
+    const int row = FChartModel->RowOfBed(ATo.BedID);
+    what = QStringLiteral("move of %1 to %2")
+               .arg(name, ATo.BedID != AFrom.BedID && row >= 0 ? FChartModel->Bed(row)->Bed
+                                                               : DisplayDate(ATo.Arrival));
+  } else
+    what = QStringLiteral("new dates of %1 (%2 to %3)")
+               .arg(name, DisplayDate(ATo.Arrival), DisplayDate(ATo.Departure));
+  FrameManager->ChangeStayPlace(AFrom, ATo);
+  FHistory.Record({what, AFrom, ATo});
+  ShowStay(ATo, GridTable->currentIndex().column() + (moved ? shift : 0));
+}
+
+void TRoomSearchSectionForm::UndoRedo(bool AUndo) {
+  if (AUndo ? !FHistory.CanUndo() : !FHistory.CanRedo()) return;
+  const TStayPlace place = AUndo ? FHistory.Undo() : FHistory.Redo();
+  ShowStay(place, GridTable->currentIndex().column());
+}
+
+void TRoomSearchSectionForm::ShowStay(const TStayPlace& APlace, int AColumn) {
+  FChartModel->ReloadDays();
+  const int row = FChartModel->RowOfBed(APlace.BedID);
+  if (row >= 0 && APlace.Departure > APlace.Arrival) {
+    const int firstDay = DateTimeDays(DateToDateTime(FFromDate));
+    const int column =
+        std::clamp(AColumn, std::max(APlace.Arrival - firstDay + 1, 1),
+                   std::min(APlace.Departure - firstDay, FChartModel->columnCount() - 1));
+    const QModelIndex index = GridTable->model()->index(row, std::max(column, 1));
+    GridTable->setCurrentIndex(index);
+    GridTable->scrollTo(index);
   }
-  const QModelIndex at = GridTable->currentIndex();
-  RefreshSection();
-  GridTable->setCurrentIndex(GridTable->model()->index(at.row(), at.column()));
+  UpdateActions();
 }
 
 void TRoomSearchSectionForm::RoomEditActionExecute() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "forms/common/ListSectionFrm.h"
+#include "forms/roomsearch/ChartEditHistory.h"
 #include "records/RoomSearchDSClasses.h"
 
 class QComboBox;
@@ -47,6 +49,16 @@ class TRoomSearchSectionForm : public TListSectionForm {
   void CheckInActionExecute();
   void CheckOutActionExecute();
   void RoomEditActionExecute();
+  void CancelActionExecute();
+  // Saves a stay's move or new dates asked for on the chart, after the chart's own rules.
+  void MoveStay(const TStayPlace& AFrom, const TStayPlace& ATo);
+  // Runs a status change of the focused stay and records it for undo as AWhat.
+  void ChangeFocusedStatus(const QString& AWhat,
+                           const std::function<void(const QString&)>& AChange);
+  void UndoRedo(bool AUndo);
+  // After a stay was saved: the days read again, the view where it was and the focus on the stay
+  // at AColumn, or the nearest of its days.
+  void ShowStay(const TStayPlace& APlace, int AColumn);
   // Runs the reservation dialog; after OK the chart is read again and the focus moves to the
   // reservation's first day in the period.
   void EditReservation(TReservation& AReservation, const TRoomSearch* APresetBed,
@@ -69,10 +81,14 @@ class TRoomSearchSectionForm : public TListSectionForm {
   QAction* CheckInAction;
   QAction* CheckOutAction;
   QAction* RoomEditAction;
+  QAction* CancelAction;
+  QAction* UndoAction;
+  QAction* RedoAction;
   QAction* BlockAction;  // closes or opens the block whose heading has the focus
   QAction* CloseBlocksAction;
   QAction* OpenBlocksAction;
   QAction* ZoomInAction;
   QAction* ZoomOutAction;
   QDate FFromDate;
+  TChartEditHistory FHistory;
 };

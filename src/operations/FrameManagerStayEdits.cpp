@@ -1,0 +1,91 @@
+#include "common/AppError.h"
+#include "common/DateUtils.h"
+#include "common/SqlLiteral.h"
+#include "operations/FrameManagerClasses.h"
+#include "storage/MainDM.h"
+#include "operations/StatementValues.h"
+#include "records/BedDSClasses.h"
+
+TStayPlace TFrameManager::StayPlaceByID(const QString& AReservationID) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                    .Quoted({AReservationID}));
+  TReservation stay;
+  if (FMainQuery.RecordCount() == 1) stay.LoadData(FMainQuery);
+  return StayPlaceOf(stay);
+}
+
+void TFrameManager::CheckStayNightsFree(const TReservation& AStay) {
+  const int arrival = DateTimeDays(AStay.CheckInDate);
+  const int departure = DateTimeDays(AStay.CheckOutDate);
+  if (const std::optional<TBedHolder> holder =
+          FirstHolder(AStay.ID, AStay.BedID, arrival, departure))
+    throw EAppError(QStringLiteral("The bed %1 is held by %2 on the nights of %3 to %4.")
+                        .arg(AStay.Bed, holder->GuestName, DisplayDate(holder->FirstNight),
+                             DisplayDate(holder->LastNight)));
+  CheckBedInService(AStay.BedID, arrival, departure);
+}
+
+void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo) {
+  TReservation stay;
+  try {
+    Atomically([&] {
+      OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                        .Quoted({AFrom.ReservationID}));
+      if (FMainQuery.RecordCount() == 1) stay.LoadData(FMainQuery);
+      if (StayPlaceOf(stay) != AFrom)
+        throw EAppError(
+            stay.ID.isEmpty() || stay.IsDelete != 0
+                ? QStringLiteral("The reservation was deleted at another desk.")
+                : QStringLiteral("The stay of %1 was changed at another desk meanwhile. Search "
+                                 "again to see it as it is now.")
+                      .arg(stay.GuestName));
+      if (ATo.BedID != stay.BedID) {
+        OpenMainQuery(
+            TSqlFormat(QStringLiteral("Select * From Bed Where ID = %s And IsDelete = 0 "))
+                .Quoted({ATo.BedID}));
+        if (FMainQuery.RecordCount() != 1)
+          throw EAppError(QStringLiteral("The bed no longer exists. Search again and retry."));
+        TBed bed;
+        bed.LoadData(FMainQuery);
+        stay.BedID = bed.ID;
+        stay.RoomID = bed.RoomID;
+        stay.Bed = bed.Name;
+        stay.BlockNo = bed.BlockNo;
+        stay.RoomNo = bed.RoomNo;
+        stay.BedNo = bed.BedNo;
+        stay.RoomTypeID = bed.RoomTypeID;
+        stay.RoomType = bed.RoomType;
+        stay.BedTypeID = bed.BedTypeID;
+        stay.BedType = bed.BedType;
+      }
+      stay.CheckInDate = ATo.Arrival;
+      stay.CheckOutDate = ATo.Departure;
+      stay.Status = ATo.Status;
+      if (stay.Status != rsCancel) {
+        CheckBedExists(stay.BedID, stay.Bed);
+        CheckStayNightsFree(stay);
+      }
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral(
+                         "Update Reservation Set Status = %d, BedID = %s, RoomID = %s, Bed = %s, "
+                         "BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, RoomType = %s, "
+                         "BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
+                         "UpdateTime = Now(), UpdatorID = %s, Updator = %s Where ID = %s "))
+              .Int(stay.Status)
+              .Quoted({stay.BedID, stay.RoomID, stay.Bed, stay.BlockNo, stay.RoomNo, stay.BedNo,
+                       stay.RoomTypeID, stay.RoomType, stay.BedTypeID, stay.BedType})
+              .Literal(QuotedDate(ATo.Arrival))
+              .Literal(QuotedDate(ATo.Departure))
+              .Quoted({FSysUser->ID, FSysUser->Name, stay.ID}));
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
+              .Quoted({stay.ID}));
+      InsertOccupationDays(stay, stay.Status, ATo.Arrival, ATo.Departure);
+      FMainDataModule.MainConnection().AnnounceReservationChange();
+    });
+  } catch (const EBedTaken&) {
+    // Another desk took a night first; it has committed by now, so the check names it.
+    CheckStayNightsFree(stay);
+    throw EAppError(QStringLiteral("The bed is already taken by another reservation."));
+  }
+}
