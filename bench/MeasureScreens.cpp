@@ -46,6 +46,7 @@
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomSectionFrm.h"
 #include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/CampChartZoom.h"
 #include "forms/roomsearch/CampTiles.h"
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
@@ -172,6 +173,50 @@ double MegabytesAbove(long AKb, long AStartKb) {
   return double(AKb - AStartKb) / 1024.0;
 }
 
+// A stay moved on the chart to the bed below with Ctrl+Down and back with Ctrl+Z, each from the
+// key to the repainted bar: a checked save, the days read again and the paint.
+void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, const QDate& AFrom) {
+  ShowPeriod(APage, AFrom, AFrom.addDays(30));
+  APage.activateWindow();
+  if (!QTest::qWaitForWindowActive(&APage)) std::fprintf(stderr, "page not active\n");
+  const QAbstractItemModel& model = *AChart.model();
+  const auto rowFree = [&](int ARow) {
+    for (int column = 1; column < model.columnCount(); ++column)
+      if (!model.index(ARow, column).data(TCampChartModel::ReservationIDRole).toString().isEmpty())
+        return false;
+    return true;
+  };
+  // A stay whose bed below is free the whole month.
+  QModelIndex stay;
+  for (int row = 0; row + 1 < model.rowCount() && !stay.isValid(); ++row)
+    if (rowFree(row + 1))
+      for (int column = 1; column < model.columnCount() && !stay.isValid(); ++column)
+        if (!model.index(row, column).data(TCampChartModel::ReservationIDRole).toString().isEmpty())
+          stay = model.index(row, column);
+  if (!stay.isValid()) {
+    std::fprintf(stderr, "no stay with a free bed below\n");
+    return;
+  }
+  AChart.setFocus();
+  std::vector<double> moves, undos;
+  for (int run = 0; run < Runs; ++run) {
+    AChart.setCurrentIndex(stay);
+    for (auto* times : {&moves, &undos}) {
+      QElapsedTimer timer;
+      timer.start();
+      if (times == &moves)
+        QTest::keyClick(&AChart, Qt::Key_Down, Qt::ControlModifier);
+      else
+        QTest::keyClick(&AChart, Qt::Key_Z, Qt::ControlModifier);
+      AChart.viewport()->repaint();
+      times->push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+  }
+  for (auto* times : {&moves, &undos}) std::sort(times->begin(), times->end());
+  Report("Camp chart, a stay moved a bed down", moves[moves.size() / 2], 0, 100);
+  Report("Camp chart, the move undone", undos[undos.size() / 2], 0, 100);
+}
+
 // The tape chart on the demo camp: first paint of periods from a week to three years, a page
 // down and right, the longest frame of a steady scroll through a year, the memory it leaves, the
 // export of a year, and how many beds by days each zoom step fits in the page's place at 1280x800.
@@ -280,6 +325,8 @@ void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartK
                 "Camp chart, export of a year, memory",
                 MegabytesAbove(ResidentKb("VmHWM:"), AStartKb));
   }
+
+  MeasureStayMove(*page, chart, week);
 
   // The place the main window gives the page at 1280x800, below its title and ribbon.
   page->resize(1280, 655);

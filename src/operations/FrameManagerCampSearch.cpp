@@ -222,6 +222,7 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
     }
     ATile.SetCell(bed->second, day - firstDay, reservation, name, FMainQuery.IntegerAt(status));
   }
+  ReadTileOutOfService(ATile, ABedIDs, idList, firstDay, ADays);
 }
 
 QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {

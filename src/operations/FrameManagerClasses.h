@@ -242,6 +242,9 @@ class TFrameManager {
   // Raises, naming the period and its reason, when ABedID is out of service on a night of
   // [AFromDay, AToDay).
   void CheckBedInService(const QString& ABedID, int AFromDay, int AToDay);
+  // Marks the nights of ATile's beds (ABedIDs, quoted in AIDList) that are out of service.
+  void ReadTileOutOfService(TSearchTile& ATile, const QStringList& ABedIDs, const QString& AIDList,
+                            int AFirstDay, int ADays);
   // For each of ADays nights from AFirstDay, the live beds out of service.
   QList<int> OutOfServiceCounts(int AFirstDay, int ADays);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.

@@ -103,6 +103,21 @@ void TFrameManager::CheckBedInService(const QString& ABedID, int AFromDay, int A
                              DisplayDate(FMainQuery.DateTimeAt(1)), FMainQuery.StringAt(2)));
 }
 
+void TFrameManager::ReadTileOutOfService(TSearchTile& ATile, const QStringList& ABedIDs,
+                                         const QString& AIDList, int AFirstDay, int ADays) {
+  OpenMainQuery(QStringLiteral("Select B.ID, O.FromDate, O.ToDate, O.Reason ") + PeriodBeds +
+                TSqlFormat(QStringLiteral("And B.ID In (%s) And O.FromDate <= %s And O.ToDate >= "
+                                          "%s "))
+                    .Literal(AIDList)
+                    .Literal(DateLiteral(AFirstDay + ADays - 1))
+                    .Literal(DateLiteral(AFirstDay)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    ATile.SetOutOfService(int(ABedIDs.indexOf(FMainQuery.StringAt(0))),
+                          DateTimeDays(FMainQuery.DateTimeAt(1)) - AFirstDay,
+                          DateTimeDays(FMainQuery.DateTimeAt(2)) - AFirstDay,
+                          FMainQuery.StringAt(3));
+}
+
 QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
   OpenMainQuery(QStringLiteral("Select Distinct B.ID ") + PeriodBeds +
                 TSqlFormat(QStringLiteral("And B.IsDelete = 0 And O.FromDate < %s And O.ToDate >= "

@@ -2,9 +2,9 @@
 #include "common/DateUtils.h"
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
-#include "storage/MainDM.h"
 #include "operations/StatementValues.h"
 #include "records/BedDSClasses.h"
+#include "storage/MainDM.h"
 
 TStayPlace TFrameManager::StayPlaceByID(const QString& AReservationID) {
   OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))

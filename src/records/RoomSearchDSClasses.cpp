@@ -18,6 +18,18 @@ void TSearchTile::Reset(int ABeds, int ADays) {
   FDays = ADays;
   FStayOfCell.assign(static_cast<size_t>(ABeds) * static_cast<size_t>(ADays), -1);
   FStays.clear();
+  FOutOfService.clear();
+}
+
+const QString* TSearchTile::OutOfService(int ABed, int ADay) const {
+  for (const TOutOfServiceSpan& span : FOutOfService)
+    if (span.Bed == ABed && span.FirstDay <= ADay && ADay <= span.LastDay) return &span.Reason;
+  return nullptr;
+}
+
+void TSearchTile::SetOutOfService(int ABed, int AFirstDay, int ALastDay, const QString& AReason) {
+  if (ABed < 0 || ABed >= FBeds || ALastDay < 0 || AFirstDay >= FDays) return;
+  FOutOfService.push_back({ABed, AFirstDay, ALastDay, AReason});
 }
 
 const TSearchCell* TSearchTile::Cell(int ABed, int ADay) const {

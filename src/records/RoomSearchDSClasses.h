@@ -38,11 +38,21 @@ class TSearchTile {
   // The first row of a day and bed wins, as in the whole-period matrix.
   void SetCell(int ABed, int ADay, const QString& AReservationID, const QString& AGuestName,
                int AStatus);
+  // The reason a bed is out of service on a day; null while in service.
+  const QString* OutOfService(int ABed, int ADay) const;
+  void SetOutOfService(int ABed, int AFirstDay, int ALastDay, const QString& AReason);
 
  private:
+  struct TOutOfServiceSpan {
+    int Bed;
+    int FirstDay;
+    int LastDay;
+    QString Reason;
+  };
   int FBeds = 0;
   int FDays = 0;
-  std::vector<int> FStayOfCell;  // an index into FStays, -1 when free
+  std::vector<TOutOfServiceSpan> FOutOfService;  // few a tile: searched in turn
+  std::vector<int> FStayOfCell;                  // an index into FStays, -1 when free
   std::vector<TSearchCell> FStays;
 };
 

@@ -9,6 +9,7 @@
 
 #include "FormsTestSupport.h"
 #include "TwoBedCamp.h"
+#include "common/DateUtils.h"
 #include "forms/roomsearch/CampBars.h"
 #include "forms/roomsearch/CampChart.h"
 #include "forms/roomsearch/CampChartModel.h"
@@ -178,6 +179,36 @@ class TCampChartTest : public QObject {
     Child<QAction>(*FPage, QStringLiteral("OpenBlocksAction")).trigger();
     QCOMPARE(ShownRows(chart), open);
     QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
+  }
+
+  // A bed's nights out of service are hatched and tell their reason; a drop onto them is refused
+  // with it.
+  void outOfServiceNightsShowTheirReason() {
+    TOutOfService period;
+    period.RoomID = FCamp.Room.ID;
+    period.BedID = FCamp.Bed2;
+    period.FromDate = DateToDateTime(Monday.addDays(2));
+    period.ToDate = DateToDateTime(Monday.addDays(4));
+    period.Reason = QStringLiteral("HVAC repair");
+    FSession->Manager().InsertOrUpdateOutOfService(period);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Monday.addDays(3), Monday.addDays(4));
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    QStringList reasons;
+    for (int column = 1; column <= 7; ++column)
+      reasons += chart.model()->index(1, column).data(TCampChartModel::OutOfServiceRole).toString();
+    QCOMPARE(reasons, (QStringList{"", "", "HVAC repair", "HVAC repair", "HVAC repair", "", ""}));
+    QVERIFY(!chart.model()->index(0, 4).data(TCampChartModel::OutOfServiceRole).isValid());
+    QVERIFY(chart.model()
+                ->index(1, 4)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .endsWith(QStringLiteral("Out of service: HVAC repair")));
+    chart.setFocus();
+    chart.setCurrentIndex(chart.model()->index(0, 4));
+    QString shown;
+    QueueMessageAnswer(QDialog::Accepted, &shown);
+    QTest::keyClick(&chart, Qt::Key_Down, Qt::ControlModifier);
+    QVERIFY2(shown.contains(QStringLiteral("HVAC repair")), qPrintable(shown));
   }
 
   // A stay saved elsewhere after the chart read its days shows at the next refresh, which the

@@ -35,6 +35,10 @@ int BarInset(int ARowHeight) {
 
 }  // namespace
 
+QBrush OutOfServiceBrush() {
+  return QBrush(QColor(150, 60, 40), Qt::DiagCrossPattern);
+}
+
 QColor StatusColour(int AStatus) {
   switch (AStatus) {
     case rsConfirmed:
@@ -80,6 +84,8 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
     APainter->fillRect(cell, WeekendTint());
   if (!AIndex.data(TCampChartModel::LoadedRole).toBool())
     APainter->fillRect(cell, QBrush(QColor(200, 200, 200), Qt::BDiagPattern));
+  else if (AIndex.data(TCampChartModel::OutOfServiceRole).isValid())
+    APainter->fillRect(cell, OutOfServiceBrush());
 
   const QVariant status = AIndex.data(StatusRole);
   if (status.isValid()) {

@@ -132,7 +132,8 @@ void TCampChartDrag::PaintGhost(QPainter& APainter) const {
   bool free = true;
   for (int column = first; column <= last && free; ++column) {
     const std::optional<TSearchCell> stay = FModel.Stay(row, column);
-    free = !stay || stay->ReservationID == FFrom.ReservationID;
+    free = (!stay || stay->ReservationID == FFrom.ReservationID) &&
+           !FModel.index(row, column).data(TCampChartModel::OutOfServiceRole).isValid();
   }
   const QRect ghost = FView.visualRect(FView.model()->index(row, first))
                           .united(FView.visualRect(FView.model()->index(row, last)))

@@ -14,9 +14,9 @@ class TCampChartModel;
 
 // Dragging a stay's bar on the chart: the bar to another bed or day, or its first or last day's
 // edge to move the arrival or the departure. While it lasts a ghost bar shows where the stay
-// would go, green where every night there is free and red where one is taken; Esc drops it. The
-// keyboard asks the same from the focused stay. What the user asks for is only a wish: the page
-// checks it and saves it.
+// would go, green where every night there is free and red where one is taken or out of service; Esc
+// drops it. The keyboard asks the same from the focused stay. What the user asks for is only a
+// wish: the page checks it and saves it.
 class TCampChartDrag {
  public:
   TCampChartDrag(QTableView& AView, const TCampChartModel& AModel);

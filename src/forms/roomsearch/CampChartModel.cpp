@@ -8,8 +8,10 @@
 TCampChartModel::TCampChartModel(QObject* AParent)
     : QAbstractTableModel(AParent),
       FHeadingCaption(Caption(QStringLiteral("RoomSearchSectionForm"),
-                              QStringLiteral("BlockHeading"),
-                              QStringLiteral("Block %1: %2 beds"))) {
+                              QStringLiteral("BlockHeading"), QStringLiteral("Block %1: %2 beds"))),
+      FOutOfServiceCaption(Caption(QStringLiteral("RoomSearchSectionForm"),
+                                   QStringLiteral("OutOfServiceTip"),
+                                   QStringLiteral("Out of service: %1"))) {
   for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
     FWeekdays += Caption(QStringLiteral("Common"), QLatin1String(day), QLatin1String(day));
 }
@@ -138,12 +140,19 @@ QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
   if (AIndex.column() == 0)
     return ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole ? Bed(AIndex.row())->Bed
                                                                 : QVariant();
-  if (ARole == LoadedRole) return FTiles.Loaded(BedIndex(AIndex.row()), AIndex.column() - 1);
+  const int bed = BedIndex(AIndex.row());
+  if (ARole == LoadedRole) return FTiles.Loaded(bed, AIndex.column() - 1);
+  if (ARole == OutOfServiceRole) {
+    const QString* reason = FTiles.OutOfService(bed, AIndex.column() - 1);
+    return reason ? QVariant(*reason) : QVariant();
+  }
   if (ARole == Qt::ToolTipRole) {
     // Each day tells its bed and date, so a cell far from both headers still reads alone.
     const std::optional<TSearchCell> stay = Stay(AIndex.row(), AIndex.column());
+    const QString* reason = FTiles.OutOfService(bed, AIndex.column() - 1);
     return Bed(AIndex.row())->Bed + QStringLiteral(", ") + DayCaption(AIndex.column(), true) +
-           (stay ? QStringLiteral(": ") + SearchCellText(*stay) : QString());
+           (stay ? QStringLiteral(": ") + SearchCellText(*stay) : QString()) +
+           (reason ? QStringLiteral("\n") + FOutOfServiceCaption.arg(*reason) : QString());
   }
   if (ARole != Qt::DisplayRole && ARole != ReservationIDRole && ARole != GuestNameRole &&
       ARole != ReservationStatusRole)

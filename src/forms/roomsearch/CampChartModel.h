@@ -24,7 +24,8 @@ class TCampChartModel : public QAbstractTableModel {
   static constexpr int DayRole = Qt::UserRole + 10;               // header: the QDate of the column
   static constexpr int FreeBedsRole = Qt::UserRole + 11;          // header: invalid until counted
   static constexpr int LoadedRole = Qt::UserRole + 12;  // cell: false while its tile is unread
-  static constexpr int BlockRole = Qt::UserRole + 13;   // heading row: "Block A · 120 beds"
+  static constexpr int BlockRole = Qt::UserRole + 13;   // heading row: "Block A: 120 beds"
+  static constexpr int OutOfServiceRole = Qt::UserRole + 14;  // cell: the reason, when out of it
 
   explicit TCampChartModel(QObject* AParent = nullptr);
 
@@ -78,5 +79,6 @@ class TCampChartModel : public QAbstractTableModel {
   QSet<QString> FClosedBlocks;  // kept through refreshes and period changes
   QString FBedCaption = QStringLiteral("Camp/Bed");
   QString FHeadingCaption;
+  QString FOutOfServiceCaption;
   QStringList FWeekdays;  // Mon ... Sun, in the caption language
 };

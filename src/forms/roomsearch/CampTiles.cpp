@@ -85,6 +85,11 @@ bool TCampTiles::LoadOneMissing(const QList<int>& ARows, int AFirstDay, int ALas
   return false;
 }
 
+const QString* TCampTiles::OutOfService(int ARow, int ADay) {
+  const TSearchTile* tile = Tile(ARow, ADay);
+  return tile ? tile->OutOfService(ARow % TileBeds, ADay % TileDays) : nullptr;
+}
+
 int TCampTiles::FreeBeds(int ADay) const {
   const auto found = FFreeBeds.find(ADay / FreeDays);
   return found == FFreeBeds.end() ? -1 : found->second.value(ADay % FreeDays, -1);

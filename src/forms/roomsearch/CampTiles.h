@@ -32,6 +32,9 @@ class TCampTiles {
   // The stay of a bed row on a day of the period (null when free), its tile read when missing.
   const TSearchCell* Cell(int ARow, int ADay);
   bool Loaded(int ARow, int ADay) const;
+  // Why the bed of a row is out of service on a day (null while in service), its tile read when
+  // missing.
+  const QString* OutOfService(int ARow, int ADay);
   // Reads the first missing tile over the bed rows (in order) and days given, clamped to the
   // period; false when none was missing or the manager is busy.
   bool LoadOneMissing(const QList<int>& ARows, int AFirstDay, int ALastDay);

@@ -5,16 +5,17 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "forms/common/FormUtils.h"
 #include "forms/roomsearch/CampBars.h"
 #include "records/ReservationDSClasses.h"
 
 namespace {
 
-QLabel* Swatch(QWidget& AParent, const QColor& AColour) {
+QLabel* Swatch(QWidget& AParent, const QBrush& ABrush) {
   QPixmap picture(14, 10);
   picture.fill(Qt::white);
   QPainter painter(&picture);
-  painter.fillRect(picture.rect(), AColour);
+  painter.fillRect(picture.rect(), ABrush);
   auto* label = new QLabel(&AParent);
   label->setPixmap(picture);
   return label;
@@ -45,6 +46,12 @@ QWidget* NewStatusLegend(QWidget& AParent) {
     layout->addWidget(Swatch(*legend, StatusColour(key.Status)), key.Row, key.Column);
     layout->addWidget(new QLabel(key.Text, legend), key.Row, key.Column + 1, 1, key.Span);
   }
+  layout->addWidget(Swatch(*legend, OutOfServiceBrush()), 2, 2);
+  layout->addWidget(
+      new QLabel(Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("OutOfServiceKey"),
+                         QStringLiteral("Out of service")),
+                 legend),
+      2, 3);
   layout->setColumnStretch(1, 1);
   layout->setColumnStretch(3, 1);
   return legend;
