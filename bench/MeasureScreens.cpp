@@ -186,13 +186,15 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
         return false;
     return true;
   };
-  // A stay whose bed below is free the whole month.
+  // A booked stay (one checked out cannot move) whose bed below is free the whole month.
   QModelIndex stay;
   for (int row = 0; row + 1 < model.rowCount() && !stay.isValid(); ++row)
     if (rowFree(row + 1))
-      for (int column = 1; column < model.columnCount() && !stay.isValid(); ++column)
-        if (!model.index(row, column).data(TCampChartModel::ReservationIDRole).toString().isEmpty())
-          stay = model.index(row, column);
+      for (int column = 1; column < model.columnCount() && !stay.isValid(); ++column) {
+        const QVariant status =
+            model.index(row, column).data(TCampChartModel::ReservationStatusRole);
+        if (status == rsNew || status == rsConfirmed) stay = model.index(row, column);
+      }
   if (!stay.isValid()) {
     std::fprintf(stderr, "no stay with a free bed below\n");
     return;
@@ -212,6 +214,8 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
       times->push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
+  if (AChart.currentIndex().row() != stay.row())
+    std::fprintf(stderr, "the stay did not move back\n");
   for (auto* times : {&moves, &undos}) std::sort(times->begin(), times->end());
   Report("Camp chart, a stay moved a bed down", moves[moves.size() / 2], 0, 100);
   Report("Camp chart, the move undone", undos[undos.size() / 2], 0, 100);
