@@ -31,7 +31,8 @@ QWidget* NewStatusLegend(QWidget& AParent) {
   layout->setHorizontalSpacing(4);
   layout->setVerticalSpacing(2);
   const auto word = [](int AStatus) { return ReservationStatusText(AStatus); };
-  // Two keys a line (the longest alone), so the panel stays short and narrow.
+  // Two keys a line (the longest alone), so the panel stays short and narrow; out of service, a
+  // hatching, comes last.
   const struct {
     int Status;
     QString Text;
@@ -46,12 +47,12 @@ QWidget* NewStatusLegend(QWidget& AParent) {
     layout->addWidget(Swatch(*legend, StatusColour(key.Status)), key.Row, key.Column);
     layout->addWidget(new QLabel(key.Text, legend), key.Row, key.Column + 1, 1, key.Span);
   }
-  layout->addWidget(Swatch(*legend, OutOfServiceBrush()), 2, 2);
+  layout->addWidget(Swatch(*legend, OutOfServiceBrush()), 3, 0);
   layout->addWidget(
       new QLabel(Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("OutOfServiceKey"),
                          QStringLiteral("Out of service")),
                  legend),
-      2, 3);
+      3, 1, 1, 3);
   layout->setColumnStretch(1, 1);
   layout->setColumnStretch(3, 1);
   return legend;
