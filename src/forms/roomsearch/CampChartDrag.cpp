@@ -129,21 +129,23 @@ void TCampChartDrag::PaintGhost(QPainter& APainter) const {
   const int first = std::max(to.Arrival - firstDay + 1, 1);
   const int last = std::min(to.Departure - firstDay, FModel.columnCount() - 1);
   if (first > last) return;
-  bool free = true;
-  for (int column = first; column <= last && free; ++column) {
-    const std::optional<TSearchCell> stay = FModel.Stay(row, column);
-    free = (!stay || stay->ReservationID == FFrom.ReservationID) &&
-           !FModel.index(row, column).data(TCampChartModel::OutOfServiceRole).isValid();
-  }
-  const QRect ghost = FView.visualRect(FView.model()->index(row, first))
-                          .united(FView.visualRect(FView.model()->index(row, last)))
-                          .adjusted(1, 1, -1, -1);
-  const QColor colour = free ? QColor(0, 160, 0) : QColor(210, 0, 0);
+  // Each night green when free for the stay, red when taken or out of service; the outline red
+  // when any is.
+  const QAbstractItemModel& view = *FView.model();
+  bool allFree = true;
   APainter.save();
-  QColor fill = colour;
-  fill.setAlpha(80);
-  APainter.fillRect(ghost, fill);
-  APainter.setPen(QPen(colour, 2, Qt::DashLine));
+  for (int column = first; column <= last; ++column) {
+    const std::optional<TSearchCell> stay = FModel.Stay(row, column);
+    const bool free = (!stay || stay->ReservationID == FFrom.ReservationID) &&
+                      !FModel.index(row, column).data(TCampChartModel::OutOfServiceRole).isValid();
+    allFree = allFree && free;
+    APainter.fillRect(FView.visualRect(view.index(row, column)).adjusted(0, 1, 0, -1),
+                      free ? QColor(0, 160, 0, 80) : QColor(210, 0, 0, 90));
+  }
+  const QRect ghost = FView.visualRect(view.index(row, first))
+                          .united(FView.visualRect(view.index(row, last)))
+                          .adjusted(1, 1, -1, -1);
+  APainter.setPen(QPen(allFree ? QColor(0, 140, 0) : QColor(210, 0, 0), 2, Qt::DashLine));
   APainter.drawRect(ghost);
   APainter.restore();
 }
