@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+int Day(const QDate& ADate) {
+  return DateTimeDays(DateToDateTime(ADate));
+}
+
+}  // namespace
+
+// A stay put elsewhere in one checked save, as the chart's edits and their undo do it.
+class StayEdits : public TCampFixture {
+ protected:
+  void SetUp() override {
+    StartCamp();
+    FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
+    FAnn = Reserve(SaveGuest(QStringLiteral("Ann")), BedID(FRoom, 1), QDate(2025, 3, 3),
+                   QDate(2025, 3, 7));
+    Reserve(SaveGuest(QStringLiteral("Bo")), BedID(FRoom, 2), QDate(2025, 3, 5), QDate(2025, 3, 6));
+    TOutOfService period;
+    period.RoomID = FRoom.ID;
+    period.BedID = BedID(FRoom, 1);
+    period.FromDate = DateToDateTime(QDate(2025, 3, 20));
+    period.ToDate = DateToDateTime(QDate(2025, 3, 25));
+    period.Reason = QStringLiteral("HVAC repair");
+    FManager->InsertOrUpdateOutOfService(period);
+  }
+  TStayPlace Place(int ABedNo, const QDate& AArrival, const QDate& ADeparture,
+                   int AStatus = rsConfirmed) {
+    return {FAnn.ID, BedID(FRoom, ABedNo), Day(AArrival), Day(ADeparture), AStatus};
+  }
+  TRoom FRoom;
+  TReservation FAnn;
+};
+
+TEST_F(StayEdits, EachMoveIsCheckedAndRecordedAsTheUsers) {
+  const TStayPlace original = Place(1, QDate(2025, 3, 3), QDate(2025, 3, 7));
+  ASSERT_EQ(FManager->StayPlaceByID(FAnn.ID), original);
+  const TStayPlace moved = Place(2, QDate(2025, 3, 6), QDate(2025, 3, 9));
+  const struct {
+    const char* What;
+    TStayPlace From;
+    TStayPlace To;
+    const char* Refusal;  // empty: saved
+  } edits[] = {
+      {"onto Bo's night", original, Place(2, QDate(2025, 3, 3), QDate(2025, 3, 7)),
+       "The bed A-101-2 is held by Bo on the nights of"},
+      {"out of service", original, Place(1, QDate(2025, 3, 19), QDate(2025, 3, 22)), "HVAC repair"},
+      {"after Bo", original, moved, ""},
+      {"from a place it no longer holds", original,
+       Place(1, QDate(2025, 3, 10), QDate(2025, 3, 12)), "changed at another desk"},
+      {"checked in, back", moved, Place(1, QDate(2025, 3, 3), QDate(2025, 3, 7), rsCheckIn), ""},
+  };
+  TStayPlace now = original;
+  for (const auto& edit : edits) {
+    Exec(QStringLiteral("Update Reservation Set Updator = '' Where ID = '%1'").arg(FAnn.ID));
+    QString refusal;
+    try {
+      FManager->ChangeStayPlace(edit.From, edit.To);
+      now = edit.To;
+    } catch (const EAppError& e) {
+      refusal = e.Message();
+    }
+    EXPECT_TRUE(QString::fromLatin1(edit.Refusal).isEmpty()
+                    ? refusal.isEmpty()
+                    : refusal.contains(QLatin1String(edit.Refusal)))
+        << edit.What << ": " << refusal.toStdString();
+    EXPECT_EQ(FManager->StayPlaceByID(FAnn.ID), now) << edit.What;
+    // The copies of the bed and the nights follow the place; the save is the user's.
+    EXPECT_EQ(Scalar(QStringLiteral("Select Bed From Reservation Where ID = '%1'").arg(FAnn.ID)),
+              now.BedID == BedID(FRoom, 1) ? QStringLiteral("A-101-1") : QStringLiteral("A-101-2"))
+        << edit.What;
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = '%1' "
+                                   "And IsDelete = 0 And BedID = '%2' And ReservationStatus = %3")
+                        .arg(FAnn.ID, now.BedID)
+                        .arg(now.Status)),
+              now.Departure - now.Arrival)
+        << edit.What;
+    EXPECT_EQ(
+        Scalar(QStringLiteral("Select Updator From Reservation Where ID = '%1'").arg(FAnn.ID)),
+        refusal.isEmpty() ? QStringLiteral("Admin") : QString())
+        << edit.What;
+  }
+}
