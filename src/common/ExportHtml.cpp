@@ -1,7 +1,7 @@
 #include <QIODevice>
 #include <stdexcept>
 
-#include "common/AppError.h"
+#include "common/ExportDevice.h"
 #include "common/ExportWriters.h"
 
 namespace {
@@ -46,9 +46,15 @@ void AppendRow(QString& AHtml, const QStringList& ACells, const QString& ATag) {
   AHtml += QStringLiteral("</tr>\n");
 }
 
+// The page goes out a part at a time; a part ends between rows, so no character is split.
+void Flush(QString& AHtml, QIODevice& ADevice) {
+  WriteExportBytes(ADevice, AHtml.toUtf8());
+  AHtml.clear();
+}
+
 }  // namespace
 
-void WriteHtmlTable(const TExportTable& ATable, const QString& ATitle, QIODevice& ADevice) {
+void WriteHtmlTable(TExportSource& ASource, const QString& ATitle, QIODevice& ADevice) {
   // Also well-formed XML, so that any XML reader can take the page apart again.
   QString html =
       QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>") +
@@ -61,15 +67,17 @@ void WriteHtmlTable(const TExportTable& ATable, const QString& ATitle, QIODevice
           "th { background: #E4ECF7; }\n"
           "tr:nth-child(even) td { background: #F2F2F2; }\n"
           "</style>\n</head>\n<body>\n<table>\n<thead>\n");
-  AppendRow(html, ATable.Captions, QStringLiteral("th"));
+  AppendRow(html, ASource.Captions(), QStringLiteral("th"));
   html += QStringLiteral("</thead>\n<tbody>\n");
-  for (const QVariantList& row : ATable.Rows) {
-    QStringList cells;
-    cells.reserve(row.size());
-    for (const QVariant& value : row) cells += ExportCellText(value);
-    AppendRow(html, cells, QStringLiteral("td"));
+  for (QList<QVariantList> part = ASource.NextRows(); !part.isEmpty(); part = ASource.NextRows()) {
+    for (const QVariantList& row : part) {
+      QStringList cells;
+      cells.reserve(row.size());
+      for (const QVariant& value : row) cells += ExportCellText(value);
+      AppendRow(html, cells, QStringLiteral("td"));
+    }
+    Flush(html, ADevice);
   }
   html += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
-  const QByteArray bytes = html.toUtf8();
-  if (ADevice.write(bytes) != bytes.size()) throw EFileError(ADevice.errorString());
+  Flush(html, ADevice);
 }

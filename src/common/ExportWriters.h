@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 class QAbstractItemModel;
 class QIODevice;
@@ -15,6 +16,26 @@ struct TExportTable {
   QList<QVariantList> Rows;
 };
 
+// A table handed to a writer a part at a time, so that a long one need never be held whole.
+class TExportSource {
+ public:
+  virtual ~TExportSource() = default;
+  virtual QStringList Captions() const = 0;
+  // The records after those given so far, in order; none once every record was given.
+  virtual QList<QVariantList> NextRows() = 0;
+};
+
+// A table held whole, given as one part.
+class TTableSource : public TExportSource {
+ public:
+  explicit TTableSource(TExportTable ATable) : FTable(std::move(ATable)) {}
+  QStringList Captions() const override { return FTable.Captions; }
+  QList<QVariantList> NextRows() override { return std::exchange(FTable.Rows, {}); }
+
+ private:
+  TExportTable FTable;
+};
+
 // Reads the given model columns (in the order given) of every row. A check-box column, which has
 // no display text, gives a bool.
 TExportTable ReadExportTable(const QAbstractItemModel& AModel, const QList<int>& AColumns);
@@ -22,10 +43,11 @@ TExportTable ReadExportTable(const QAbstractItemModel& AModel, const QList<int>&
 // The text a value shows in the HTML and plain-text files.
 QString ExportCellText(const QVariant& AValue);
 
-// The writers raise EFileError when the device cannot be written.
+// The writers take the source's parts as they come; each part can go once it is written. They
+// raise EFileError when the device cannot be written, and pass on what the source raises.
 // An Office Open XML workbook (.xlsx) with one sheet: a bold caption row, then the records.
-void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice);
+void WriteExcelTable(TExportSource& ASource, QIODevice& ADevice);
 // One UTF-8 HTML page whose table has the captions as header row; every text is escaped.
-void WriteHtmlTable(const TExportTable& ATable, const QString& ATitle, QIODevice& ADevice);
+void WriteHtmlTable(TExportSource& ASource, const QString& ATitle, QIODevice& ADevice);
 // UTF-8 text: the caption line, a rule, one line per record; columns padded to a common width.
-void WritePlainTextTable(const TExportTable& ATable, QIODevice& ADevice);
+void WritePlainTextTable(TExportSource& ASource, QIODevice& ADevice);

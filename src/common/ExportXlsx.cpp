@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/AppError.h"
+#include "common/ExportDevice.h"
 #include "common/ExportWriters.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 // Excel refuses longer cell texts.
 constexpr qsizetype MaxCellText = 32767;
 constexpr double MaxColumnWidth = 60;
+// The finished workbook goes to the device in pieces of this many bytes.
+constexpr qint64 CopyPiece = 1 << 20;
 
 void Check(lxw_error AError) {
   if (AError != LXW_NO_ERROR) throw EFileError(QString::fromUtf8(lxw_strerror(AError)));
@@ -70,12 +73,13 @@ class TWorkbook {
   lxw_workbook* FWorkbook = nullptr;
 };
 
-void WriteCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn, const QVariant& AValue,
-               lxw_format* ADateFormat, lxw_format* ADateTimeFormat) {
+// Writes a yes/no, a number or a date as such; false for a value the sheet keeps as its text.
+bool WriteTypedCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn,
+                    const QVariant& AValue, lxw_format* ADateFormat, lxw_format* ADateTimeFormat) {
   switch (AValue.typeId()) {
     case QMetaType::Bool:
       Check(worksheet_write_boolean(ASheet, ARow, AColumn, AValue.toBool(), nullptr));
-      return;
+      return true;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -83,34 +87,32 @@ void WriteCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn, const Q
     case QMetaType::Double:
       if (std::isfinite(AValue.toDouble())) {
         Check(worksheet_write_number(ASheet, ARow, AColumn, AValue.toDouble(), nullptr));
-        return;
+        return true;
       }
       break;
     case QMetaType::QDate:
       if (AValue.toDate().isValid()) {
         lxw_datetime value = ExcelDate(AValue.toDate());
         Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateFormat));
-        return;
+        return true;
       }
       break;
     case QMetaType::QDateTime:
       if (AValue.toDateTime().isValid()) {
         lxw_datetime value = ExcelDateTime(AValue.toDateTime());
         Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateTimeFormat));
-        return;
+        return true;
       }
       break;
     default:
       break;
   }
-  const QString text = ExportCellText(AValue).left(MaxCellText);
-  if (!text.isEmpty())
-    Check(worksheet_write_string(ASheet, ARow, AColumn, text.toUtf8().constData(), nullptr));
+  return false;
 }
 
 }  // namespace
 
-void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
+void WriteExcelTable(TExportSource& ASource, QIODevice& ADevice) {
   // The library writes files only, so the workbook is made in a private folder first.
   QTemporaryDir folder;
   if (!folder.isValid()) throw EFileError(folder.errorString());
@@ -127,33 +129,50 @@ void WriteExcelTable(const TExportTable& ATable, QIODevice& ADevice) {
     if (!sheet || !bold || !dateFormat || !dateTimeFormat)
       throw EFileError(QStringLiteral("Cannot create the worksheet"));
 
-    const auto columnCount = static_cast<lxw_col_t>(ATable.Captions.size());
-    if (ATable.Rows.size() >= LXW_ROW_MAX || ATable.Captions.size() > LXW_COL_MAX)
-      throw EFileError(QStringLiteral("Too many rows or columns for one sheet"));
-    // Widths first: a sheet written row by row takes no column settings after its rows.
-    QList<qsizetype> widths(ATable.Captions.size());
-    for (lxw_col_t c = 0; c < columnCount; ++c)
-      widths[c] = ATable.Captions[c].left(MaxCellText).size();
-    for (const QVariantList& row : ATable.Rows)
-      for (lxw_col_t c = 0; c < columnCount; ++c)
-        widths[c] = std::max(widths[c], ExportCellText(row.value(c)).size());
+    const QStringList captions = ASource.Captions();
+    const QString tooBig = QStringLiteral("Too many rows or columns for one sheet");
+    if (captions.size() > LXW_COL_MAX) throw EFileError(tooBig);
+    const auto columnCount = static_cast<lxw_col_t>(captions.size());
+    QList<qsizetype> widths(captions.size());
+    for (lxw_col_t c = 0; c < columnCount; ++c) {
+      const QString caption = captions[c].left(MaxCellText);
+      widths[c] = caption.size();
+      Check(worksheet_write_string(sheet, 0, c, caption.toUtf8().constData(), bold));
+    }
+    lxw_row_t row = 0;
+    const QVariant missing;  // of a record shorter than the captions
+    QString converted;
+    QByteArray utf8;
+    for (QList<QVariantList> part = ASource.NextRows(); !part.isEmpty(); part = ASource.NextRows())
+      for (const QVariantList& values : part) {
+        if (++row >= LXW_ROW_MAX) throw EFileError(tooBig);
+        for (lxw_col_t c = 0; c < columnCount; ++c) {
+          const QVariant& value = c < values.size() ? values[c] : missing;
+          const QString text = ExportCellText(value);
+          widths[c] = std::max(widths[c], text.size());
+          if (WriteTypedCell(sheet, row, c, value, dateFormat, dateTimeFormat) || text.isEmpty())
+            continue;
+          // Neighbouring cells often share one text (the days of one stay): it is converted once.
+          if (text.constData() != converted.constData() || text.size() != converted.size()) {
+            converted = text;
+            utf8 = text.left(MaxCellText).toUtf8();
+          }
+          Check(worksheet_write_string(sheet, row, c, utf8.constData(), nullptr));
+        }
+      }
+    // The widths are known after the last row only; the library puts them ahead of the rows when
+    // it assembles the sheet.
     for (lxw_col_t c = 0; c < columnCount; ++c)
       Check(worksheet_set_column(
           sheet, c, c, std::min(MaxColumnWidth, static_cast<double>(widths[c]) + 2), nullptr));
-    for (lxw_col_t c = 0; c < columnCount; ++c)
-      Check(worksheet_write_string(
-          sheet, 0, c, ATable.Captions[c].left(MaxCellText).toUtf8().constData(), bold));
-    for (qsizetype r = 0; r < ATable.Rows.size(); ++r) {
-      const QVariantList& row = ATable.Rows[r];
-      for (lxw_col_t c = 0; c < columnCount; ++c)
-        WriteCell(sheet, static_cast<lxw_row_t>(r + 1), c, row.value(c), dateFormat,
-                  dateTimeFormat);
-    }
     worksheet_freeze_panes(sheet, 1, 0);
     workbook.Close();
   }
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw EFileError(file.errorString());
-  const QByteArray bytes = file.readAll();
-  if (ADevice.write(bytes) != bytes.size()) throw EFileError(ADevice.errorString());
+  while (!file.atEnd()) {
+    const QByteArray piece = file.read(CopyPiece);
+    if (piece.isEmpty()) throw EFileError(file.errorString());
+    WriteExportBytes(ADevice, piece);
+  }
 }

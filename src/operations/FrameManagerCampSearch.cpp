@@ -75,7 +75,11 @@ class TBedIndex {
   size_t FCursor = 0;
 };
 
-constexpr int SearchChunkDays = 31;
+// A long period is read a stretch of days a statement, so it never holds all its rows at once: a
+// month for the whole-period matrix, a week for a tile read along the days, which keeps one stay's
+// strings whatever the statements and so gets the smaller memory at little cost in time.
+constexpr int MatrixChunkDays = 31;
+constexpr int TileChunkDays = 7;
 
 // Day number of a stored 'yyyy-mm-dd' text; -1 when it is not one.
 int StoredDay(std::string_view AText) {
@@ -89,6 +93,53 @@ int StoredDay(std::string_view AText) {
     }
   const QDate date(parts[0], parts[1], parts[2]);
   return date.isValid() ? DateTimeDays(DateToDateTime(date)) : -1;
+}
+
+// Every live occupation row of ADays days from AFirstDay on the beds of ABeds, read along the days
+// (the table's own order), one statement (opened in AQuery through AOpen) per AChunkDays.
+// AOnCell(bed, day of the period, status) gets each row with its bed's entry holding the stay's
+// texts, converted once per stay and bed.
+template <class TOpen, class TOnCell>
+void ReadOccupationAlongDays(TDataSet& AQuery, TOpen&& AOpen, TBedIndex& ABeds, int AFirstDay,
+                             int ADays, int AChunkDays, TOnCell&& AOnCell) {
+  for (int chunkStart = 0; chunkStart < ADays; chunkStart += AChunkDays) {
+    const int chunkEnd = std::min(ADays, chunkStart + AChunkDays) - 1;
+    AOpen(TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
+                                    "OccupationDate From RoomOccupation Where IsDelete = 0 And "
+                                    "OccupationDate Between %s And %s "))
+              .Literal(DateLiteral(AFirstDay + chunkStart))
+              .Literal(DateLiteral(AFirstDay + chunkEnd)));
+    const int bedID = AQuery.FieldIndex(QStringLiteral("BedID"));
+    const int reservationID = AQuery.FieldIndex(QStringLiteral("ReservationID"));
+    const int status = AQuery.FieldIndex(QStringLiteral("ReservationStatus"));
+    const int guestName = AQuery.FieldIndex(QStringLiteral("GuestName"));
+    const int date = AQuery.FieldIndex(QStringLiteral("OccupationDate"));
+    std::string_view lastDate;
+    int dayIndex = -1;
+    ABeds.ForgetTexts();  // they pointed into the previous result
+    for (AQuery.First(); !AQuery.Eof(); AQuery.Next()) {
+      TBedIndex::TEntry* bed = ABeds.Find(AQuery.TextAt(bedID));
+      if (!bed) continue;  // a deleted bed, or one not asked for
+      const std::string_view dateText = AQuery.TextAt(date);
+      if (dateText != lastDate) {
+        lastDate = dateText;
+        const int day = StoredDay(dateText);
+        dayIndex = day < 0 ? -1 : day - AFirstDay;
+      }
+      if (dayIndex < chunkStart || dayIndex > chunkEnd) continue;
+      const std::string_view reservation = AQuery.TextAt(reservationID);
+      const std::string_view name = AQuery.TextAt(guestName);
+      if (reservation != bed->ReservationText || name != bed->GuestNameText) {
+        bed->ReservationText = reservation;
+        bed->GuestNameText = name;
+        // A stay that goes on past a statement's days keeps its strings.
+        for (const auto& [column, text] :
+             {std::pair{reservationID, &bed->ReservationID}, std::pair{guestName, &bed->GuestName}})
+          if (QString fresh = AQuery.StringAt(column); fresh != *text) *text = std::move(fresh);
+      }
+      AOnCell(*bed, dayIndex, AQuery.IntegerAt(status));
+    }
+  }
 }
 
 }  // namespace
@@ -134,50 +185,18 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
       ARoomSearchList.Items(row)->Cells.Add(std::move(cell));
     }
 
-  // One statement per stretch of up to a month: a long period never holds all its rows in memory
-  // at once. Each row lands in the cell of its own date.
-  for (int chunkStart = 0; chunkStart < days; chunkStart += SearchChunkDays) {
-    const int chunkEnd = std::min(days, chunkStart + SearchChunkDays) - 1;
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
-                                  "OccupationDate From RoomOccupation Where IsDelete = 0 And "
-                                  "OccupationDate Between %s And %s "))
-            .Literal(DateLiteral(firstDay + chunkStart))
-            .Literal(DateLiteral(firstDay + chunkEnd)));
-    const int bedID = FMainQuery.FieldIndex(QStringLiteral("BedID"));
-    const int reservationID = FMainQuery.FieldIndex(QStringLiteral("ReservationID"));
-    const int status = FMainQuery.FieldIndex(QStringLiteral("ReservationStatus"));
-    const int guestName = FMainQuery.FieldIndex(QStringLiteral("GuestName"));
-    const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
-    std::string_view lastDate;
-    int dayIndex = -1;
-    beds.ForgetTexts();  // they pointed into the previous result
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      TBedIndex::TEntry* bed = beds.Find(FMainQuery.TextAt(bedID));
-      if (!bed) continue;  // a deleted bed
-      const std::string_view dateText = FMainQuery.TextAt(date);
-      if (dateText != lastDate) {
-        lastDate = dateText;
-        const int day = StoredDay(dateText);
-        dayIndex = day < 0 ? -1 : day - firstDay;
-      }
-      if (dayIndex < chunkStart || dayIndex > chunkEnd) continue;
-      TSearchCell& cell = *cells[static_cast<size_t>(dayIndex) * static_cast<size_t>(rows) +
-                                 static_cast<size_t>(bed->Row)];
-      if (!cell.ReservationID.isEmpty()) continue;
-      const std::string_view reservation = FMainQuery.TextAt(reservationID);
-      const std::string_view name = FMainQuery.TextAt(guestName);
-      if (reservation != bed->ReservationText || name != bed->GuestNameText) {
-        bed->ReservationText = reservation;
-        bed->GuestNameText = name;
-        bed->ReservationID = FMainQuery.StringAt(reservationID);
-        bed->GuestName = FMainQuery.StringAt(guestName);
-      }
-      cell.ReservationID = bed->ReservationID;
-      cell.GuestName = bed->GuestName;
-      cell.ReservationStatus = FMainQuery.IntegerAt(status);
-    }
-  }
+  // Each row lands in the cell of its own date; the first row of a day and bed wins.
+  ReadOccupationAlongDays(
+      FMainQuery, [this](const QString& ASQL) { OpenMainQuery(ASQL); }, beds, firstDay, days,
+      MatrixChunkDays,
+      [&](const TBedIndex::TEntry& ABed, int ADay, int AStatus) {
+        TSearchCell& cell = *cells[static_cast<size_t>(ADay) * static_cast<size_t>(rows) +
+                                   static_cast<size_t>(ABed.Row)];
+        if (!cell.ReservationID.isEmpty()) return;
+        cell.ReservationID = ABed.ReservationID;
+        cell.GuestName = ABed.GuestName;
+        cell.ReservationStatus = AStatus;
+      });
 }
 
 void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList& ABedIDs,
@@ -223,6 +242,22 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
     ATile.SetCell(bed->second, day - firstDay, reservation, name, FMainQuery.IntegerAt(status));
   }
   ReadTileOutOfService(ATile, ABedIDs, idList, firstDay, ADays);
+}
+
+void TFrameManager::RefreshRoomSearchTileAlongDays(TSearchTile& ATile, const QStringList& ABedIDs,
+                                                   TDateTime AFirstDay, int ADays) {
+  ATile.Reset(static_cast<int>(ABedIDs.size()), std::max(ADays, 0));
+  if (ABedIDs.isEmpty() || ADays <= 0) return;
+  TBedIndex beds;
+  for (qsizetype row = 0; row < ABedIDs.size(); ++row)
+    beds.Add(ABedIDs[row].toStdString(), static_cast<int>(row));
+  beds.Seal();
+  ReadOccupationAlongDays(
+      FMainQuery, [this](const QString& ASQL) { OpenMainQuery(ASQL); }, beds,
+      DateTimeDays(AFirstDay), ADays, TileChunkDays,
+      [&](const TBedIndex::TEntry& ABed, int ADay, int AStatus) {
+        ATile.SetCell(ABed.Row, ADay, ABed.ReservationID, ABed.GuestName, AStatus);
+      });
 }
 
 QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {

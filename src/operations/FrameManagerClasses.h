@@ -150,6 +150,11 @@ class TFrameManager {
   // (tile rows in that order), read by bed and day so its cost follows the tile, not the camp.
   void RefreshRoomSearchTile(TSearchTile& ATile, const QStringList& ABedIDs, TDateTime AFirstDay,
                              int ADays);
+  // The same tile read along the days, the table's own order, a month at a time: for a good share
+  // of the camp's beds over a long period (the chart's export) many times quicker, as the rows of
+  // one bed lie scattered over the table.
+  void RefreshRoomSearchTileAlongDays(TSearchTile& ATile, const QStringList& ABedIDs,
+                                      TDateTime AFirstDay, int ADays);
   // For each of ADays nights from AFirstDay, the live beds that no live occupation row holds:
   // how many beds the free-bed list offers for that one night.
   QList<int> FreeBedCounts(TDateTime AFirstDay, int ADays);

@@ -46,11 +46,15 @@ void TSearchTile::SetCell(int ABed, int ADay, const QString& AReservationID,
                           static_cast<size_t>(ADay)];
   if (stay >= 0) return;
   // A stay holds its bed for consecutive days: the day before, in whatever order the rows come,
-  // or the stay added last, usually has the same texts.
+  // or the stay added last, usually has the same texts, mostly the very strings it holds, as a
+  // reader converts a stay's texts once.
+  const auto equal = [](const QString& A, const QString& B) {
+    return (A.constData() == B.constData() && A.size() == B.size()) || A == B;
+  };
   const auto same = [&](int AStay) {
     if (AStay < 0) return false;
     const TSearchCell& cell = FStays[static_cast<size_t>(AStay)];
-    return cell.ReservationID == AReservationID && cell.GuestName == AGuestName &&
+    return equal(cell.ReservationID, AReservationID) && equal(cell.GuestName, AGuestName) &&
            cell.ReservationStatus == AStatus;
   };
   const int dayBefore = ADay > 0 ? (&stay)[-1] : -1;

@@ -49,6 +49,9 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   QStringList stay;
   for (int i = 24; i <= 39; ++i) stay += SearchCellText(*list.Items(0)->Cells.Items(i));
   EXPECT_EQ(stay, QStringList{{}} + QStringList(14, QStringLiteral("Bob (New)")) + QStringList{{}});
+  // ... and keeps one string across them.
+  EXPECT_EQ(list.Items(0)->Cells.Items(25)->GuestName.constData(),
+            list.Items(0)->Cells.Items(38)->GuestName.constData());
 
   FManager->RefreshRoomSearchList(list, Day(2), Day(1));
   EXPECT_EQ(list.Count(), 0);
@@ -62,6 +65,42 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   FManager->InsertOrUpdateRoom(shrunk);
   FManager->RefreshRoomSearchList(list, Day(1), Day(7));
   EXPECT_EQ(list.Count(), 2);
+}
+
+// Read along the days or by bed, a tile holds the same stays, in the order of the beds asked for;
+// a stay across the weeks a long period is read in is still one stay.
+TEST_F(CampSearch, TileReadAlongTheDaysHoldsWhatTheTileReadByBedHolds) {
+  Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 3, 3), QDate(2016, 3, 5), rsCheckIn);
+  Reserve(FBob, BedID(FRoomA, 1), QDate(2016, 3, 6), QDate(2016, 3, 20), rsNew);
+  Reserve(FBob, BedID(FRoomB, 1), QDate(2016, 2, 20), QDate(2016, 3, 2), rsConfirmed);
+  const QStringList beds{BedID(FRoomB, 1), BedID(FRoomA, 1)};  // A1-01-2 left out
+  for (const auto& [first, days] : {std::pair{Day(-5), 30}, std::pair{Day(8), 1},
+                                    std::pair{Day(-40), 90}, std::pair{Day(40), 5}}) {
+    TSearchTile byBed, alongDays;
+    FManager->RefreshRoomSearchTile(byBed, beds, first, days);
+    FManager->RefreshRoomSearchTileAlongDays(alongDays, beds, first, days);
+    ASSERT_EQ(alongDays.Beds(), 2);
+    ASSERT_EQ(alongDays.Days(), days);
+    for (int bed = 0; bed < 2; ++bed)
+      for (int day = 0; day < days; ++day) {
+        const TSearchCell* expected = byBed.Cell(bed, day);
+        const TSearchCell* cell = alongDays.Cell(bed, day);
+        ASSERT_EQ(cell == nullptr, expected == nullptr) << bed << ' ' << day;
+        if (cell) {
+          EXPECT_EQ(cell->ReservationID, expected->ReservationID);
+          EXPECT_EQ(SearchCellText(*cell), SearchCellText(*expected));
+        }
+      }
+  }
+  TSearchTile tile;
+  FManager->RefreshRoomSearchTileAlongDays(tile, beds, Day(-5), 30);
+  EXPECT_EQ(SearchCellText(*tile.Cell(0, 0)), QStringLiteral("Bob (Confirmed)"));
+  EXPECT_EQ(SearchCellText(*tile.Cell(1, 8)), QStringLiteral("Ann Lee (CheckIn)"));
+  ASSERT_NE(tile.Cell(1, 11), nullptr);
+  EXPECT_EQ(SearchCellText(*tile.Cell(1, 11)), QStringLiteral("Bob (New)"));
+  for (int day = 12; day < 25; ++day) EXPECT_EQ(tile.Cell(1, day), tile.Cell(1, 11)) << day;
+  EXPECT_EQ(tile.Cell(1, 10), nullptr);
+  EXPECT_EQ(tile.Cell(1, 25), nullptr);
 }
 
 TEST_F(CampSearch, FreeBedsExcludeOwnReservationAndHonourDepartureDay) {

@@ -10,8 +10,10 @@
 #include "FormsTestSupport.h"
 #include "TwoBedCamp.h"
 #include "common/DateUtils.h"
+#include "forms/common/GridExport.h"
 #include "forms/roomsearch/CampBars.h"
 #include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartExport.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/CampChartZoom.h"
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
@@ -22,6 +24,14 @@ const QDate Monday(2026, 3, 2);
 
 // The size the main window gives the page at 1280x800.
 const QSize PageAt1280x800(1280, 655);
+
+// Every part a source gives, joined.
+TExportTable ReadAll(TExportSource& ASource) {
+  TExportTable table{ASource.Captions(), {}};
+  for (QList<QVariantList> part = ASource.NextRows(); !part.isEmpty(); part = ASource.NextRows())
+    table.Rows += part;
+  return table;
+}
 
 }  // namespace
 
@@ -209,6 +219,81 @@ class TCampChartTest : public QObject {
     QueueMessageAnswer(QDialog::Accepted, &shown);
     QTest::keyClick(&chart, Qt::Key_Down, Qt::ControlModifier);
     QVERIFY2(shown.contains(QStringLiteral("HVAC repair")), qPrintable(shown));
+  }
+
+  // The export holds every bed of the chart's list, in its order, and every day of the period
+  // whatever is in view, however many beds each read and each part hold; the days of one stay
+  // share one text.
+  void exportHoldsEveryBedAndDay_data() {
+    QTest::addColumn<int>("Block");  // the block filter's entry
+    QTest::addColumn<int>("ReadBeds");
+    QTest::addColumn<int>("BatchBeds");
+    QTest::newRow("the chart's own sizes") << 0 << 0 << 0;
+    QTest::newRow("a bed a part, two a read") << 0 << 2 << 1;
+    QTest::newRow("two beds a part, three a read") << 0 << 3 << 2;
+    QTest::newRow("block B, a bed a part") << 2 << 1 << 1;
+  }
+  void exportHoldsEveryBedAndDay() {
+    QFETCH(int, Block);
+    QFETCH(int, ReadBeds);
+    QFETCH(int, BatchBeds);
+    const TRoom other = SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 3);
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Monday.addDays(2), Monday.addDays(12));
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed2, Monday.addDays(-3), Monday.addDays(2), rsCheckIn);
+    Reserve(*FSession, FCamp.Ann, other, 3, Monday.addDays(20), Monday.addDays(45));
+    Reserve(*FSession, FCamp.Bo, other, 1, Monday.addDays(38), Monday.addDays(39));
+    constexpr int Days = 40;
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(Days - 1));
+    auto& block = Child<QComboBox>(*FPage, QStringLiteral("cbbBlock"));
+    block.setCurrentIndex(Block);
+    emit block.activated(Block);
+    const QAbstractItemModel& model = *chart.model();
+
+    const TCancelFlag cancel{false};
+    const std::unique_ptr<TExportSource> source =
+        ReadBeds == 0 ? chart.ExportSource(VisibleColumns(chart), cancel)
+                      : std::make_unique<TCampChartExport>(
+                            dynamic_cast<const TCampChartModel&>(*chart.SourceModel()), cancel,
+                            ReadBeds * Days, BatchBeds);
+    const TExportTable table = ReadAll(*source);
+
+    QStringList captions{model.headerData(0, Qt::Horizontal).toString()};
+    for (int day = 1; day <= Days; ++day)
+      captions += model.headerData(day, Qt::Horizontal).toString().replace(u'\n', u' ');
+    QCOMPARE(table.Captions, captions);
+    // Every bed row; a block's heading is no bed.
+    const auto& beds = dynamic_cast<const TCampChartModel&>(*chart.SourceModel());
+    QList<QStringList> expected;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      if (beds.IsHeading(row)) continue;
+      QStringList cells{model.headerData(row, Qt::Vertical).toString()};
+      for (int day = 1; day <= Days; ++day) cells += model.index(row, day).data().toString();
+      expected += cells;
+    }
+    QList<QStringList> rows;
+    for (const QVariantList& values : table.Rows) {
+      QStringList cells;
+      for (const QVariant& value : values) cells += value.toString();
+      rows += cells;
+    }
+    QCOMPARE(rows, expected);
+    QCOMPARE(rows.size(), Block == 0 ? 5 : 3);
+    const QString ann = QStringLiteral("Ann (Confirmed)");
+    QCOMPARE(rows.back().mid(20), QStringList{QString()} + QStringList(20, ann));
+    const QString first = table.Rows.back()[21].toString();
+    QCOMPARE(table.Rows.back()[Days].toString().constData(), first.constData());
+  }
+
+  // Cancel stops the export before its next part.
+  void exportStopsWhenCancelled() {
+    SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 3);
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(9));
+    TCancelFlag cancel{false};
+    TCampChartExport source(dynamic_cast<const TCampChartModel&>(*chart.SourceModel()), cancel,
+                            TCampChartExport::ReadCells, 2);
+    QCOMPARE(source.NextRows().size(), 2);
+    cancel = true;
+    QVERIFY_THROWS_EXCEPTION(EWorkCancelled, source.NextRows());
   }
 
   // A stay saved elsewhere after the chart read its days shows at the next refresh, which the

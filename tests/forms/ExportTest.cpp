@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 
 #include "FormsTestSupport.h"
 #include "ZipReader.h"
@@ -62,11 +64,50 @@ struct TGrid {
   TExportTable Table() const { return ReadExportTable(Model, VisibleColumns(View)); }
 };
 
-QByteArray Written(const TExportTable& ATable, void (*AWrite)(const TExportTable&, QIODevice&)) {
+using TWriter = std::function<void(TExportSource&, QIODevice&)>;
+
+// A table given ABatchRows records at a time, as a source reading a long table in parts gives it.
+class TBatchSource : public TExportSource {
+ public:
+  TBatchSource(const TExportTable& ATable, qsizetype ABatchRows)
+      : FTable(ATable), FBatchRows(ABatchRows) {}
+  QStringList Captions() const override { return FTable.Captions; }
+  QList<QVariantList> NextRows() override {
+    const QList<QVariantList> part = FTable.Rows.mid(FNext, FBatchRows);
+    FNext += part.size();
+    return part;
+  }
+
+ private:
+  TExportTable FTable;
+  qsizetype FBatchRows;
+  qsizetype FNext = 0;
+};
+
+QByteArray Written(TExportSource& ASource, const TWriter& AWrite) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  AWrite(ATable, buffer);
+  AWrite(ASource, buffer);
   return buffer.data();
+}
+
+QByteArray Written(const TExportTable& ATable, const TWriter& AWrite) {
+  TTableSource whole(ATable);
+  return Written(whole, AWrite);
+}
+
+TWriter Writer(TExportFormat AFormat) {
+  switch (AFormat) {
+    case TExportFormat::Excel:
+      return WriteExcelTable;
+    case TExportFormat::HTML:
+      return [](TExportSource& ASource, QIODevice& ADevice) {
+        WriteHtmlTable(ASource, QStringLiteral("Rooms"), ADevice);
+      };
+    case TExportFormat::PlainText:
+      break;
+  }
+  return WritePlainTextTable;
 }
 
 // What each file should hold, as text, caption row first.
@@ -158,6 +199,31 @@ TRows ReadXlsx(const QByteArray& AFile) {
   for (QStringList& row : rows)
     while (!rows.isEmpty() && row.size() < rows.front().size()) row += QString();
   return rows;
+}
+
+// The width of each column of the sheet, to the whole character.
+QList<int> ColumnWidths(const QByteArray& AFile) {
+  QList<int> widths;
+  QXmlStreamReader xml(ReadZip(AFile).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement() || xml.name() != u"col") continue;
+    const QXmlStreamAttributes col = xml.attributes();
+    widths.resize(col.value(QStringLiteral("max")).toInt());
+    for (int c = col.value(QStringLiteral("min")).toInt(); c <= widths.size(); ++c)
+      widths[c - 1] = int(std::floor(col.value(QStringLiteral("width")).toDouble()));
+  }
+  if (xml.hasError()) throw std::runtime_error(xml.errorString().toStdString());
+  return widths;
+}
+
+// What a file holds, to compare two exports: of a workbook, every part but the one that says
+// when it was written.
+QMap<QString, QByteArray> Content(const QByteArray& AFile, TExportFormat AFormat) {
+  if (AFormat != TExportFormat::Excel) return {{QString(), AFile}};
+  QMap<QString, QByteArray> parts = ReadZip(AFile);
+  parts.remove(QStringLiteral("docProps/core.xml"));
+  return parts;
 }
 
 TRows ReadHtml(const QByteArray& AFile) {
@@ -259,6 +325,42 @@ class TExportTest : public QObject {
     QCOMPARE(ReadXlsx(Written(table, WriteExcelTable)), Expected(table, ExcelText));
   }
 
+  // A column is as wide as its longest text (caption or value, as the text files show it) and
+  // two more characters, up to 60; the texts of every part count.
+  void excelColumnsAreAsWideAsTheirLongestText() {
+    TExportTable table = TGrid(30).Table();
+    table.Rows[7][1] = QString(75, u'w');
+    TBatchSource parts(table, 4);
+    QList<int> expected;
+    for (qsizetype c = 0; c < table.Captions.size(); ++c) {
+      qsizetype longest = 0;
+      for (const QStringList& row : Expected(table, ExportCellText))
+        longest = std::max(longest, row[c].size());
+      expected += int(std::min<qsizetype>(60, longest + 2));
+    }
+    QCOMPARE(ColumnWidths(Written(parts, WriteExcelTable)), expected);
+    QVERIFY(expected.contains(60));
+  }
+
+  // A source that gives its records a part at a time makes the file the whole table makes.
+  void partsMakeTheWholeTablesFile_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("excel") << int(TExportFormat::Excel);
+    QTest::newRow("html") << int(TExportFormat::HTML);
+    QTest::newRow("text") << int(TExportFormat::PlainText);
+  }
+  void partsMakeTheWholeTablesFile() {
+    QFETCH(int, format);
+    const TExportTable table = TGrid(300).Table();
+    const TWriter write = Writer(TExportFormat(format));
+    const auto whole = Content(Written(table, write), TExportFormat(format));
+    QVERIFY(whole.size() > 0 && !whole.first().isEmpty());
+    for (const qsizetype batchRows : {1, 7, 1000}) {
+      TBatchSource parts(table, batchRows);
+      QCOMPARE(Content(Written(parts, write), TExportFormat(format)), whole);
+    }
+  }
+
   // A date is a whole day in every time zone, also where the clocks jump at midnight
   // (America/Santiago, 14 August 2016) or a day was skipped (Pacific/Apia, 30 December 2011);
   // a date-time is the wall-clock time the grid shows. CTest runs this under those zones.
@@ -279,8 +381,8 @@ class TExportTest : public QObject {
 
   void htmlFileHoldsTheEscapedTable() {
     const TExportTable table = TGrid(300).Table();
-    const QByteArray html = Written(table, [](const TExportTable& ATable, QIODevice& ADevice) {
-      WriteHtmlTable(ATable, QStringLiteral("Rooms & <Beds>"), ADevice);
+    const QByteArray html = Written(table, [](TExportSource& ASource, QIODevice& ADevice) {
+      WriteHtmlTable(ASource, QStringLiteral("Rooms & <Beds>"), ADevice);
     });
     QCOMPARE(ReadHtml(html), Expected(table, ExportCellText));
     QVERIFY(html.contains("&lt;b&gt;Bold &amp; &quot;quoted&quot; &#39;single&#39;&lt;/b&gt;"));

@@ -20,17 +20,18 @@ namespace {
 struct TFormatInfo {
   const char* Extension;
   const char* Filter;
-  void (*Write)(const TExportTable& ATable, const QString& ATitle, QIODevice& ADevice);
+  void (*Write)(TExportSource& ASource, const QString& ATitle, QIODevice& ADevice);
 };
 
 const TFormatInfo& FormatInfo(TExportFormat AFormat) {
   static const TFormatInfo excel{".xlsx", "Excel Files(*.xlsx)",
-                                 [](const TExportTable& ATable, const QString&,
-                                    QIODevice& ADevice) { WriteExcelTable(ATable, ADevice); }};
+                                 [](TExportSource& ASource, const QString&, QIODevice& ADevice) {
+                                   WriteExcelTable(ASource, ADevice);
+                                 }};
   static const TFormatInfo html{".html", "HTML Files(*.html)", WriteHtmlTable};
   static const TFormatInfo text{".txt", "Plain Text Files(*.txt)",
-                                [](const TExportTable& ATable, const QString&, QIODevice& ADevice) {
-                                  WritePlainTextTable(ATable, ADevice);
+                                [](TExportSource& ASource, const QString&, QIODevice& ADevice) {
+                                  WritePlainTextTable(ASource, ADevice);
                                 }};
   switch (AFormat) {
     case TExportFormat::Excel:
@@ -69,8 +70,10 @@ void WriteExportFile(QTableView& AGrid, const TFormatInfo& AFormat, const QStrin
   // changes the grid's model while the worker reads it.
   WaitForWork(QStringLiteral("Exporting..."), [&](const TCancelFlag& ACancel) {
     const auto* grid = qobject_cast<const TGridView*>(&AGrid);
-    AFormat.Write(grid ? grid->ExportTable(columns) : ReadExportTable(*AGrid.model(), columns),
-                  info.completeBaseName(), file);
+    const std::unique_ptr<TExportSource> source =
+        grid ? grid->ExportSource(columns, ACancel)
+             : std::make_unique<TTableSource>(ReadExportTable(*AGrid.model(), columns));
+    AFormat.Write(*source, info.completeBaseName(), file);
     // Uncommitted, the file is dropped: a cancelled export leaves nothing.
     CheckCancelled(&ACancel);
     if (!file.commit()) throw EFileError(file.errorString());

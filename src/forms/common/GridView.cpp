@@ -97,8 +97,9 @@ int TGridView::SelectedViewRow() const {
   return first;
 }
 
-TExportTable TGridView::ExportTable(const QList<int>& AColumns) const {
-  return ReadExportTable(*model(), AColumns);
+std::unique_ptr<TExportSource> TGridView::ExportSource(const QList<int>& AColumns,
+                                                       const TCancelFlag&) const {
+  return std::make_unique<TTableSource>(ReadExportTable(*model(), AColumns));
 }
 
 void TGridView::FocusViewRow(int ARow) {

@@ -3,8 +3,10 @@
 #include <QTableView>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "common/ExportWriters.h"
+#include "common/WorkProgress.h"
 
 class QSortFilterProxyModel;
 class QTimer;
@@ -28,10 +30,12 @@ class TGridView : public QTableView {
   void FitColumnsOnFirstRows();
   void FitColumnsToWidth();
 
-  // What an export of the grid writes: the columns AColumns of every row of the model. A grid whose
-  // model holds only the part in view reads the whole here. Runs on the export's worker thread
-  // while the window takes no input.
-  virtual TExportTable ExportTable(const QList<int>& AColumns) const;
+  // What an export of the grid writes: the columns AColumns of every row of the model, here read
+  // whole. A grid whose model holds only the part in view reads the rest a part at a time as the
+  // writer asks, and stops (EWorkCancelled) once ACancel is set. Runs on the export's worker
+  // thread while the window takes no input.
+  virtual std::unique_ptr<TExportSource> ExportSource(const QList<int>& AColumns,
+                                                      const TCancelFlag& ACancel) const;
 
   // The source row of the first selected row; -1 without one.
   int SelectedIndex() const;

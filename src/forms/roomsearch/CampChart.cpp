@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,22 +9,19 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "common/DateUtils.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/roomsearch/CampBars.h"
 #include "forms/roomsearch/CampChartDrag.h"
+#include "forms/roomsearch/CampChartExport.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/CampChartZoom.h"
 #include "forms/roomsearch/CampDayHeader.h"
-#include "operations/FrameManagerClasses.h"
 
 namespace {
 
 // Enough for a date over a weekday above the free-bed strip.
 constexpr int DateLinesHeight = 34;
-// The export reads the whole-period matrix in stretches of this many days.
-constexpr int ExportDays = 31;
 
 }  // namespace
 
@@ -162,47 +158,10 @@ void TCampChartView::contextMenuEvent(QContextMenuEvent* AEvent) {
   emit MenuRequested(viewport()->mapToGlobal(at));
 }
 
-TExportTable TCampChartView::ExportTable(const QList<int>&) const {
-  TExportTable table;
-  if (!FChart) return table;
-  const TCampTiles& tiles = FChart->Tiles();
-  table.Captions += FChart->headerData(0, Qt::Horizontal).toString();
-  for (int column = 1; column <= tiles.DayCount(); ++column)
-    table.Captions += FChart->DayCaption(column, true);
-  // The whole-period matrix a month at a time, so only the texts stay: one per stay and bed. A
-  // bed that another desk adds meanwhile is left out; one it deletes keeps empty days.
-  QHash<QString, qsizetype> rowOfBed;
-  for (int first = 0; first < tiles.DayCount(); first += ExportDays) {
-    const int days = std::min(ExportDays, tiles.DayCount() - first);
-    const QDate from = tiles.FirstDay().addDays(first);
-    TRoomSearchList matrix;
-    FrameManager->RefreshRoomSearchList(matrix, DateToDateTime(from),
-                                        DateToDateTime(from.addDays(days - 1)));
-    if (first == 0)
-      for (const auto& bed : matrix) {
-        rowOfBed.insert(bed->BedID, table.Rows.size());
-        table.Rows.append(QVariantList{bed->Bed});
-        table.Rows.last().reserve(tiles.DayCount() + 1);
-      }
-    for (const auto& bed : matrix) {
-      const auto row = rowOfBed.constFind(bed->BedID);
-      if (row == rowOfBed.constEnd()) continue;
-      QVariantList& values = table.Rows[*row];
-      const TSearchCell* last = nullptr;
-      QString text;
-      for (const auto& cell : bed->Cells) {
-        if (!last || cell->ReservationID != last->ReservationID ||
-            cell->GuestName != last->GuestName ||
-            cell->ReservationStatus != last->ReservationStatus)
-          text = SearchCellText(*cell);
-        last = cell.get();
-        values += text;
-      }
-    }
-    for (QVariantList& values : table.Rows)
-      while (values.size() < 1 + first + days) values += QString();
-  }
-  return table;
+std::unique_ptr<TExportSource> TCampChartView::ExportSource(const QList<int>& AColumns,
+                                                            const TCancelFlag& ACancel) const {
+  if (!FChart) return TGridView::ExportSource(AColumns, ACancel);
+  return std::make_unique<TCampChartExport>(*FChart, ACancel);
 }
 
 void TCampChartView::paintEvent(QPaintEvent* AEvent) {

@@ -29,9 +29,9 @@ class TCampChartView : public TGridView {
   int Zoom() const { return FZoom; }
   // Clamped to the zoom steps; ZoomChanged tells when it changed.
   void SetZoom(int AZoom);
-  // The bed column and every day of the period, whatever is in view, as the whole-period matrix
-  // reads them; day captions on one line.
-  TExportTable ExportTable(const QList<int>& AColumns) const override;
+  // The bed column and every day of the period, whatever is in view (see TCampChartExport).
+  std::unique_ptr<TExportSource> ExportSource(const QList<int>& AColumns,
+                                              const TCancelFlag& ACancel) const override;
 
  signals:
   void CellActivated();
