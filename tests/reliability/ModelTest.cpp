@@ -160,7 +160,9 @@ TEST_F(ModelBased, AnInjectedFaultIsFoundAndShrunk) {
   ASSERT_GE(result.FailedAt, 0);
   EXPECT_TRUE(result.Message.contains(QStringLiteral("ends in: report")))
       << result.Message.toStdString();
-  // A room, a lodger and a New reservation, plus at most a step or two that placed them.
-  EXPECT_LE(shortest.size(), 6u) << result.Message.toStdString();
+  // A room, a lodger and a New reservation, plus the few steps that placed them: the shrinking
+  // is greedy, and for some seeds a step stays that matters only through the random picks of
+  // the steps after it.
+  EXPECT_LE(shortest.size(), 10u) << result.Message.toStdString();
   EXPECT_GE(shortest.size(), 3u) << result.Message.toStdString();
 }

@@ -27,32 +27,30 @@ QWidget* NewStatusLegend(QWidget& AParent) {
   auto* legend = new QWidget(&AParent);
   legend->setObjectName(QStringLiteral("StatusLegend"));
   auto* layout = new QGridLayout(legend);
-  layout->setContentsMargins(0, 4, 0, 0);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->setHorizontalSpacing(4);
-  layout->setVerticalSpacing(2);
+  layout->setVerticalSpacing(0);
   const auto word = [](int AStatus) { return ReservationStatusText(AStatus); };
-  // Two keys a line (the longest alone), so the panel stays short and narrow; out of service, a
-  // hatching, comes last.
+  // Two keys a line where they fit the panel's width; the lines close together, so that the
+  // panel fits the smallest window.
   const struct {
-    int Status;
+    QBrush Swatch;
     QString Text;
     int Row, Column, Span;
   } keys[] = {
-      {rsNew, word(rsNew) + QStringLiteral(", ") + word(rsCancel), 0, 0, 3},
-      {rsConfirmed, word(rsConfirmed), 1, 0, 1},
-      {rsCheckIn, word(rsCheckIn), 1, 2, 1},
-      {rsCheckOut, word(rsCheckOut), 2, 0, 1},
+      {StatusColour(rsNew), word(rsNew) + QStringLiteral(", ") + word(rsCancel), 0, 0, 3},
+      {StatusColour(rsConfirmed), word(rsConfirmed), 1, 0, 1},
+      {StatusColour(rsCheckIn), word(rsCheckIn), 1, 2, 1},
+      {StatusColour(rsCheckOut), word(rsCheckOut), 2, 0, 1},
+      {OutOfServiceBrush(),
+       Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("OutOfServiceKey"),
+               QStringLiteral("Out of service")),
+       3, 0, 3},
   };
   for (const auto& key : keys) {
-    layout->addWidget(Swatch(*legend, StatusColour(key.Status)), key.Row, key.Column);
+    layout->addWidget(Swatch(*legend, key.Swatch), key.Row, key.Column);
     layout->addWidget(new QLabel(key.Text, legend), key.Row, key.Column + 1, 1, key.Span);
   }
-  layout->addWidget(Swatch(*legend, OutOfServiceBrush()), 3, 0);
-  layout->addWidget(
-      new QLabel(Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("OutOfServiceKey"),
-                         QStringLiteral("Out of service")),
-                 legend),
-      3, 1, 1, 3);
   layout->setColumnStretch(1, 1);
   layout->setColumnStretch(3, 1);
   return legend;
