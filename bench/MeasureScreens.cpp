@@ -180,25 +180,37 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
   APage.activateWindow();
   if (!QTest::qWaitForWindowActive(&APage)) std::fprintf(stderr, "page not active\n");
   const QAbstractItemModel& model = *AChart.model();
-  const auto rowFree = [&](int ARow) {
-    for (int column = 1; column < model.columnCount(); ++column)
-      if (!model.index(ARow, column).data(TCampChartModel::ReservationIDRole).toString().isEmpty())
-        return false;
-    return true;
+  const auto stayAt = [&](int ARow, int AColumn) {
+    return model.index(ARow, AColumn).data(TCampChartModel::ReservationIDRole).toString();
   };
-  // A booked stay (one checked out cannot move) whose bed below is free the whole month.
+  // A booked stay (one checked out cannot move) that begins and ends within the month, on a bed
+  // whose bed below is free those nights.
   QModelIndex stay;
   for (int row = 0; row + 1 < model.rowCount() && !stay.isValid(); ++row)
-    if (rowFree(row + 1))
-      for (int column = 1; column < model.columnCount() && !stay.isValid(); ++column) {
-        const QVariant status =
-            model.index(row, column).data(TCampChartModel::ReservationStatusRole);
-        if (status == rsNew || status == rsConfirmed) stay = model.index(row, column);
-      }
+    for (int first = 2; first + 1 < model.columnCount() && !stay.isValid(); ++first) {
+      const QString id = stayAt(row, first);
+      const QVariant status = model.index(row, first).data(TCampChartModel::ReservationStatusRole);
+      if (id.isEmpty() || stayAt(row, first - 1) == id ||
+          (status != rsNew && status != rsConfirmed))
+        continue;
+      int last = first;
+      while (last + 1 < model.columnCount() && stayAt(row, last + 1) == id) ++last;
+      bool free = last + 1 < model.columnCount();
+      for (int column = first; column <= last && free; ++column)
+        free = stayAt(row + 1, column).isEmpty();
+      if (free) stay = model.index(row, first);
+      first = last;
+    }
   if (!stay.isValid()) {
     std::fprintf(stderr, "no stay with a free bed below\n");
     return;
   }
+  // A refusal would wait for the user: it is answered, and the figures are not printed.
+  int refusals = 0;
+  QueueModalAnswer([&](QDialog&) {
+    ++refusals;
+    return int(QDialog::Accepted);
+  });
   AChart.setFocus();
   std::vector<double> moves, undos;
   for (int run = 0; run < Runs; ++run) {
@@ -214,8 +226,11 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
       times->push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
-  if (AChart.currentIndex().row() != stay.row())
-    std::fprintf(stderr, "the stay did not move back\n");
+  ClearModalAnswers();
+  if (refusals > 0) {
+    std::fprintf(stderr, "the stay's move was refused\n");
+    return;
+  }
   for (auto* times : {&moves, &undos}) std::sort(times->begin(), times->end());
   Report("Camp chart, a stay moved a bed down", moves[moves.size() / 2], 0, 100);
   Report("Camp chart, the move undone", undos[undos.size() / 2], 0, 100);
