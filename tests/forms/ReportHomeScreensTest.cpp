@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "FormsTestSupport.h"
+#include "common/DateUtils.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/GridView.h"
 #include "forms/home/HomeSectionFrm.h"
@@ -269,6 +270,14 @@ class TReportHomeScreensTest : public QObject {
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
     QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 2);
+    // Arrow steps in the month box count only the month they stop on, after a pause.
+    auto& months = Child<QComboBox>(*page, QStringLiteral("cbbPeriod"));
+    months.setFocus();
+    const QDate first(today.year(), today.month(), 1);
+    for (int step = 0; step < 3; ++step) QTest::keyClick(&months, Qt::Key_Up);
+    QCOMPARE(Cell(nights, 0, 0), DisplayDate(DateToDateTime(first)));
+    QTRY_COMPARE(Cell(nights, 0, 0), DisplayDate(DateToDateTime(first.addMonths(-3))));
+    QCOMPARE(nights.model()->rowCount(), first.addMonths(-3).daysInMonth());
   }
 
   void homeActionsFollowTheStatus_data() {

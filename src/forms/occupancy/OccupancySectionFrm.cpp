@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "common/AppError.h"
 #include "forms/common/ErrorBox.h"
@@ -32,8 +33,14 @@ TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
   cbbPeriod = new QComboBox(this);
   cbbPeriod->setObjectName(QStringLiteral("cbbPeriod"));
   AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Month"), cbbPeriod);
-  // A new month shows at once: there is nothing else to fill in.
-  connect(cbbPeriod, &QComboBox::activated, this, Guarded([this] { RefreshSection(); }));
+  // A new month shows by itself, there being nothing else to fill in: once the user stops on
+  // it, for the window takes no keys while it counts a month and would lose the steps of a held
+  // arrow key.
+  auto* monthPause = new QTimer(this);
+  monthPause->setSingleShot(true);
+  monthPause->setInterval(MonthPauseMs);
+  connect(monthPause, &QTimer::timeout, this, Guarded([this] { RefreshSection(); }));
+  connect(cbbPeriod, &QComboBox::activated, monthPause, qOverload<>(&QTimer::start));
   btnSaveChart = new QPushButton(grpGroups);
   btnSaveChart->setObjectName(QStringLiteral("btnSaveChart"));
   btnPrintHeadcount = new QPushButton(grpGroups);
