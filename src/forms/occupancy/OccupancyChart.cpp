@@ -48,7 +48,11 @@ void TOccupancyChartView::Show(const TOccupancyDayList& ADays) {
   }
   QChart* chart = this->chart();
   chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+  // The chart gives up a removed axis but does not delete it.
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
   chart->addSeries(series);
   auto* dayAxis = new QBarCategoryAxis;
   dayAxis->append(days);
