@@ -105,16 +105,7 @@ TReservation TBenchCamp::NextFreeStay() {
   r.GuestType = g.GuestType;
   r.GuestPositionID = g.PositionID;
   r.GuestPosition = g.Position;
-  r.BedID = b.ID;
-  r.RoomID = b.RoomID;
-  r.Bed = b.Name;
-  r.BlockNo = b.BlockNo;
-  r.RoomNo = b.RoomNo;
-  r.BedNo = b.BedNo;
-  r.RoomTypeID = b.RoomTypeID;
-  r.RoomType = b.RoomType;
-  r.BedTypeID = b.BedTypeID;
-  r.BedType = b.BedType;
+  r.TakeBed(b);
   r.CheckInDate = DateToDateTime(arrival);
   r.CheckOutDate = DateToDateTime(arrival.addDays(StayDays));
   return r;

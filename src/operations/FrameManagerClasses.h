@@ -215,6 +215,8 @@ class TFrameManager {
   // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
   void Atomically(const std::function<void()>& AWork);
   void SetReservationStatus(const QString& AReservationID, int AStatus);
+  // The stored row of a reservation, deleted or not; empty (no ID) when there is none.
+  TReservation StoredReservation(const QString& AReservationID);
   // One occupation row of AStay in AStatus per day of [AFromDay, AToDay).
   void InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay, int AToDay);
   // Raises, naming the lodger and the nights, when another stay holds the bed of AReservation

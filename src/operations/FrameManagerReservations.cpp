@@ -221,20 +221,23 @@ void TFrameManager::LoadReservationByBedIDAndDate(TReservation& AReservation, co
                     .Quoted({ABedID})
                     .Literal(DateLiteral(AOccupationDate)));
   if (FMainQuery.RecordCount() != 1) return;
-  const QString id = FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString();
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s ")).Quoted({id}));
-  if (FMainQuery.RecordCount() == 1) AReservation.LoadData(FMainQuery);
+  const TReservation stored =
+      StoredReservation(FMainQuery.FieldByName(QStringLiteral("ReservationID")).AsString());
+  if (!stored.ID.isEmpty()) AReservation = stored;
+}
+
+TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
+                    .Quoted({AReservationID}));
+  TReservation stored;
+  if (FMainQuery.RecordCount() == 1) stored.LoadData(FMainQuery);
+  return stored;
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
-                    .Quoted({AReservationID}));
-  TReservation current;
-  if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
+  const TReservation current = StoredReservation(AReservationID);
   // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
-  const bool holdsBed =
-      FMainQuery.RecordCount() == 1 && current.IsDelete == 0 && AStatus != rsCancel;
+  const bool holdsBed = !current.ID.isEmpty() && current.IsDelete == 0 && AStatus != rsCancel;
   const int oldArrival = DateTimeDays(current.CheckInDate);
   const int oldDeparture = DateTimeDays(current.CheckOutDate);
   int arrival = oldArrival;
@@ -342,10 +345,7 @@ void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int A
   try {
     Atomically([&] { SetReservationStatus(AReservationID, AStatus); });
   } catch (const EBedTaken&) {
-    TReservation current;
-    OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
-                      .Quoted({AReservationID}));
-    if (FMainQuery.RecordCount() == 1) current.LoadData(FMainQuery);
+    const TReservation current = StoredReservation(AReservationID);
     RefuseTakenBed(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),
                    DateTimeDays(current.CheckOutDate));
   }

@@ -7,11 +7,7 @@
 #include "storage/MainDM.h"
 
 TStayPlace TFrameManager::StayPlaceByID(const QString& AReservationID) {
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
-                    .Quoted({AReservationID}));
-  TReservation stay;
-  if (FMainQuery.RecordCount() == 1) stay.LoadData(FMainQuery);
-  return StayPlaceOf(stay);
+  return StayPlaceOf(StoredReservation(AReservationID));
 }
 
 void TFrameManager::CheckStayNightsFree(const TReservation& AStay) {
@@ -29,9 +25,7 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
   TReservation stay;
   try {
     Atomically([&] {
-      OpenMainQuery(TSqlFormat(QStringLiteral("Select * From Reservation Where ID = %s "))
-                        .Quoted({AFrom.ReservationID}));
-      if (FMainQuery.RecordCount() == 1) stay.LoadData(FMainQuery);
+      stay = StoredReservation(AFrom.ReservationID);
       if (StayPlaceOf(stay) != AFrom)
         throw EAppError(
             stay.ID.isEmpty() || stay.IsDelete != 0
@@ -47,16 +41,7 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
           throw EAppError(QStringLiteral("The bed no longer exists. Search again and retry."));
         TBed bed;
         bed.LoadData(FMainQuery);
-        stay.BedID = bed.ID;
-        stay.RoomID = bed.RoomID;
-        stay.Bed = bed.Name;
-        stay.BlockNo = bed.BlockNo;
-        stay.RoomNo = bed.RoomNo;
-        stay.BedNo = bed.BedNo;
-        stay.RoomTypeID = bed.RoomTypeID;
-        stay.RoomType = bed.RoomType;
-        stay.BedTypeID = bed.BedTypeID;
-        stay.BedType = bed.BedType;
+        stay.TakeBed(bed);
       }
       stay.CheckInDate = ATo.Arrival;
       stay.CheckOutDate = ATo.Departure;

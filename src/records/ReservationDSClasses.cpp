@@ -13,6 +13,19 @@ TStayPlace StayPlaceOf(const TReservation& AReservation) {
           DateTimeDays(AReservation.CheckOutDate), AReservation.Status};
 }
 
+void TReservation::TakeBed(const TBed& ABed) {
+  BedID = ABed.ID;
+  RoomID = ABed.RoomID;
+  Bed = ABed.Name;
+  BlockNo = ABed.BlockNo;
+  RoomNo = ABed.RoomNo;
+  BedNo = ABed.BedNo;
+  RoomTypeID = ABed.RoomTypeID;
+  RoomType = ABed.RoomType;
+  BedTypeID = ABed.BedTypeID;
+  BedType = ABed.BedType;
+}
+
 void TReservation::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   Code = AQuery.FieldByName(QStringLiteral("Code")).AsString();

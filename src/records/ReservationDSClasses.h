@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DataSet.h"
+#include "records/BedDSClasses.h"
 #include "records/ObjectList.h"
 #include "records/RecordModel.h"
 
@@ -53,6 +54,8 @@ class TReservation {
 
   void Clone(const TReservation& AReservation) { *this = AReservation; }
   void LoadData(const TDataSet& AQuery);
+  // Puts the stay on ABed: the bed's identifiers and the copies of its fields.
+  void TakeBed(const TBed& ABed);
 };
 
 using TReservationList = TObjectList<TReservation>;

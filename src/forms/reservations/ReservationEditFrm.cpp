@@ -298,17 +298,7 @@ void TReservationEditForm::DropBed() {
 }
 
 void TReservationEditForm::ShowBed(const TBed& ABed) {
-  TReservation& r = *FReservation;
-  r.BedID = ABed.ID;
-  r.RoomID = ABed.RoomID;
-  r.Bed = ABed.Name;
-  r.BlockNo = ABed.BlockNo;
-  r.RoomNo = ABed.RoomNo;
-  r.BedNo = ABed.BedNo;
-  r.RoomTypeID = ABed.RoomTypeID;
-  r.RoomType = ABed.RoomType;
-  r.BedTypeID = ABed.BedTypeID;
-  r.BedType = ABed.BedType;
+  FReservation->TakeBed(ABed);
   edtBedName->setText(ABed.Name);
   edtBlockNo->setText(ABed.BlockNo);
   edtCampNo->setText(ABed.RoomNo);

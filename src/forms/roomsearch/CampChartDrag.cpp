@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QTableView>
 
-#include "common/DateUtils.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -34,11 +33,12 @@ std::optional<TStayPlace> TCampChartDrag::StayAt(const QModelIndex& AIndex) cons
 
 TCampChartDrag::TPart TCampChartDrag::PartAt(const TStayPlace& AStay, const QModelIndex& AIndex,
                                              const QPoint& APos) const {
-  const int firstDay = DateTimeDays(DateToDateTime(FModel.DayOfColumn(1)));
   const QRect cell = FView.visualRect(AIndex);
-  if (AIndex.column() == AStay.Arrival - firstDay + 1 && APos.x() - cell.left() < EdgeWidth(cell))
+  if (AIndex.column() == FModel.ColumnOfDay(AStay.Arrival) &&
+      APos.x() - cell.left() < EdgeWidth(cell))
     return TPart::Arrival;
-  if (AIndex.column() == AStay.Departure - firstDay && cell.right() - APos.x() < EdgeWidth(cell))
+  if (AIndex.column() == FModel.ColumnOfDay(AStay.Departure) - 1 &&
+      cell.right() - APos.x() < EdgeWidth(cell))
     return TPart::Departure;
   return TPart::Bar;
 }
@@ -125,9 +125,8 @@ void TCampChartDrag::PaintGhost(QPainter& APainter) const {
   if (!FDragging) return;
   const TStayPlace to = Target();
   const int row = FPart == TPart::Bar && FModel.Bed(FOver.row()) ? FOver.row() : FPressed.row();
-  const int firstDay = DateTimeDays(DateToDateTime(FModel.DayOfColumn(1)));
-  const int first = std::max(to.Arrival - firstDay + 1, 1);
-  const int last = std::min(to.Departure - firstDay, FModel.columnCount() - 1);
+  const int first = std::max(FModel.ColumnOfDay(to.Arrival), 1);
+  const int last = std::min(FModel.ColumnOfDay(to.Departure) - 1, FModel.columnCount() - 1);
   if (first > last) return;
   // Each night green when free for the stay, red when taken or out of service; the outline red
   // when any is.

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLocale>
 
+#include "common/DateUtils.h"
 #include "forms/common/FormUtils.h"
 
 TCampChartModel::TCampChartModel(QObject* AParent)
@@ -50,6 +51,10 @@ void TCampChartModel::BuildRows() {
     }
     for (int bed = each.FirstBed; bed < each.FirstBed + each.Beds; ++bed) FRowBed += bed;
   }
+}
+
+int TCampChartModel::ColumnOfDay(int ADay) const {
+  return ADay - DateTimeDays(DateToDateTime(FTiles.FirstDay())) + 1;
 }
 
 const TRoomSearch* TCampChartModel::Bed(int ARow) const {

@@ -35,6 +35,8 @@ class TCampChartModel : public QAbstractTableModel {
   void ReloadDays();
   TCampTiles& Tiles() const { return FTiles; }
   QDate DayOfColumn(int AColumn) const { return FTiles.FirstDay().addDays(AColumn - 1); }
+  // The column of a day number, outside 1..DayCount() when the day is outside the period.
+  int ColumnOfDay(int ADay) const;
   // Null on a heading row.
   const TRoomSearch* Bed(int ARow) const;
   // The bed's place in Tiles().Beds(), -1 on a heading row.

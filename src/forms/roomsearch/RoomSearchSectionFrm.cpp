@@ -429,10 +429,9 @@ void TRoomSearchSectionForm::ShowStay(const TStayPlace& APlace, int AColumn) {
   FChartModel->ReloadDays();
   const int row = FChartModel->RowOfBed(APlace.BedID);
   if (row >= 0 && APlace.Departure > APlace.Arrival) {
-    const int firstDay = DateTimeDays(DateToDateTime(FFromDate));
-    const int column =
-        std::clamp(AColumn, std::max(APlace.Arrival - firstDay + 1, 1),
-                   std::min(APlace.Departure - firstDay, FChartModel->columnCount() - 1));
+    const int column = std::clamp(
+        AColumn, std::max(FChartModel->ColumnOfDay(APlace.Arrival), 1),
+        std::min(FChartModel->ColumnOfDay(APlace.Departure) - 1, FChartModel->columnCount() - 1));
     const QModelIndex index = GridTable->model()->index(row, std::max(column, 1));
     GridTable->setCurrentIndex(index);
     GridTable->scrollTo(index);
