@@ -57,7 +57,8 @@ TBenchCamp::TBenchCamp() {
     MoveCampToServer(GetDBFileName(), server, roles);
     // libpq takes the last of a key given twice: the desk's role replaces the superuser.
     FDataModule = std::make_unique<TMainDataModule>(
-        std::make_unique<TPgEngine>(), server + QStringLiteral(" user=") + roles.AdminDesk);
+        std::make_unique<TPgEngine>(),
+        server + QStringLiteral(" user=") + roles.UserRole(QStringLiteral("Admin")));
   }
   FManager = std::make_unique<TFrameManager>(*FDataModule);
   FrameManager = FManager.get();

@@ -56,7 +56,7 @@ TEST(MoveDemoCamp, EveryRowAndEveryViewArriveOnTheServer) {
 
   TDesk onFile(std::make_unique<TSqliteEngine>(), file);
   TDesk onServer(std::make_unique<TPgEngine>(),
-                 ServerConnectionAs(server, TServerRoles().AdminDesk));
+                 ServerConnectionAs(server, TServerRoles().UserRole(QStringLiteral("Admin"))));
   const int week = Day(QDate(2024, 6, 10));
   const QStringList matrix = ManagerSearchView(onFile.Manager, week, week + 6);
   EXPECT_EQ(ManagerSearchView(onServer.Manager, week, week + 6), matrix);

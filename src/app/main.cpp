@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "common/IniFiles.h"
+#include "common/LogFile.h"
 #include "common/SingleInstance.h"
 #include "forms/common/ErrorBox.h"
 #include "forms/common/ModalDialogs.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   if (!commandLine.DataFolder.isEmpty()) SetDBFolderOverride(commandLine.DataFolder);
 
   TApplication application(argc, argv);
+  InstallLogFile();
   TSingleInstance& guard = CheckSingleInstance();
 
   auto dataModule = std::make_unique<TMainDataModule>();
@@ -47,12 +49,6 @@ int main(int argc, char** argv) {
     return StartupFailed;
   }
 
-  auto mainForm = std::make_unique<TMainForm>();
-  QObject::connect(&guard, &TSingleInstance::RaiseRequested, mainForm.get(),
-                   &TMainForm::BringToFront);
-  // Closing the window frees the manager, which closes the database, before the pages go.
-  QObject::connect(mainForm.get(), &TMainForm::ShuttingDown, [&manager] { manager.reset(); });
-
   auto login = std::make_unique<TLoginForm>();
   try {
     ExecModal(*login);
@@ -62,6 +58,18 @@ int main(int argc, char** argv) {
 
   if (FrameManager && !FrameManager->GetSysUser().ID.isEmpty()) {
     login.reset();
+    // Made after the login: a server desk reads the camp's captions and settings only then.
+    std::unique_ptr<TMainForm> mainForm;
+    try {
+      mainForm = std::make_unique<TMainForm>();
+    } catch (const std::exception& e) {
+      ShowErrorBox(QString::fromUtf8(e.what()));
+      return StartupFailed;
+    }
+    QObject::connect(&guard, &TSingleInstance::RaiseRequested, mainForm.get(),
+                     &TMainForm::BringToFront);
+    // Closing the window frees the manager, which closes the database, before the pages go.
+    QObject::connect(mainForm.get(), &TMainForm::ShuttingDown, [&manager] { manager.reset(); });
     mainForm->showMaximized();
     // The keys of the ribbon must work at once, also where no window manager hands the focus
     // from the closed login to the new window.
@@ -74,7 +82,6 @@ int main(int argc, char** argv) {
 
   // No login: everything goes, the manager before the data module it works on.
   login.reset();
-  mainForm.reset();
   manager.reset();
   MainDataModule = nullptr;
   dataModule.reset();

@@ -29,6 +29,12 @@ class EBedTaken : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
+// A server refused the login: no such account, or not its password.
+class ELoginRefused : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
 // The connection to a database server broke; the desk reconnects by itself. The message says so
 // in plain words, and whether a save that was under way was stored.
 class EConnectionLost : public EDatabaseError {

@@ -45,7 +45,22 @@ TLoad LoadIniText(const QString& AFileName, TIniText& AText) {
   return TLoad::Loaded;
 }
 
+QString& DBFolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+// The first that exists of: the data folder's own (a desk started with --data-dir), the user's,
+// the machine's, and the one beside the program, where it is looked for when there is none.
 QString InstallFileName() {
+  QStringList candidates;
+  if (!DBFolderOverride().isEmpty())
+    candidates += DBFolderOverride() + QStringLiteral("Install.ini");
+  candidates += QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                QStringLiteral("/halvern/Install.ini");
+  candidates += QStringLiteral("/etc/halvern/Install.ini");
+  for (const QString& candidate : candidates)
+    if (QFileInfo::exists(candidate)) return candidate;
   return QCoreApplication::applicationDirPath() + QStringLiteral("/Install.ini");
 }
 
@@ -121,11 +136,6 @@ void WriteConfigValues(const QString& ASection, const QList<std::pair<QString, Q
   config.State = TLoad::Loaded;
 }
 
-QString& DBFolderOverride() {
-  static QString folder;
-  return folder;
-}
-
 int ToInteger(const std::optional<QString>& AValue, int ADefault) {
   if (!AValue) return ADefault;
   bool ok = false;
@@ -144,6 +154,8 @@ QString GetDBFolder() {
 
 void SetDBFolderOverride(const QString& AFolder) {
   DBFolderOverride() = AFolder;
+  // The folder may hold the desk's own Install.ini.
+  Settings().Install = TSettingsFile();
 }
 
 void ReloadSettings() {
@@ -200,6 +212,11 @@ QString GetDatabaseEngineFault() {
 
 QString GetDatabaseConnection() {
   return ReadInstallString(QStringLiteral("Database"), QStringLiteral("Connection"), {});
+}
+
+QString GetServerRolePrefix() {
+  return ReadInstallString(QStringLiteral("Database"), QStringLiteral("Roles"),
+                           QStringLiteral("halvern"));
 }
 
 int ReadConfigInteger(const QString& ASection, const QString& AKey, int ADefault) {

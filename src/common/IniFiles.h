@@ -36,6 +36,8 @@ bool UsesPostgres();
 // Why the engine named there cannot be used, or "".
 QString GetDatabaseEngineFault();
 QString GetDatabaseConnection();
+// The prefix of the camp's roles on its server ("halvern" unless Install.ini's Roles says).
+QString GetServerRolePrefix();
 
 int ReadConfigInteger(const QString& ASection, const QString& AKey, int ADefault);
 void WriteConfigInteger(const QString& ASection, const QString& AKey, int AValue);

@@ -30,6 +30,16 @@ TFrameManager::~TFrameManager() {
 }
 
 void TFrameManager::InitialInstance() {
+  if (!FMainDataModule.ConnectsAtLogin()) {
+    LoadCamp();
+    return;
+  }
+  // What can be told without a session: the settings themselves.
+  if (!FMainDataModule.ConnectError().isEmpty())
+    throw EDatabaseError(QStringLiteral("database error\n") + FMainDataModule.ConnectError());
+}
+
+void TFrameManager::LoadCamp() {
   // Someone may have changed the file with another tool: a trigger or view would act inside the
   // program. Checked before anything writes, so a refused file stays as it was.
   try {
@@ -40,7 +50,9 @@ void TFrameManager::InitialInstance() {
       CheckNoActiveObjects(engine);
   } catch (const EDatabaseError& e) {
     qCWarning(lcStartup).noquote() << "The database is refused:" << e.Message();
-    throw EDatabaseError(QStringLiteral("database error"));
+    // A server's office cannot look into a file: its desks say what they found.
+    throw EDatabaseError(QStringLiteral("database error") +
+                         (OnServer() ? u'\n' + e.Message() : QString()));
   }
   LoadSysUserList();
   // Only a database that proved to be ours is switched to its write settings.

@@ -25,6 +25,7 @@
 #include "records/SysUserDSClasses.h"
 
 class TMainDataModule;
+class TPgEngine;
 
 // The central manager: owns the logged-in user, the configuration and the captions, and alone
 // composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
@@ -36,7 +37,8 @@ class TFrameManager {
   TFrameManager(const TFrameManager&) = delete;
   TFrameManager& operator=(const TFrameManager&) = delete;
 
-  // Loads users, configuration and captions; raises "database error" without a live user.
+  // Loads users, configuration and captions; raises "database error" without a live user. A
+  // server desk has no session before the login, which loads them instead.
   void InitialInstance();
   TSysUser& GetSysUser() { return *FSysUser; }
 
@@ -56,7 +58,9 @@ class TFrameManager {
   QString CurrencySymbol() { return GetConfigStr(CurrencyMaskKey); }
 
   // Accounts. Login returns the account on success (the user is then GetSysUser), else "".
-  // Swallows (logs) a database error: it reads as a failed login.
+  // Swallows (logs) a database error on a file: it reads as a failed login. On a server the
+  // login opens the desk's session as the user's role, and a server that cannot be reached
+  // raises, saying why.
   QString Login(const QString& AAccount, const QString& APassword);
   // A legacy digest is replaced by the password's hash at its first successful login.
   void ChangePassword(const QString& AOldPassword, const QString& ANewPassword);
@@ -64,11 +68,14 @@ class TFrameManager {
   bool DefaultLoginOpen();
   void RefreshSysUserList(TSysUserList& ASysUserList, const QString& AName);
   bool ExistSysUser(const QString& AID, const QString& AName);
-  // An edit keeps the stored password unless the record carries a new stored form.
-  void InsertOrUpdateSysUser(TSysUser& ASysUser);
+  // An edit keeps the stored password unless the record carries a new stored form. On a server
+  // the user's role follows the row, and a non-empty ANewPassword becomes the role's password.
+  void InsertOrUpdateSysUser(TSysUser& ASysUser, const QString& ANewPassword = {});
   void DeleteSysUserByID(const QString& AID);
   // False on a server desk whose role may not change users (a front desk).
   bool MayAdministerUsers();
+  // Whether the camp is on a database server (its users' passwords are then the server's).
+  bool OnServer();
 
   // Rooms and their beds. Saving a room regenerates its beds 1..BedNum; a bed holding a stay
   // today or later cannot be dropped.
@@ -197,8 +204,13 @@ class TFrameManager {
   void OpenMainQuery(const QString& ASQL);
   void ExecMainQuery(const QString& ASQL);
   void LoadSysUserList();
-  // Passwords are checked where their stored forms are kept, which a server keeps to itself: the
-  // desk sends the stored form the typed password gives under the user's settings.
+  // Checks the users, then reads the configuration and the captions.
+  void LoadCamp();
+  void SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword);
+  // The ID of the one live user AAccount and APassword open, or "".
+  QString LoggedInUserID(const QString& AAccount, const QString& APassword);
+  TPgEngine& ServerEngine();
+  // On a file, passwords are checked against their stored forms under the user's settings.
   struct TPasswordSettings {
     QString UserID;
     QString Settings;
@@ -207,7 +219,6 @@ class TFrameManager {
   bool ProofMatches(const QString& AUserID, const QString& AProof);
   // Replaces the stored form when AProof matches; false when it does not.
   bool StorePassword(const QString& AUserID, const QString& AProof, const QString& AStored);
-  bool OnServer();
   void LoadSysConfigList();
   void LoadCaptions();
   void RefreshLookupTypeNames();

@@ -2,11 +2,14 @@
 
 #include "common/AppError.h"
 #include "common/Identifiers.h"
+#include "common/IniFiles.h"
 #include "common/Logging.h"
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
 #include "storage/PgConnectionString.h"
+#include "storage/PgEngine.h"
+#include "storage/ServerSetUp.h"
 
 namespace {
 
@@ -41,14 +44,6 @@ bool TFrameManager::OnServer() {
 std::vector<TFrameManager::TPasswordSettings> TFrameManager::PasswordSettingsOfCode(
     const QString& ACode) {
   std::vector<TPasswordSettings> users;
-  if (OnServer()) {
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select ID, Settings From halvern_password_settings(%s) "))
-            .Quoted({ACode}));
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-      users.push_back({FMainQuery.Fields(0).AsString(), FMainQuery.Fields(1).AsString()});
-    return users;
-  }
   OpenMainQuery(
       TSqlFormat(
           QStringLiteral("Select ID, [Password] From SysUser Where IsDelete = 0 And Code = %s "))
@@ -60,11 +55,6 @@ std::vector<TFrameManager::TPasswordSettings> TFrameManager::PasswordSettingsOfC
 }
 
 bool TFrameManager::ProofMatches(const QString& AUserID, const QString& AProof) {
-  if (OnServer()) {
-    OpenMainQuery(TSqlFormat(QStringLiteral("Select halvern_password_matches(%s, %s) "))
-                      .Quoted({AUserID, AProof}));
-    return FMainQuery.Fields(0).AsInteger() == 1;
-  }
   OpenMainQuery(
       TSqlFormat(QStringLiteral("Select [Password] From SysUser Where IsDelete = 0 And ID = %s "))
           .Quoted({AUserID}));
@@ -74,35 +64,60 @@ bool TFrameManager::ProofMatches(const QString& AUserID, const QString& AProof) 
 
 bool TFrameManager::StorePassword(const QString& AUserID, const QString& AProof,
                                   const QString& AStored) {
-  if (OnServer()) {
-    OpenMainQuery(TSqlFormat(QStringLiteral("Select halvern_change_password(%s, %s, %s) "))
-                      .Quoted({AUserID, AProof, AStored}));
-    return FMainQuery.Fields(0).AsInteger() == 1;
-  }
   if (!ProofMatches(AUserID, AProof)) return false;
   ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set [Password] = %s Where ID = %s "))
                     .Quoted({AStored, AUserID}));
   return true;
 }
 
+TPgEngine& TFrameManager::ServerEngine() {
+  return static_cast<TPgEngine&>(FMainDataModule.MainConnection());
+}
+
+QString TFrameManager::LoggedInUserID(const QString& AAccount, const QString& APassword) {
+  if (OnServer()) {
+    // The server checks the password as it opens the session of the user's own role.
+    try {
+      FMainDataModule.ConnectAs(TServerRoles(GetServerRolePrefix()).UserRole(AAccount), APassword);
+    } catch (const ELoginRefused&) {
+      return {};
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError(PgConnectFailureInPlainWords(e.Message()));
+    }
+    LoadCamp();
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From SysUser Where IsDelete = 0 And "
+                                            "Code = %s "))
+                      .Quoted({AAccount}));
+    return FMainQuery.RecordCount() == 1 ? FMainQuery.Fields(0).AsString() : QString();
+  }
+  std::vector<TPasswordSettings> matching;
+  // A stored form the program cannot read keeps only its own user out.
+  for (const TPasswordSettings& user : PasswordSettingsOfCode(AAccount))
+    if (ProofMatches(user.UserID, PasswordProof(APassword, user.Settings)))
+      matching.push_back(user);
+  // Two accounts that one login opens would leave it to chance who logs in.
+  if (matching.size() != 1) return {};
+  const TPasswordSettings& found = matching.front();
+  if (found.Settings.isEmpty())
+    StorePassword(found.UserID, PasswordProof(APassword, {}), PasswordHash(APassword));
+  return found.UserID;
+}
+
 QString TFrameManager::Login(const QString& AAccount, const QString& APassword) {
   bool loggedIn = false;
-  LogErrorAndGoOn(lcStartup, "Login failed on an error:", [&] {
-    std::vector<TPasswordSettings> matching;
-    for (const TPasswordSettings& user : PasswordSettingsOfCode(AAccount))
-      if (ProofMatches(user.UserID, PasswordProof(APassword, user.Settings)))
-        matching.push_back(user);
-    // Two accounts that one login opens would leave it to chance who logs in.
-    if (matching.size() != 1) return;
-    const TPasswordSettings& found = matching.front();
-    if (found.Settings.isEmpty())
-      StorePassword(found.UserID, PasswordProof(APassword, {}), PasswordHash(APassword));
-    OpenMainQuery(SysUserColumns +
-                  TSqlFormat(QStringLiteral("Where ID = %s ")).Quoted({found.UserID}));
+  const auto logIn = [&] {
+    const QString userID = LoggedInUserID(AAccount, APassword);
+    if (userID.isEmpty()) return;
+    OpenMainQuery(SysUserColumns + TSqlFormat(QStringLiteral("Where ID = %s ")).Quoted({userID}));
     if (FMainQuery.RecordCount() != 1) return;
     FSysUser->LoadData(FMainQuery);
     loggedIn = true;
-  });
+  };
+  // A server that cannot be reached is no wrong password: the desk is told why.
+  if (OnServer())
+    logIn();
+  else
+    LogErrorAndGoOn(lcStartup, "Login failed on an error:", logIn);
   if (loggedIn)
     LogErrorAndGoOn(lcStartup, "The session keeps the desk's name:", [&] {
       FMainDataModule.MainConnection().NameSession(AAccount);
@@ -111,6 +126,17 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
 }
 
 void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& ANewPassword) {
+  if (OnServer()) {
+    TPgEngine& engine = ServerEngine();
+    if (!engine.PasswordOpensSession(AOldPassword)) throw EPasswordMismatch();
+    if (ANewPassword.isEmpty())
+      throw EAppError(QStringLiteral("A password cannot be empty on a server camp."));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Alter Role Current_User Password %s "))
+                      .Quoted({engine.PasswordVerifier(engine.Login().Role, ANewPassword)}));
+    // The desk reconnects with the new one after a lost connection.
+    engine.SetLogin({engine.Login().Role, ANewPassword});
+    return;
+  }
   for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
     if (user.UserID == FSysUser->ID &&
         StorePassword(user.UserID, PasswordProof(AOldPassword, user.Settings),
@@ -120,9 +146,14 @@ void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& A
 }
 
 bool TFrameManager::DefaultLoginOpen() {
-  for (const TPasswordSettings& user : PasswordSettingsOfCode(QStringLiteral("Admin")))
-    if (ProofMatches(user.UserID, PasswordProof({}, user.Settings))) return true;
-  return false;
+  // A server camp has no default password, and the desk reads nothing before the login.
+  if (OnServer()) return false;
+  bool open = false;
+  LogErrorAndGoOn(lcStartup, "Cannot tell whether Admin's password is empty:", [&] {
+    for (const TPasswordSettings& user : PasswordSettingsOfCode(QStringLiteral("Admin")))
+      if (ProofMatches(user.UserID, PasswordProof({}, user.Settings))) open = true;
+  });
+  return open;
 }
 
 bool TFrameManager::MayAdministerUsers() {
@@ -147,7 +178,13 @@ bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
   return FMainQuery.RecordCount() > 0;
 }
 
-void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
+void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser, const QString& ANewPassword) {
+  Atomically([&] { SaveSysUser(ASysUser, ANewPassword); });
+}
+
+void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword) {
+  // A server keeps no password of its users: their roles hold them, set through a verifier.
+  if (OnServer()) ASysUser.Password.clear();
   if (ASysUser.ID.isEmpty()) ASysUser.ID = NewID();
   RefuseDeleted(QStringLiteral("SysUser"), ASysUser.ID, QStringLiteral("The user"));
   // Two live users with one login code could neither of them log in.
@@ -180,6 +217,12 @@ void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser) {
             .Quoted({ASysUser.ID, ASysUser.Name, ASysUser.Code, ASysUser.Password, ASysUser.Phone})
             .Int(ASysUser.Status)
             .Int(ASysUser.RoleID));
+  if (!OnServer() || ANewPassword.isEmpty()) return;
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select halvern_set_user_password(%s, %s) "))
+          .Quoted({ASysUser.Code, ServerEngine().PasswordVerifier(
+                                      TServerRoles(GetServerRolePrefix()).UserRole(ASysUser.Code),
+                                      ANewPassword)}));
 }
 
 void TFrameManager::DeleteSysUserByID(const QString& AID) {

@@ -124,9 +124,12 @@ void CheckVersion(int AVersion) {
 }
 
 // What acts on a server database beside the program's own statements: triggers, rules, views.
+// The set-up's own trigger keeps each user's role with his row.
 const char* const PgActiveObjects =
     "Select 'trigger', t.tgname From pg_trigger t Join pg_class c On c.oid = t.tgrelid Where "
-    "c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal Union All "
+    "c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal And Not (c.relname "
+    "= 'sysuser' And t.tgname = 'sysuser_role' And t.tgfoid = "
+    "to_regproc('halvern_user_role_follows')) Union All "
     "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
     "Select 'view', viewname From pg_views Where schemaname = current_schema()";
 

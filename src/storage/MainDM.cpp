@@ -21,6 +21,38 @@ TMainDataModule::~TMainDataModule() {
 }
 
 bool TMainDataModule::InitialInstance() {
+  // A server desk holds no account of its own: its session opens at the login, as the user.
+  if (ConnectsAtLogin()) {
+    FConnectError = GetDatabaseEngineFault();
+    if (FConnectError.isEmpty())
+      FConnectError =
+          PgConnectionFault(FDataSource.isEmpty() ? GetDatabaseConnection() : FDataSource);
+    if (!FConnectError.isEmpty())
+      qCWarning(lcStartup).noquote() << "Cannot use the database setting:" << FConnectError;
+    return FConnectError.isEmpty();
+  }
+  try {
+    Open();
+    return true;
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+}
+
+bool TMainDataModule::ConnectsAtLogin() const {
+  // A data source given with its user (the set-up's tools, a test) connects at once.
+  return FMainConnection->Kind() == TDbEngine::TKind::Postgres &&
+         static_cast<const TPgEngine&>(*FMainConnection).Login().Role.isEmpty() &&
+         (FDataSource.isEmpty() || !PgConnectionNamesUser(FDataSource));
+}
+
+void TMainDataModule::ConnectAs(const QString& ARole, const QString& APassword) {
+  if (FMainConnection->Kind() != TDbEngine::TKind::Postgres) return;
+  static_cast<TPgEngine&>(*FMainConnection).SetLogin({ARole, APassword});
+  Open();
+}
+
+void TMainDataModule::Open() {
   const bool server = FMainConnection->Kind() == TDbEngine::TKind::Postgres;
   const QString dataSource = !FDataSource.isEmpty() ? FDataSource
                              : server               ? GetDatabaseConnection()
@@ -37,14 +69,13 @@ bool TMainDataModule::InitialInstance() {
       if (!deskFault.isEmpty()) throw EDatabaseError(deskFault);
     }
     FConnectError.clear();
-    return true;
   } catch (const EDatabaseError& e) {
     FConnectError = e.Message();
     // A connection string may hold secrets: the log shows its keys only.
     const QString shown = server ? PgConnectionForLog(dataSource) : dataSource;
     qCWarning(lcStartup).noquote() << "Cannot open database" << shown << ":" << e.Message();
     FMainConnection->Disconnect();
-    return false;
+    throw;
   }
 }
 

@@ -14,8 +14,13 @@ class TMainDataModule {
                            const QString& ADataSource = {});
   ~TMainDataModule();
 
-  // Connects to the data folder's database; false (error swallowed, logged) when it fails.
+  // Connects to the data folder's database; false (error swallowed, logged) when it fails. A
+  // server desk whose settings name no user connects later, at ConnectAs.
   bool InitialInstance();
+  bool ConnectsAtLogin() const;
+  // On a server: opens the session as ARole with APassword (ELoginRefused when the server
+  // refuses them, EDatabaseError for any other reason). Nothing on a SQLite file.
+  void ConnectAs(const QString& ARole, const QString& APassword);
   bool DestroyInstance();
 
   // The query is left on its first row with an exact record count.
@@ -35,6 +40,8 @@ class TMainDataModule {
   std::function<void(const QString& ASQL)> OnStatement;
 
  private:
+  // Connects and checks the database is one a desk may work on; raises with the reason.
+  void Open();
   void Send(const QString& ASQL);
   std::unique_ptr<TDbEngine> FMainConnection;
   QString FDataSource;

@@ -64,8 +64,8 @@ QString PgConnectionFault(const QString& AConnection) {
   for (const auto& [key, what] : SecretKeys)
     if (keys.count(QLatin1String(key)))
       return QStringLiteral(
-                 "the connection string holds %1 (%2=); put passwords in ~/.pgpass "
-                 "(or PGPASSWORD) and leave a key's passphrase out of the settings")
+                 "the connection string holds %1 (%2=): each user's password comes from "
+                 "the login dialog, and a key's passphrase stays out of the settings")
           .arg(QLatin1String(what), QLatin1String(key));
   return {};
 }
@@ -111,13 +111,19 @@ QString PgConnectFailureInPlainWords(const QString& AMessage) {
     const char* Clue;
     const char* Words;
   } reasons[] = {
+      // Before "does not exist": libpq names a missing root certificate file so.
+      {"root certificate file",
+       "This desk has no root certificate to check the server's "
+       "certificate with: put the camp's root.crt in ~/.postgresql/ or "
+       "name it with sslrootcert in Install.ini."},
+      {"certificate", "The server's certificate could not be checked (TLS refused)."},
       {"timeout expired", "The database server did not answer within 5 seconds."},
-      {"password authentication failed", "The server refused the role or its password."},
+      {"password authentication failed", "The server refused the user or the password."},
       {"no password supplied", "The server wants a password for the role; put it in ~/.pgpass."},
+      {"is not permitted to log in", "The server does not let this account log in."},
       {"role \"", "The server does not know the role given in the connection setting."},
       {"authentication failed", "The server refused the role or its password."},
       {"does not exist", "The database given in the connection setting does not exist."},
-      {"certificate", "The server's certificate could not be checked (TLS refused)."},
       {"SSL", "The server refused the encrypted (TLS) connection."},
       {"Connection refused", "The database server is not running, or does not take connections."},
       {"No such file or directory", "The database server is not running on this computer."},
@@ -128,4 +134,18 @@ QString PgConnectFailureInPlainWords(const QString& AMessage) {
     if (AMessage.contains(QLatin1String(reason.Clue), Qt::CaseInsensitive))
       return QString::fromUtf8(reason.Words);
   return AMessage;
+}
+
+bool PgLoginRefused(const QString& AMessage) {
+  for (const char* clue : {"password authentication failed", "authentication failed for user",
+                           "no password supplied", "is not permitted to log in"})
+    if (AMessage.contains(QLatin1String(clue), Qt::CaseInsensitive)) return true;
+  return AMessage.contains(QLatin1String("role \""), Qt::CaseInsensitive) &&
+         AMessage.contains(QLatin1String("does not exist"), Qt::CaseInsensitive);
+}
+
+bool PgConnectionNamesUser(const QString& AConnection) {
+  std::map<QString, QString> keys;
+  QString error;
+  return ParseKeys(AConnection, keys, error) && keys.count(QStringLiteral("user"));
 }

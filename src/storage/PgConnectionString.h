@@ -17,3 +17,8 @@ QString PgDeskConnection(const QString& AConnection, const QString& AApplication
 
 // Why a desk could not connect, in plain words, from libpq's AMessage.
 QString PgConnectFailureInPlainWords(const QString& AMessage);
+// Whether libpq's AMessage says the server refused the login itself: an unknown role, a wrong
+// password, a role that may not log in.
+bool PgLoginRefused(const QString& AMessage);
+// Whether AConnection names the role it logs in as (user=).
+bool PgConnectionNamesUser(const QString& AConnection);

@@ -49,10 +49,63 @@ QString SessionName(const QString& AUser = {}) {
   return QStringLiteral("halvern %1 %2").arg(QSysInfo::machineHostName(), AUser).trimmed().left(63);
 }
 
-// A new session for the desk, with the desk's defaults; its status tells whether it opened. Any
-// thread may open one.
-TPgHandle OpenSession(const QString& ADataSource) {
-  return TPgHandle(PQconnectdb(PgDeskConnection(ADataSource, SessionName()).toUtf8().constData()));
+// Settings the desk relies on, sent with the login so that no default of a role or of the
+// database (a search path, read-only transactions, a tiny timeout) can stop or redirect it.
+constexpr auto SessionOptions =
+    "-c search_path=public,pg_temp -c default_transaction_read_only=off "
+    "-c default_transaction_isolation=read\\ committed -c standard_conforming_strings=on "
+    "-c lock_timeout=15s -c idle_in_transaction_session_timeout=5s -c statement_timeout=120s";
+
+// A new session for the desk, with the desk's defaults, opened as ALogin's role (the one the
+// connection string names when it has none); its status tells whether it opened. Any thread may
+// open one.
+TPgHandle OpenSession(const QString& ADataSource, const TPgLogin& ALogin = {}) {
+  const QByteArray connection = PgDeskConnection(ADataSource, SessionName()).toUtf8();
+  const QByteArray role = ALogin.Role.toUtf8();
+  const QByteArray password = ALogin.Password.toUtf8();
+  // Later keys override those of the expanded connection string; an empty value is skipped.
+  const char* const keys[] = {"dbname", "user", "password", "options", nullptr};
+  const char* const values[] = {connection.constData(), role.constData(), password.constData(),
+                                SessionOptions, nullptr};
+  return TPgHandle(PQconnectdbParams(keys, values, 1));
+}
+
+// What the kind of record in a relation is called on the screens.
+QString RecordKind(const QString& AContext) {
+  static const std::pair<const char*, const char*> kinds[] = {
+      {"\"reservation\"", "stay"},
+      {"\"roomoccupation\"", "bed night"},
+      {"\"guest\"", "lodger"},
+      {"\"room\"", "room"},
+      {"\"bed\"", "bed"},
+      {"\"sysuser\"", "user"},
+      {"\"namecount\"", "reservation number"},
+      {"\"outofservice\"", "period out of service"},
+      {"\"lookup\"", "list value"},
+      {"\"sysconfig\"", "setting"}};
+  for (const auto& [relation, kind] : kinds)
+    if (AContext.contains(QLatin1String(relation))) return QLatin1String(kind);
+  return QStringLiteral("record");
+}
+
+// A refusal of the server in the words of the desk, or "" for one the caller words itself.
+QString PlainServerError(const char* AState, const char* AContext, qint64 AWaitedMs) {
+  const QByteArray state(AState ? AState : "");
+  if (state == "55P03")
+    return QStringLiteral(
+               "Another desk is changing the same %1 and held it while this desk waited %2 s; "
+               "nothing was saved. Please try again in a moment.")
+        .arg(RecordKind(QString::fromUtf8(AContext ? AContext : "")))
+        .arg(qMax<qint64>(1, (AWaitedMs + 500) / 1000));
+  if (state == "25006")
+    return QStringLiteral(
+        "The database server takes no changes at the moment (it is read-only); nothing was "
+        "saved. Ask the camp's IT to look at the server.");
+  if (state == "42501")
+    return QStringLiteral(
+        "Your account may not do this on the database server (permission refused); nothing "
+        "was saved. Ask the camp's administrator.");
+  return {};
 }
 
 QString ConnectionMessage(pg_conn* AConnection) {
@@ -96,11 +149,14 @@ void TPgEngine::Connect(const QString& ADataSource) {
   const QString fault = PgConnectionFault(ADataSource);
   if (!fault.isEmpty()) throw EDatabaseError(fault);
   FDataSource = ADataSource;
-  TPgHandle connection = OpenSession(ADataSource);
+  TPgHandle connection = OpenSession(ADataSource, FLogin);
   if (!connection) throw EDatabaseError(QStringLiteral("Could not connect: out of memory."));
-  if (PQstatus(connection.get()) != CONNECTION_OK)
-    throw EDatabaseError(QStringLiteral("Could not connect to PostgreSQL: %1")
-                             .arg(ConnectionMessage(connection.get())));
+  if (PQstatus(connection.get()) != CONNECTION_OK) {
+    const QString message = QStringLiteral("Could not connect to PostgreSQL: %1")
+                                .arg(ConnectionMessage(connection.get()));
+    if (PgLoginRefused(message)) throw ELoginRefused(message);
+    throw EDatabaseError(message);
+  }
   Adopt(std::move(connection));
 }
 
@@ -130,6 +186,10 @@ void TPgEngine::Adopt(TPgHandle AConnection) {
       throw EDatabaseError(
           QStringLiteral("The server does not keep backslashes in strings as they are "
                          "(standard_conforming_strings cannot be turned on)."));
+    // Again here, whatever the server made of the login's options.
+    Run("Set search_path = public, pg_temp", nullptr);
+    Run("Set default_transaction_read_only = off", nullptr);
+    Run("Set default_transaction_isolation = 'read committed'", nullptr);
     Run("Set lock_timeout = '15s'", nullptr);
     // A desk that stalls in the middle of a save (a hung laptop, a dropped cable) gives up its
     // locks within seconds; no statement runs for ever.
@@ -172,8 +232,9 @@ bool TPgEngine::PollReconnect() {
         FLost = true;
       }
     }
-    // Tried again after 0.5, 1, 2, 4 and then every 8 seconds.
-    FBackoffMs = std::clamp(FBackoffMs * 2, 500, 8000);
+    // Tried again after half a second, then every second: a desk works again within about 2 s
+    // of the server's return, and an attempt costs the server a refused connection at most.
+    FBackoffMs = std::clamp(FBackoffMs * 2, 500, 1000);
     FSinceAttempt.start();
     return false;
   }
@@ -181,9 +242,28 @@ bool TPgEngine::PollReconnect() {
   FCancel.reset();
   FConnection.reset();
   // Connecting may take seconds (a server that does not answer): the desk goes on meanwhile.
-  FAttempt = std::async(std::launch::async,
-                        [dataSource = FDataSource] { return OpenSession(dataSource); });
+  FAttempt = std::async(std::launch::async, [dataSource = FDataSource, login = FLogin] {
+    return OpenSession(dataSource, login);
+  });
   return false;
+}
+
+bool TPgEngine::PasswordOpensSession(const QString& APassword) const {
+  const TPgHandle session = OpenSession(FDataSource, {FLogin.Role, APassword});
+  if (session && PQstatus(session.get()) == CONNECTION_OK) return true;
+  const QString message = session ? ConnectionMessage(session.get()) : QString();
+  if (PgLoginRefused(message)) return false;
+  throw EDatabaseError(PgConnectFailureInPlainWords(message));
+}
+
+QString TPgEngine::PasswordVerifier(const QString& ARole, const QString& APassword) {
+  if (!FConnection) Raise(nullptr);
+  char* verifier = PQencryptPasswordConn(FConnection.get(), APassword.toUtf8().constData(),
+                                         ARole.toUtf8().constData(), "scram-sha-256");
+  if (!verifier) throw EDatabaseError(ConnectionMessage(FConnection.get()));
+  const QString result = QString::fromUtf8(verifier);
+  PQfreemem(verifier);
+  return result;
 }
 
 void TPgEngine::AllowLongWork() {
@@ -225,6 +305,13 @@ void TPgEngine::Raise(const pg_result* AResult) {
           : (FConnection ? ConnectionMessage(FConnection.get()) : QStringLiteral("not connected"));
   if (qstrcmp(state, "23505") == 0 && qstrcmp(constraint, "roomoccupation_livebedday") == 0)
     throw EBedTaken(message);
+  const QString plain =
+      PlainServerError(state, AResult ? PQresultErrorField(AResult, PG_DIAG_CONTEXT) : nullptr,
+                       FStatementClock.isValid() ? FStatementClock.elapsed() : 0);
+  if (!plain.isEmpty()) {
+    qCWarning(lcSql).noquote() << "The server refused a statement:" << message;
+    throw EDatabaseError(plain);
+  }
   throw EDatabaseError(message);
 }
 
@@ -247,6 +334,7 @@ void TPgEngine::OpenNative(const QString& ASQL, TDataSet& AResult) {
 void TPgEngine::Run(const QByteArray& ASQL, TDataSet* AResult) {
   if (FLost) throw EConnectionLost();
   if (!FConnection) Raise(nullptr);
+  FStatementClock.start();
   // The extended protocol runs one statement per call: anything after the first is refused.
   TPgResultHandle result(
       PQexecParams(FConnection.get(), ASQL.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
@@ -321,7 +409,7 @@ bool TPgEngine::WasCommitted(const QByteArray& AXid) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 10000) {
-    TPgHandle connection = OpenSession(FDataSource);
+    TPgHandle connection = OpenSession(FDataSource, FLogin);
     if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
       Adopt(std::move(connection));
       TDataSet status;
@@ -373,7 +461,7 @@ void TPgEngine::AnnounceReservationChange() {
 bool TPgEngine::WaitsForAnotherSession() {
   const int pid = FBackendPid;
   if (pid == 0) return false;
-  const TPgHandle asking = OpenSession(FDataSource);
+  const TPgHandle asking = OpenSession(FDataSource, FLogin);
   if (PQstatus(asking.get()) != CONNECTION_OK) return false;
   const QByteArray sql = QByteArrayLiteral("Select cardinality(pg_blocking_pids(") +
                          QByteArray::number(pid) + ")) > 0";

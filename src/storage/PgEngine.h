@@ -24,8 +24,15 @@ struct TPgCancelFreer {
 using TPgHandle = std::unique_ptr<pg_conn, TPgCloser>;
 using TPgResultHandle = std::unique_ptr<pg_result, TPgResultClearer>;
 
+// Whom a session logs in as; empty fields leave the connection string's (and libpq's) own.
+struct TPgLogin {
+  QString Role;
+  QString Password;
+};
+
 // The engine on a PostgreSQL database shared by several desks. The data source is a libpq
-// connection string; the password comes from libpq's own means (~/.pgpass, PGPASSWORD). Dates
+// connection string; the role and password are the login's (SetLogin), or else libpq's own
+// (the connection string's user, ~/.pgpass, PGPASSWORD). Dates
 // are DATE and TIMESTAMP columns, read back as the same 'yyyy-mm-dd[ hh:mm:ss]' texts as on
 // SQLite; text columns ignore case through the "nocase" collation the schema creates.
 class TPgEngine : public TDbEngine {
@@ -34,6 +41,15 @@ class TPgEngine : public TDbEngine {
   ~TPgEngine() override;
 
   TKind Kind() const override { return TKind::Postgres; }
+  // The role and password of every session opened from now on, reconnects included. A refused
+  // login raises ELoginRefused at Connect.
+  void SetLogin(const TPgLogin& ALogin) { FLogin = ALogin; }
+  const TPgLogin& Login() const { return FLogin; }
+  // Whether APassword opens a session of the login's role (a new one, closed at once).
+  bool PasswordOpensSession(const QString& APassword) const;
+  // What the server stores for APassword of ARole (SCRAM-SHA-256), made here, so that the
+  // password itself never reaches a statement or the server's log.
+  QString PasswordVerifier(const QString& ARole, const QString& APassword);
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FConnection != nullptr; }
@@ -86,6 +102,7 @@ class TPgEngine : public TDbEngine {
   bool WasCommitted(const QByteArray& AXid);
 
   QString FDataSource;
+  TPgLogin FLogin;
   QString FUser;
   // The number of the transaction under way, for settling a Commit whose answer was lost.
   QByteArray FXid;
@@ -95,6 +112,8 @@ class TPgEngine : public TDbEngine {
   std::future<TPgHandle> FAttempt;
   QElapsedTimer FSinceAttempt;
   int FBackoffMs = 0;
+  // Since the last statement was sent: how long a refused one waited.
+  QElapsedTimer FStatementClock;
   // The server's number of this session, for questions asked about it from another thread.
   std::atomic<int> FBackendPid = 0;
   // Made with the connection: PQcancel on it may run on any thread while a statement runs.

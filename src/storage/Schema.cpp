@@ -261,7 +261,11 @@ bool CreateDatabaseIfFirstStart(const TCreationProgress& AProgress) {
     qCWarning(lcStartup).noquote() << "Cannot create the database" << fileName << ":" << AReason;
     return false;
   };
-  if (UsesPostgres()) return false;
+  // A server desk keeps only its settings here (the last user, the column widths).
+  if (UsesPostgres()) {
+    if (DBFolderFault(folder).isEmpty()) QDir().mkpath(folder);
+    return false;
+  }
   // Checked before looking for the files: they would be looked for in the working folder.
   const QString fault = DBFolderFault(folder);
   if (!fault.isEmpty()) return refuse(fault);

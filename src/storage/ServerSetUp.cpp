@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "common/AppError.h"
+#include "common/SqlLiteral.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
 #include "storage/Transaction.h"
@@ -11,30 +12,89 @@ namespace {
 
 constexpr auto SetUpCommand = "halvern-setup-postgres";
 
-// Only the three functions reach the stored passwords; each runs as the owner, on the camp's
-// tables whatever the caller's search path.
-const char* const PasswordFunctions[] = {
-    R"(Create Or Replace Function halvern_password_settings(p_code text)
-  Returns Table(id text, settings text) Language sql Stable Security Definer
-  Set search_path = public, pg_temp As $f$
-  Select u.id::text, Case When substr(u.password, 1, 10) Collate "C" = '$argon2id$'
-    Then regexp_replace(u.password Collate "C", '[^$]*$', '') Else '' End
-  From sysuser u Where u.isdelete = 0 And u.code = p_code $f$)",
-    R"(Create Or Replace Function halvern_password_matches(p_id text, p_proof text)
-  Returns integer Language sql Stable Security Definer
-  Set search_path = public, pg_temp As $f$
-  Select Exists(Select 1 From sysuser u Where u.id = p_id And u.isdelete = 0 And p_proof <> ''
-    And (u.password Collate "C" = p_proof Or (substr(u.password, 1, 10) Collate "C" <> '$argon2id$'
-    And upper(u.password) Collate "C" = upper(p_proof))))::integer $f$)",
-    R"(Create Or Replace Function halvern_change_password(p_id text, p_proof text, p_stored text)
-  Returns integer Language sql Volatile Security Definer
-  Set search_path = public, pg_temp As $f$
-  With changed As (Update sysuser Set password = p_stored Where id = p_id
-    And halvern_password_matches(p_id, p_proof) = 1
-    And substr(p_stored, 1, 10) Collate "C" = '$argon2id$' Returning 1)
-  Select Exists(Select 1 From changed)::integer $f$)",
+// Each user of the camp logs in as a role of his own, a member of the front-desk or the
+// administrator group. The functions below run as the owner (who may make roles) whatever the
+// caller's search path; a role's name comes from the login code behind a fixed prefix, so no
+// code can name a role that is not the camp's. {users} is the users' prefix, {desk} the
+// front-desk group, {admin} the administrator group.
+const char* const UserRoleFunctions[] = {
+    R"(Create Or Replace Function halvern_user_role(p_code text) Returns text Language sql
+  Immutable Set search_path = public, pg_temp As $f$
+  Select '{users}' || lower(p_code Collate "C") $f$)",
+    R"(Create Or Replace Function halvern_is_camp_user(p_role text) Returns boolean Language sql
+  Stable Security Definer Set search_path = public, pg_temp As $f$
+  Select Exists(Select 1 From pg_auth_members m Join pg_roles g On g.oid = m.roleid
+    Join pg_roles u On u.oid = m.member Where u.rolname = p_role And g.rolname In ('{desk}', '{admin}'))
+  $f$)",
+    // A user row made, changed or deleted makes, renames or drops its role, in the same
+    // transaction: the rows and the roles never disagree.
+    R"(Create Or Replace Function halvern_user_role_follows() Returns trigger Language plpgsql
+  Security Definer Set search_path = public, pg_temp As $f$
+Declare
+  v_old text; v_new text; v_group text; v_other text;
+Begin
+  If TG_OP <> 'INSERT' And Old.isdelete = 0 Then v_old := halvern_user_role(Old.code); End If;
+  If TG_OP <> 'DELETE' And New.isdelete = 0 Then v_new := halvern_user_role(New.code); End If;
+  If v_new Is Not Null And octet_length(v_new) > 63 Then
+    Raise Exception 'The login code "%" is too long for an account on the server; choose a shorter one.',
+      New.code Using Errcode = 'P0001';
+  End If;
+  If v_old Is Not Null And v_old Is Distinct From v_new And halvern_is_camp_user(v_old) Then
+    If v_old = session_user Then
+      Raise Exception 'You are logged in as "%": another administrator changes or deletes this account.',
+        Old.code Using Errcode = 'P0001';
+    End If;
+    If v_new Is Not Null And Not Exists(Select 1 From pg_roles Where rolname = v_new) Then
+      Execute format('Alter Role %I Rename To %I', v_old, v_new);
+    Else
+      Execute format('Drop Role %I', v_old);
+    End If;
+  End If;
+  If v_new Is Null Then Return Null; End If;
+  If Not Exists(Select 1 From pg_roles Where rolname = v_new) Then
+    -- Another camp's set-up on this server may make the same role at the same moment.
+    Begin
+      Execute format('Create Role %I Login', v_new);
+    Exception When duplicate_object Or unique_violation Then Null;
+    End;
+  Elsif Not halvern_is_camp_user(v_new) Then
+    Raise Exception 'The role "%" on the server is no user of this camp; choose another login code.',
+      v_new Using Errcode = 'P0001';
+  End If;
+  If New.roleid = 1 Then v_group := '{admin}'; v_other := '{desk}';
+  Else v_group := '{desk}'; v_other := '{admin}'; End If;
+  Execute format('Grant %I To %I', v_group, v_new);
+  If Exists(Select 1 From pg_auth_members m Join pg_roles g On g.oid = m.roleid
+      Join pg_roles u On u.oid = m.member Where u.rolname = v_new And g.rolname = v_other) Then
+    Execute format('Revoke %I From %I', v_other, v_new);
+  End If;
+  Return Null;
+End $f$)",
+    R"(Create Or Replace Function halvern_set_user_password(p_code text, p_verifier text)
+  Returns void Language plpgsql Security Definer Set search_path = public, pg_temp As $f$
+Declare
+  v_role text := halvern_user_role(p_code);
+Begin
+  If Not Exists(Select 1 From sysuser Where isdelete = 0 And code = p_code)
+      Or Not halvern_is_camp_user(v_role) Then
+    Raise Exception 'There is no user "%" in this camp.', p_code Using Errcode = 'P0001';
+  End If;
+  -- A typed password would stand in the server's log: only a verifier made at the desk is taken.
+  If substr(p_verifier, 1, 14) Collate "C" <> 'SCRAM-SHA-256$' Then
+    Raise Exception 'A password reaches the server only as a SCRAM-SHA-256 verifier.'
+      Using Errcode = 'P0001';
+  End If;
+  Execute format('Alter Role %I Password %L', v_role, p_verifier);
+End $f$)",
     R"(Create Or Replace Function halvern_may_administer_users() Returns integer Language sql
   Stable As $f$ Select has_table_privilege(current_user, 'sysuser', 'UPDATE')::integer $f$)",
+};
+
+// What older set-ups made: the desk compared password hashes through them.
+const char* const RetiredFunctions[] = {
+    "Drop Function If Exists halvern_password_settings(text)",
+    "Drop Function If Exists halvern_password_matches(text, text)",
+    "Drop Function If Exists halvern_change_password(text, text, text)",
 };
 
 // A role name made from the command line goes into statements unquoted-safe only when plain.
@@ -72,7 +132,15 @@ void MakeRole(TPgEngine& AEngine, const QString& AName, bool ALogin) {
 TServerRoles::TServerRoles(const QString& APrefix)
     : Owner(CheckedRoleName(APrefix + QStringLiteral("_owner"))),
       AdminDesk(CheckedRoleName(APrefix + QStringLiteral("_admin"))),
-      FrontDesk(CheckedRoleName(APrefix + QStringLiteral("_desk"))) {}
+      FrontDesk(CheckedRoleName(APrefix + QStringLiteral("_desk"))),
+      UserPrefix(CheckedRoleName(APrefix + QStringLiteral("_u_"))) {}
+
+QString TServerRoles::UserRole(const QString& ACode) const {
+  // Only ASCII letters fold, as the server's lower() under the "C" collation folds them.
+  QString role = UserPrefix;
+  for (const QChar c : ACode) role += c.isUpper() && c.unicode() < 128 ? c.toLower() : c;
+  return role;
+}
 
 void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
                      const std::function<void()>& AMakeCamp) {
@@ -80,8 +148,18 @@ void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
     throw EDatabaseError(QStringLiteral(
         "The set-up makes roles: connect as a superuser of the server (for example postgres)."));
   MakeRole(AEngine, ARoles.Owner, false);
-  MakeRole(AEngine, ARoles.AdminDesk, true);
-  MakeRole(AEngine, ARoles.FrontDesk, true);
+  MakeRole(AEngine, ARoles.AdminDesk, false);
+  MakeRole(AEngine, ARoles.FrontDesk, false);
+  // Groups hold the rights and nobody logs in as them (older set-ups let desks do so); the owner
+  // makes the users' roles.
+  for (const QString& group : {ARoles.AdminDesk, ARoles.FrontDesk}) {
+    AEngine.ExecuteNative(QStringLiteral("Alter Role %1 NoLogin Password Null").arg(group));
+    AEngine.ExecuteNative(
+        QStringLiteral("Grant %1 To %2 With Admin Option").arg(group, ARoles.Owner));
+  }
+  AEngine.ExecuteNative(QStringLiteral("Alter Role %1 NoLogin CreateRole").arg(ARoles.Owner));
+  // The desk's stays of one bed may not overlap, by a constraint on the stays themselves.
+  AEngine.ExecuteNative(QStringLiteral("Create Extension If Not Exists btree_gist"));
   const QString desks = ARoles.AdminDesk + QStringLiteral(", ") + ARoles.FrontDesk;
   TTransaction transaction(AEngine);
   AEngine.ExecuteNative(QStringLiteral("Revoke Create On Schema public From Public"));
@@ -98,21 +176,59 @@ void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
     UpgradeSchema(AEngine);
   else
     AMakeCamp();
-  for (const char* function : PasswordFunctions) AEngine.ExecuteNative(QString::fromUtf8(function));
+  for (const char* statement : RetiredFunctions)
+    AEngine.ExecuteNative(QString::fromUtf8(statement));
+  for (const char* function : UserRoleFunctions)
+    AEngine.ExecuteNative(QString::fromUtf8(function)
+                              .replace(QStringLiteral("{users}"), ARoles.UserPrefix)
+                              .replace(QStringLiteral("{desk}"), ARoles.FrontDesk)
+                              .replace(QStringLiteral("{admin}"), ARoles.AdminDesk));
+  AEngine.ExecuteNative(QStringLiteral(
+      "Create Or Replace Trigger sysuser_role After Insert Or Update Or Delete On sysuser For "
+      "Each Row Execute Function halvern_user_role_follows()"));
   AEngine.ExecuteNative(QStringLiteral("Revoke All On All Functions In Schema public From Public"));
   for (const QString& statement : {
            QStringLiteral("Grant Execute On All Functions In Schema public To %1"),
            QStringLiteral("Grant Select, Insert, Update, Delete On All Tables In Schema public "
                           "To %1"),
-           // Nobody reads a stored password; only an administrator desk changes users.
+           // Only an administrator changes users; the stored password column stays unread.
            QStringLiteral("Revoke All On sysuser From %1"),
            QStringLiteral("Grant Select (id, name, code, phone, status, roleid, isdelete) On "
                           "sysuser To %1"),
        })
     AEngine.ExecuteNative(statement.arg(desks));
+  AEngine.ExecuteNative(
+      QStringLiteral("Revoke Execute On Function halvern_set_user_password(text, text) From ") +
+      ARoles.FrontDesk);
   AEngine.ExecuteNative(QStringLiteral("Grant Insert, Update, Delete On sysuser To ") +
                         ARoles.AdminDesk);
+  // The server checks passwords now: no hash stays in the camp. Each live user gets his role.
+  AEngine.ExecuteNative(QStringLiteral("Update sysuser Set password = ''"));
   transaction.Commit();
+}
+
+QStringList UsersWithoutPassword(TPgEngine& AEngine) {
+  TDataSet users;
+  AEngine.OpenNative(
+      QStringLiteral(
+          "Select u.code From sysuser u Left Join pg_authid a On "
+          "a.rolname::text = halvern_user_role(u.code) Collate \"C\" Where u.isdelete = 0 "
+          "And a.rolpassword Is Null Order By u.code"),
+      users);
+  QStringList codes;
+  for (users.First(); !users.Eof(); users.Next()) codes += users.Fields(0).AsString();
+  return codes;
+}
+
+void SetUserPassword(TPgEngine& AEngine, const TServerRoles& ARoles, const QString& ACode,
+                     const QString& APassword) {
+  if (APassword.isEmpty())
+    throw EDatabaseError(QStringLiteral("A password cannot be empty on a server camp."));
+  const QString verifier = AEngine.PasswordVerifier(ARoles.UserRole(ACode), APassword);
+  TDataSet done;
+  AEngine.OpenNative(QStringLiteral("Select halvern_set_user_password(%1, %2)")
+                         .arg(QuotedStr(ACode), QuotedStr(verifier)),
+                     done);
 }
 
 QString DeskConnectionFault(TPgEngine& AEngine) {

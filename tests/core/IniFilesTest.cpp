@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "common/IniFiles.h"
 #include "common/IniText.h"
+#include "common/LogFile.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
 #include "storage/Schema.h"
@@ -374,4 +375,45 @@ TEST_F(IniFiles, AnInstallFileThatCannotBeReadStopsTheStartAndNamesIt) {
   ReloadSettings();
   EXPECT_TRUE(error.contains(QDir::toNativeSeparators(InstallFileName()))) << error.toStdString();
   EXPECT_EQ(TreeState(FHome.path()), home);
+}
+
+TEST_F(IniFiles, TheDeskSettingsComeFromTheDataFolderTheUserOrBesideTheProgramInThatOrder) {
+  QTemporaryDir config;
+  QTemporaryDir dataDir;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  const QString userFile = config.path() + QStringLiteral("/halvern/Install.ini");
+  QDir().mkpath(config.path() + QStringLiteral("/halvern"));
+  WriteFile(InstallFileName(), "[Database]\nRoles=beside\n");
+  WriteFile(userFile, "[Database]\nRoles=user\n");
+  ReloadSettings();
+  EXPECT_EQ(GetServerRolePrefix(), QStringLiteral("user"));
+  SetDBFolderOverride(dataDir.path() + u'/');
+  EXPECT_EQ(GetServerRolePrefix(), QStringLiteral("user")) << "a data folder without its own";
+  WriteFile(dataDir.path() + QStringLiteral("/Install.ini"), "[Database]\nRoles=desk\n");
+  SetDBFolderOverride(dataDir.path() + u'/');
+  EXPECT_EQ(GetServerRolePrefix(), QStringLiteral("desk"));
+  SetDBFolderOverride({});
+  QFile::remove(userFile);
+  ReloadSettings();
+  EXPECT_EQ(GetServerRolePrefix(), QStringLiteral("beside"));
+  qunsetenv("XDG_CONFIG_HOME");
+  ReloadSettings();
+}
+
+TEST(LogFile, KeepsAFewMegabytesAtMostAndMasksSecrets) {
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", state.path().toUtf8());
+  EXPECT_EQ(LogFileName(), state.path() + QStringLiteral("/halvern/halvern.log"));
+  InstallLogFile(2000, 2);
+  for (int i = 0; i < 100; ++i)
+    qWarning().noquote() << "Update SysUser Set Password = '$argon2id$v=19$secret' line" << i;
+  QFile current(LogFileName());
+  ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+  const QByteArray text = current.readAll();
+  EXPECT_TRUE(text.contains("line 99"));
+  EXPECT_FALSE(text.contains("secret"));
+  EXPECT_TRUE(QFile::exists(LogFileName() + QStringLiteral(".2")));
+  EXPECT_FALSE(QFile::exists(LogFileName() + QStringLiteral(".3")));
+  EXPECT_LE(QFileInfo(LogFileName() + QStringLiteral(".1")).size(), 2200);
+  qunsetenv("XDG_STATE_HOME");
 }

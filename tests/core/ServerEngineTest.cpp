@@ -93,21 +93,20 @@ TEST_F(ServerEngine, BackupAndRestoreSayWhatToUseInstead) {
 }
 
 TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
+  // A desk opens its session at the login, as the user: the setting's own user goes unused.
   const struct {
     QString Connection;
     bool Starts;
     const char* LogSays;
-    const char* BoxSays;  // under "database error", in plain words
+    const char* BoxSays;  // in plain words
   } cases[] = {
       {FServer, true, "", ""},
-      {FServer + QStringLiteral(" password=secret"), false, "~/.pgpass", "~/.pgpass"},
-      {QStringLiteral("postgresql://halvern:secret@localhost/camp"), false, "~/.pgpass",
-       "~/.pgpass"},
-      {QStringLiteral("host=/nonexistent/socket user=halvern"), false, "Could not connect",
+      {FServer + QStringLiteral(" user=nobody"), true, "", ""},
+      {FServer + QStringLiteral(" password=secret"), false, "login dialog", "login dialog"},
+      {QStringLiteral("postgresql://halvern:secret@localhost/camp"), false, "login dialog",
+       "login dialog"},
+      {QStringLiteral("host=/nonexistent/socket"), false, "Could not connect",
        "server is not running"},
-      {FServer + QStringLiteral(" user=nobody"), false, "Could not connect",
-       "does not know the role"},
-      {ServerConnectionAs(FServer), false, "superuser", "connects as a superuser"},
       {FServer + QStringLiteral(" dbname=nocamp"), false, "Could not connect",
        "database given in the connection setting does not exist"},
       {QStringLiteral("host='unclosed"), false, "not valid", "not valid"},
@@ -120,9 +119,7 @@ TEST_F(ServerEngine, ConnectionSettingChoosesTheServerAndNeverHoldsAPassword) {
     EXPECT_EQ(error.isEmpty(), c.Starts)
         << c.Connection.toStdString() << ": " << error.toStdString();
     if (!c.Starts) {
-      EXPECT_EQ(error.section(u'\n', 0, 0), QStringLiteral("database error"));
-      EXPECT_TRUE(error.section(u'\n', 1).contains(QLatin1String(c.BoxSays)))
-          << error.toStdString();
+      EXPECT_TRUE(error.contains(QLatin1String(c.BoxSays))) << error.toStdString();
     }
     EXPECT_TRUE(log.join(u'\n').contains(QString::fromUtf8(c.LogSays)))
         << log.join(u'\n').toStdString();
@@ -150,7 +147,6 @@ TEST_F(ServerEngine, ADeskWorksOnlyOnACampTheSetUpMadeAndTheCheckGuardsIt) {
     if (r.Change) static_cast<TPgEngine&>(*Connect()).ExecuteNative(QString::fromUtf8(r.Change));
     QStringList log;
     const QString error = StartUp(log);
-    EXPECT_EQ(error.section(u'\n', 0, 0), QStringLiteral("database error")) << r.BoxSays;
     EXPECT_TRUE(error.contains(QLatin1String(r.BoxSays))) << error.toStdString();
     // The refused desk made nothing: the camp is the set-up's.
     if (!r.Change) {

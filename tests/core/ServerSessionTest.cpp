@@ -149,3 +149,29 @@ TEST_F(ServerSession, AStalledDeskGivesWayWithinSeconds) {
   EXPECT_LT(waited, 5000 + 2000);
   EXPECT_THROW(stalled.Commit(), EDatabaseError);
 }
+
+TEST(PgConnectFailure, LibpqsMessagesAreToldInPlainWordsAndALoginRefusalIsKnown) {
+  const struct {
+    const char* Message;
+    const char* Says;
+    bool LoginRefused;
+  } cases[] = {
+      {"connection to server at \"db\" failed: root certificate file "
+       "\"/home/a/.postgresql/root.crt\" does not exist",
+       "no root certificate", false},
+      {"FATAL:  database \"camp\" does not exist", "database given", false},
+      {"FATAL:  password authentication failed for user \"halvern_u_bob\"", "user or the password",
+       true},
+      {"FATAL:  role \"halvern_u_bob\" does not exist", "does not know the role", true},
+      {"FATAL:  role \"halvern_desk\" is not permitted to log in", "does not let this account",
+       true},
+      {"connection to server on socket \"/x/.s.PGSQL.5432\" failed: No such file or directory",
+       "not running on this computer", false},
+  };
+  for (const auto& c : cases) {
+    const QString message = QString::fromUtf8(c.Message);
+    EXPECT_TRUE(PgConnectFailureInPlainWords(message).contains(QLatin1String(c.Says)))
+        << c.Message << " -> " << PgConnectFailureInPlainWords(message).toStdString();
+    EXPECT_EQ(PgLoginRefused(message), c.LoginRefused) << c.Message;
+  }
+}

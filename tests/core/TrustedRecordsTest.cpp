@@ -253,6 +253,7 @@ TEST_F(TrustedRecords, ALoginCodeBelongsToOneLiveUser) {
 namespace {
 
 TEST_F(TrustedRecords, PasswordsOutsideLatinAreToldApartAndOldDigestsMoveOnLogin) {
+  if (OnServer()) GTEST_SKIP() << "a server checks its users' passwords itself (ServerAccounts)";
   EXPECT_TRUE(FManager->DefaultLoginOpen());
   FManager->ChangePassword({}, QStringLiteral("пароль"));
   EXPECT_FALSE(FManager->DefaultLoginOpen());
@@ -273,6 +274,19 @@ TEST_F(TrustedRecords, PasswordsOutsideLatinAreToldApartAndOldDigestsMoveOnLogin
   EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), QStringLiteral("old one")),
             QStringLiteral("Admin"));
   EXPECT_EQ(Scalar(QStringLiteral("Select [Password] From SysUser Where Code = 'Admin'")), stored);
+
+  // A stored form the program cannot read keeps its own user out, and nobody else.
+  TSysUser clerk;
+  clerk.Name = clerk.Code = QStringLiteral("clerk");
+  clerk.Password = PasswordHash(QStringLiteral("c1"));
+  FManager->InsertOrUpdateSysUser(clerk);
+  Exec(
+      QStringLiteral("Update SysUser Set [Password] = '$argon2id$v=19$broken' Where Code = "
+                     "'Admin'"));
+  EXPECT_FALSE(FManager->DefaultLoginOpen());
+  EXPECT_EQ(FManager->Login(QStringLiteral("Admin"), {}), QString());
+  EXPECT_EQ(FManager->Login(QStringLiteral("clerk"), QStringLiteral("c1")),
+            QStringLiteral("clerk"));
 }
 
 }  // namespace

@@ -74,9 +74,8 @@ TEST_F(WireFormat, ListStatementsAreSentExactly) {
   for (const auto& c : cases) {
     const QStringList sent = Statements(c.Operation);
     // The free-bed list asks for the beds out of service first.
-    EXPECT_TRUE(sent.contains(QString::fromUtf8(c.Expected)))
-        << c.Expected << "\nsent:\n"
-        << sent.join(u'\n').toStdString();
+    EXPECT_TRUE(sent.contains(QString::fromUtf8(c.Expected))) << c.Expected << "\nsent:\n"
+                                                              << sent.join(u'\n').toStdString();
   }
 }
 
@@ -99,18 +98,21 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
 
   const QStringList change =
       Statements([&] { FManager->ChangePassword({}, QStringLiteral("n3w")); });
-  // The user's settings, then the change; a file checks the old password in a statement between,
-  // a server inside the change.
-  ASSERT_EQ(change.size(), OnServer() ? 2 : 3);
+  // A file reads the user's settings, checks the old password, then stores the new one's hash; a
+  // server checks the old password by logging in with it and takes a verifier made at the desk.
+  ASSERT_EQ(change.size(), OnServer() ? 1 : 3);
   if (OnServer()) {
-    EXPECT_TRUE(change.last().startsWith(QStringLiteral(
-        "Select halvern_change_password('{0CB966CE-97FC-4E06-8E42-BC7946880687}', '$argon2id$")));
+    EXPECT_TRUE(change.last().startsWith(
+        QStringLiteral("Alter Role Current_User Password 'SCRAM-SHA-256$4096:")))
+        << change.last().toStdString();
   } else {
     EXPECT_TRUE(
         change.last().startsWith(QStringLiteral("Update SysUser Set [Password] = '$argon2id$")));
     EXPECT_TRUE(change.last().endsWith(
         QStringLiteral("' Where ID = '{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")));
   }
+  // The tests' server trusts its socket; its passwords are checked in the accounts' tests.
+  if (OnServer()) return;
   EXPECT_THROW(FManager->ChangePassword(QStringLiteral("wrong"), QStringLiteral("x")),
                std::exception);
   EXPECT_EQ(FManager->Login(QStringLiteral("ADMIN"), QStringLiteral("n3w")),

@@ -203,7 +203,7 @@ class TOtherDesksTest : public QObject {
   // user at the administrator's desk gets them.
   void aFrontDesksUsersPageSendsToTheAdministratorsDesk() {
     TTwoDesks desks;
-    TDesk clerk(ServerConnectionAs(desks.Server, TServerRoles().FrontDesk));
+    TDesk clerk(FrontDeskConnection(desks.Server));
     for (TDesk* desk : {&clerk, &desks.Front}) {
       const bool front = desk == &clerk;
       MainDataModule = &desk->Module;

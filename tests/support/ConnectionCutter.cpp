@@ -47,11 +47,15 @@ TConnectionCutter::TConnectionCutter(const QString& AServerConnection) {
   const QRegularExpressionMatch host =
       QRegularExpression(QStringLiteral("host=(\\S+)")).match(AServerConnection);
   if (!host.hasMatch()) throw std::runtime_error("the server connection names no host folder");
-  FServerSocket = host.captured(1) + QStringLiteral("/.s.PGSQL.5432");
+  const QRegularExpressionMatch port =
+      QRegularExpression(QStringLiteral("port=(\\d+)")).match(AServerConnection);
+  const QString socketName =
+      QStringLiteral("/.s.PGSQL.") + (port.hasMatch() ? port.captured(1) : QStringLiteral("5432"));
+  FServerSocket = host.captured(1) + socketName;
   FConnection = QString(AServerConnection)
                     .replace(host.capturedStart(1), host.capturedLength(1), FFolder.path());
   FListener = socket(AF_UNIX, SOCK_STREAM, 0);
-  const sockaddr_un address = Address(FFolder.path() + QStringLiteral("/.s.PGSQL.5432"));
+  const sockaddr_un address = Address(FFolder.path() + socketName);
   if (bind(FListener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(FListener, 16) != 0)
     throw std::runtime_error("the relay cannot listen");

@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -27,7 +28,27 @@ QString NewServerDatabase(const QString& AServer) {
       QStringLiteral("Create Database %1 Template template0 Encoding 'UTF8'").arg(name));
   const QString connection = AServer + QStringLiteral(" dbname=") + name;
   ResetServerDatabase(connection);
-  return ServerConnectionAs(connection, TServerRoles().AdminDesk);
+  return ServerConnectionAs(connection, TServerRoles().UserRole(QStringLiteral("Admin")));
+}
+
+QString FrontDeskConnection(const QString& AConnection) {
+  TPgEngine engine;
+  engine.Connect(ServerConnectionAs(AConnection));
+  engine.ExecuteNative(QStringLiteral(
+      "Insert Into sysuser(id, name, code, password, phone, status, roleid, isdelete) Select "
+      "'CLERK', 'Clerk', 'clerk', '', '', 1, 2, 0 Where Not Exists(Select 1 From sysuser Where "
+      "code = 'clerk' And isdelete = 0)"));
+  return ServerConnectionAs(AConnection, TServerRoles().UserRole(QStringLiteral("clerk")));
+}
+
+QString PasswordCheckedConnection(const QString& AConnection) {
+  return AConnection + QStringLiteral(" host=127.0.0.1");
+}
+
+QString TestServerLog() {
+  static const QRegularExpression host(QStringLiteral("\\bhost=(\\S+)"));
+  QFile log(host.match(TestServerConnection()).captured(1) + QStringLiteral("/server.log"));
+  return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 void ResetServerDatabase(const QString& AConnection, bool AEmptyOnly) {

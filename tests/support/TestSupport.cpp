@@ -224,6 +224,9 @@ QString StartUp(QStringList& ALog) {
     TFrameManager manager(dataModule);
     FrameManager = &manager;
     manager.InitialInstance();
+    // A server desk opens its session at the login: the start-up ends with Admin's.
+    if (dataModule.ConnectsAtLogin() && manager.Login(QStringLiteral("Admin"), {}).isEmpty())
+      error = QStringLiteral("login refused");
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
   }

@@ -23,9 +23,16 @@ TSysUserEditForm::TSysUserEditForm(QWidget* AParent) : TDialogBaseForm(AParent) 
   edtName = rows.Add<QLineEdit>(QStringLiteral("lblName"), QStringLiteral("edtName"));
   edtCode = rows.Add<QLineEdit>(QStringLiteral("lblCode"), QStringLiteral("edtCode"));
   edtPhone = rows.Add<QLineEdit>(QStringLiteral("lblPhone"), QStringLiteral("edtPhone"));
+  // On a server each user logs in with a password the server keeps: the administrator gives the
+  // first one and may set a new one.
+  if (FrameManager && FrameManager->OnServer()) {
+    edtPassword = rows.Add<QLineEdit>(QStringLiteral("lblPassword"), QStringLiteral("edtPassword"));
+    edtConfirm = rows.Add<QLineEdit>(QStringLiteral("lblConfirm"), QStringLiteral("edtConfirm"));
+    for (QLineEdit* edit : {edtPassword, edtConfirm}) edit->setEchoMode(QLineEdit::Password);
+  }
   edtStatus = new QCheckBox(MainPanel);
   edtStatus->setObjectName(QStringLiteral("edtStatus"));
-  rows.Layout().addWidget(edtStatus, 3, 1);
+  rows.Layout().addWidget(edtStatus, rows.Layout().rowCount(), 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(MainPanel);
@@ -44,7 +51,9 @@ void TSysUserEditForm::InitialInstance(TSysUser& ASysUser) {
                                {"lblPhone", "P&hone"},
                                {"edtStatus", "&Available"},
                                {"btnOK", "&OK"},
-                               {"btnCancel", "&Cancel"}});
+                               {"btnCancel", "&Cancel"},
+                               {"lblPassword", "&Password"},
+                               {"lblConfirm", "Con&firm"}});
   FSysUser = &ASysUser;
   if (!ASysUser.ID.isEmpty()) {
     setWindowTitle(
@@ -53,6 +62,7 @@ void TSysUserEditForm::InitialInstance(TSysUser& ASysUser) {
     edtCode->setText(ASysUser.Code);
     edtPhone->setText(ASysUser.Phone);
     edtStatus->setChecked(ASysUser.Status == 1);
+    if (edtPassword) edtPassword->setPlaceholderText(QStringLiteral("unchanged when empty"));
   } else {
     setWindowTitle(Caption(objectName(), QStringLiteral("AddCaption"), QStringLiteral("Add User")));
     ASysUser.Password = PasswordDigest({});
@@ -69,12 +79,23 @@ void TSysUserEditForm::btnOKClick() {
     edtName->setFocus();
     return;
   }
+  const QString password = edtPassword ? edtPassword->text() : QString();
+  if (edtPassword &&
+      (password != edtConfirm->text() || (FSysUser->ID.isEmpty() && password.isEmpty()))) {
+    ShowInfoDialog(password.isEmpty()
+                       ? QStringLiteral("Give the new user a first password, typed twice.")
+                       : QStringLiteral("The two passwords differ: type the password again in "
+                                        "both boxes."));
+    edtPassword->setFocus();
+    edtPassword->selectAll();
+    return;
+  }
   SaveOrRestore(*FSysUser, [&] {
     FSysUser->Name = edtName->text();
     FSysUser->Code = edtCode->text();
     FSysUser->Phone = edtPhone->text();
     FSysUser->Status = edtStatus->isChecked() ? 1 : 0;
-    FrameManager->InsertOrUpdateSysUser(*FSysUser);
+    FrameManager->InsertOrUpdateSysUser(*FSysUser, password);
   });
   accept();
 }

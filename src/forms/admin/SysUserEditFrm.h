@@ -8,7 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // Adds or changes one user account, which it saves itself; OK when saved. A new account gets the
-// ordinary role and an empty password; an edit never touches the password.
+// ordinary role and an empty password; an edit never touches the password. On a server camp an
+// administrator gives the first password and may set a new one.
 class TSysUserEditForm : public TDialogBaseForm {
   Q_OBJECT
  public:
@@ -23,6 +24,9 @@ class TSysUserEditForm : public TDialogBaseForm {
   QLineEdit* edtName;
   QLineEdit* edtCode;
   QLineEdit* edtPhone;
+  // Only on a server camp.
+  QLineEdit* edtPassword = nullptr;
+  QLineEdit* edtConfirm = nullptr;
   QCheckBox* edtStatus;
   QPushButton* btnOK;
   QPushButton* btnCancel;

@@ -162,7 +162,8 @@ void TLoginForm::btnOKClick() {
     edtPassword->selectAll();
     if (FTryCount >= MaxTryCount) reject();
   } catch (const std::exception& e) {
+    // A server out of reach is no wrong password: the user may try again once it is back.
     ShowInfoDialog(QString::fromUtf8(e.what()));
-    reject();
+    edtPassword->setFocus();
   }
 }
