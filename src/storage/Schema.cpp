@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <iterator>
 
+#include "common/AppError.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
 #include "common/Logging.h"
@@ -121,6 +122,51 @@ const char* const PgDeskGuards[] = {
     "Create Unique Index If Not Exists NameCount_Name On NameCount(Name)",
 };
 
+// A reservation code names one live stay. Bytewise, so stock SQLite tools read the index too.
+const char* const LiveCodeIndex[] = {
+    "Create Unique Index If Not Exists Reservation_LiveCode On Reservation(Code Collate Binary) "
+    "Where IsDelete = 0",
+    "Create Unique Index If Not Exists reservation_livecode On reservation (code Collate "
+    "ucs_basic) Where isdelete = 0"};
+const char* const LiveCodeDuplicates[] = {
+    "Select Min(Code) From Reservation Where IsDelete = 0 Group By Code Collate Binary Having "
+    "Count(*) > 1",
+    "Select Min(code) From reservation Where isdelete = 0 Group By code Collate ucs_basic Having "
+    "Count(*) > 1"};
+
+// On a server the live stays of one bed cannot overlap, whatever becomes of their night rows.
+// Checked at the commit: a save changes a stay's status and its dates in separate statements.
+const char* const PgLiveStayOverlap =
+    "Alter Table reservation Add Constraint reservation_live_bed_nights Exclude Using gist "
+    "(bedid With =, daterange(checkindate, checkoutdate) With &&) Where (isdelete = 0 And status "
+    "<> 4 And checkindate < checkoutdate) Deferrable Initially Deferred";
+
+const char* ForEngine(TDbEngine& AEngine, const char* const AStatements[2]) {
+  return AStatements[AEngine.Kind() == TDbEngine::TKind::Postgres ? 1 : 0];
+}
+
+// Made on a new camp, and on an older one as it upgrades.
+void MakeLiveStayGuards(TDbEngine& AEngine) {
+  TDataSet duplicates;
+  AEngine.Open(QString::fromLatin1(ForEngine(AEngine, LiveCodeDuplicates)), duplicates);
+  // An older camp may hold a code twice: it opens as before, and the log says which.
+  if (duplicates.RecordCount() > 0)
+    qCWarning(lcStartup).noquote()
+        << "Reservation codes stay without their unique index: more than one live stay has"
+        << duplicates.Fields(0).AsString();
+  else
+    AEngine.Execute(QString::fromLatin1(ForEngine(AEngine, LiveCodeIndex)));
+  if (AEngine.Kind() != TDbEngine::TKind::Postgres) return;
+  try {
+    AEngine.Execute(QString::fromLatin1(PgLiveStayOverlap));
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(
+        QStringLiteral("Two live stays of one bed overlap in this camp; change one of them at a "
+                       "desk of the older version, then run the set-up again. (%1)")
+            .arg(e.Message()));
+  }
+}
+
 const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("CheckOutDate"),
                                 QStringLiteral("OccupationDate"), QStringLiteral("FromDate"),
                                 QStringLiteral("ToDate")};
@@ -181,6 +227,7 @@ void CreateSchema(TDbEngine& AEngine, const TCreationProgress& AProgress) {
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
   if (postgres)
     for (const char* guard : PgDeskGuards) AEngine.Execute(QString::fromLatin1(guard));
+  MakeLiveStayGuards(AEngine);
   AEngine.Execute(
       TSqlFormat(
           QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
@@ -226,6 +273,7 @@ void UpgradeSchema(TDbEngine& AEngine) {
                                                                  : QString::fromLatin1(table));
   }
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
+  if (version < LiveStayGuardsVersion) MakeLiveStayGuards(AEngine);
   AEngine.SetUserVersion(SchemaVersion);
   transaction.Commit();
 }

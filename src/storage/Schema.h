@@ -8,9 +8,12 @@
 
 class TDbEngine;
 
-inline constexpr int SchemaVersion = 3;
+inline constexpr int SchemaVersion = 4;
 // The version that brought the table OutOfService; an older database lacks it until upgraded.
 inline constexpr int OutOfServiceVersion = 3;
+// The version that made reservation codes unique among live stays (and, on a server, kept the
+// live stays of one bed from overlapping).
+inline constexpr int LiveStayGuardsVersion = 4;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.
 struct TTableColumns {

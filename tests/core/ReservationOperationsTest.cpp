@@ -248,6 +248,8 @@ TEST_F(ReservationOperations, StaysSavedInOneSecondListInCodeOrder) {
     ASSERT_EQ(list.Count(), 4);
     // Numbered against the order the list came in, so that this order cannot pass for theirs.
     QStringList byCode;
+    // Codes are unique among live stays: each case numbers them afresh.
+    Exec(QStringLiteral("Update Reservation Set Code = ID"));
     for (int i = 0; i < list.Count(); ++i) {
       Exec(QStringLiteral("Update Reservation Set Code = '1302200%1' Where ID = '%2' ")
                .arg(list.Count() - i)

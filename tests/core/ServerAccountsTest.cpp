@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include "TestSupport.h"
 #include "common/AppError.h"
 #include "storage/ServerSetUp.h"
@@ -212,4 +214,20 @@ TEST_F(ServerAccounts, TheSetUpGivesEachLiveUserOfAnOldCampARoleAndAPassword) {
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From pg_roles Where rolname In ('halvern_desk', "
                                  "'halvern_admin') And rolcanlogin")),
             0);
+}
+
+TEST_F(ServerAccounts, TheSetUpCommandTakesAPasswordFromAScriptsStandardInput) {
+  QProcess tool;
+  tool.start(QStringLiteral(SETUP_TOOL_PATH),
+             {QStringLiteral("--user"), QStringLiteral("clerk"), ServerConnectionAs(FServer)});
+  ASSERT_TRUE(tool.waitForStarted());
+  tool.write("cl3rk's own\n");
+  tool.closeWriteChannel();
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  EXPECT_TRUE(tool.readAllStandardOutput().contains("Passwords set: clerk"));
+  TDesk desk(FServer);
+  EXPECT_EQ(desk.Manager.Login(QStringLiteral("clerk"), QStringLiteral("cl3rk's own")),
+            QStringLiteral("clerk"));
+  EXPECT_FALSE(desk.Manager.MayAdministerUsers());
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -12,6 +13,7 @@
 
 #include "FormsTestSupport.h"
 #include "TestServer.h"
+#include "forms/admin/SysUserEditFrm.h"
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/main/MainFrm.h"
@@ -25,10 +27,11 @@ namespace {
 struct TDesk {
   TMainDataModule Module;
   TFrameManager Manager;
-  explicit TDesk(const QString& AServer)
+  // Logged in as ACode, whose session the login opens (the tests' server trusts its socket).
+  explicit TDesk(const QString& AServer, const QString& ACode = QStringLiteral("Admin"))
       : Module(std::make_unique<TPgEngine>(), AServer), Manager(Module) {
     Manager.InitialInstance();
-    Manager.Login(QStringLiteral("Admin"), {});
+    Manager.Login(ACode, {});
   }
 };
 
@@ -147,13 +150,15 @@ class TOtherDesksTest : public QObject {
     const QString folder =
         QDir::tempPath() +
         QStringLiteral("/halvern-restart-%1").arg(QCoreApplication::applicationPid());
+    // A port of its own beside the tests' server (a socket's name carries the port).
+    const QString port = QString::number(20000 + QCoreApplication::applicationPid() % 10000);
     const auto server = [&](const char* AAction) {
       return QProcess::execute(QStringLiteral(HALVERN_PG_SERVER_SCRIPT),
-                               {QLatin1String(AAction), folder});
+                               {QLatin1String(AAction), folder, port});
     };
     QCOMPARE(server("start"), 0);
     const auto stop = qScopeGuard([&] { server("stop"); });
-    TTwoDesks desks(QStringLiteral("host=%1 user=halvern").arg(folder));
+    TTwoDesks desks(QStringLiteral("host=%1 port=%2 user=halvern").arg(folder, port));
     TBedList beds;
     SaveRoomA101(desks.Gate.Manager, 1, beds);
     TMainForm form;
@@ -203,7 +208,7 @@ class TOtherDesksTest : public QObject {
   // user at the administrator's desk gets them.
   void aFrontDesksUsersPageSendsToTheAdministratorsDesk() {
     TTwoDesks desks;
-    TDesk clerk(FrontDeskConnection(desks.Server));
+    TDesk clerk(FrontDeskConnection(desks.Server), QStringLiteral("clerk"));
     for (TDesk* desk : {&clerk, &desks.Front}) {
       const bool front = desk == &clerk;
       MainDataModule = &desk->Module;
@@ -217,6 +222,40 @@ class TOtherDesksTest : public QObject {
       QCOMPARE(Child<QAction>(*form.ActiveFrame(), QStringLiteral("AddAction")).isEnabled(),
                !front);
     }
+  }
+
+  // On a server camp the user dialog gives a new user his first password, typed twice; the server
+  // then checks it, and the desk sent no statement that holds it.
+  void theUserDialogGivesANewUserHisFirstPassword() {
+    TTwoDesks desks;
+    MainDataModule = &desks.Front.Module;
+    FrameManager = &desks.Front.Manager;
+    QStringList statements;
+    desks.Front.Module.OnStatement = [&](const QString& ASQL) { statements += ASQL; };
+    TSysUser user;
+    TSysUserEditForm dialog;
+    dialog.InitialInstance(user);
+    const auto type = [&](const char* AName, const QString& AText) {
+      Child<QLineEdit>(dialog, QLatin1String(AName)).setText(AText);
+    };
+    type("edtName", QStringLiteral("Dora"));
+    type("edtCode", QStringLiteral("dora"));
+    type("edtPassword", QStringLiteral("d0ra's first"));
+    type("edtConfirm", QStringLiteral("d0ra's frist"));
+    QString said;
+    QueueMessageAnswer(QDialog::Accepted, &said);
+    QCOMPARE(ClickOK(dialog), int(QDialog::Rejected));
+    QVERIFY(said.contains(QStringLiteral("differ")));
+    type("edtConfirm", QStringLiteral("d0ra's first"));
+    QCOMPARE(ClickOK(dialog), int(QDialog::Accepted));
+    QVERIFY(!statements.join(u'\n').contains(QStringLiteral("d0ra's first")));
+    TMainDataModule module(std::make_unique<TPgEngine>(),
+                           PasswordCheckedConnection(desks.Server) + QStringLiteral(" user=''"));
+    TFrameManager dora(module);
+    QCOMPARE(dora.Login(QStringLiteral("dora"), QStringLiteral("wrong")), QString());
+    QCOMPARE(dora.Login(QStringLiteral("dora"), QStringLiteral("d0ra's first")),
+             QStringLiteral("dora"));
+    QVERIFY(!dora.MayAdministerUsers());
   }
 };
 
