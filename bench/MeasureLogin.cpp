@@ -32,8 +32,13 @@ int main(int argc, char** argv) {
     FrameManager = &manager;
     QElapsedTimer clock;
     clock.start();
-    if (manager.Login(arguments.at(2), QString::fromStdString(password)).isEmpty()) {
-      std::cerr << "the login was refused\n";
+    try {
+      if (manager.Login(arguments.at(2), QString::fromStdString(password)).isEmpty()) {
+        std::cerr << "the login was refused\n";
+        return 1;
+      }
+    } catch (const EAppError& e) {
+      std::cerr << e.Message().toStdString() << "\n";
       return 1;
     }
     took.push_back(clock.nsecsElapsed() / 1000);

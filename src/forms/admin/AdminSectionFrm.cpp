@@ -48,9 +48,8 @@ void TAdminSectionForm::SetCaptions() {
   DeleteAction->setText(GetComponentCaption(*this, *DeleteAction, QStringLiteral("Delete")));
   lblRoleNote->setText(GetComponentCaption(
       *this, *lblRoleNote,
-      QStringLiteral("This desk connects to the server with the front-desk role, so users are "
-                     "added, changed and deleted at a desk that connects with the "
-                     "administrator role.")));
+      QStringLiteral("You are logged in as a front-desk user: users are added, changed and "
+                     "deleted by an administrator, logged in at any desk.")));
 }
 
 void TAdminSectionForm::RefreshSection() {
