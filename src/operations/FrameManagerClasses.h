@@ -12,6 +12,7 @@
 #include "common/DataSet.h"
 #include "common/HashClasses.h"
 #include "common/WorkProgress.h"
+#include "operations/StatusChanges.h"
 #include "records/BedDSClasses.h"
 #include "records/GuestDSClasses.h"
 #include "records/LookupDSClasses.h"

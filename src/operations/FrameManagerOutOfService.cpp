@@ -74,6 +74,8 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
                         .Literal(QuotedDate(APeriod.ToDate))
                         .Quoted({APeriod.Reason, FSysUser->Name}));
     } else {
+      RefuseDeleted(QStringLiteral("OutOfService"), APeriod.ID,
+                    QStringLiteral("The period out of service"));
       ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set BedID = %s, FromDate = %s, "
                                               "ToDate = %s, Reason = %s, UpdateTime = Now(), "
                                               "Updator = %s Where ID = %s "))

@@ -7,6 +7,7 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
+#include "operations/StatusChanges.h"
 #include "storage/MainDM.h"
 
 namespace {
@@ -86,9 +87,14 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > arrival)
         CheckBedFree(r.ID, r.BedID, arrival, departure);
-      OpenMainQuery(
-          TSqlFormat(QStringLiteral("Select ID From Reservation Where ID = %s")).Quoted({r.ID}));
+      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID, Code, Status From Reservation Where ID "
+                                              "= %s"))
+                        .Quoted({r.ID}));
       if (FMainQuery.RecordCount() > 0) {
+        const int stored = FMainQuery.FieldByName(QStringLiteral("Status")).AsInteger();
+        if (stored != r.Status && !StatusChangeAllowed(stored, r.Status))
+          throw EAppError(StatusChangeRefusal(
+              FMainQuery.FieldByName(QStringLiteral("Code")).AsString(), stored, r.Status));
         r.UpdatorID = FSysUser->ID;
         r.Updator = FSysUser->Name;
         TSqlFormat update(QStringLiteral(
@@ -236,6 +242,12 @@ TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
   const TReservation current = StoredReservation(AReservationID);
+  if (current.ID.isEmpty() || current.IsDelete != 0)
+    throw EAppError(
+        QStringLiteral("The reservation was deleted at another desk, so its status "
+                       "cannot change. Refresh the list."));
+  if (!StatusChangeAllowed(current.Status, AStatus))
+    throw EAppError(StatusChangeRefusal(current.Code, current.Status, AStatus));
   // Occupation rows hold the bed exactly while the reservation is live and not cancelled.
   const bool holdsBed = !current.ID.isEmpty() && current.IsDelete == 0 && AStatus != rsCancel;
   const int oldArrival = DateTimeDays(current.CheckInDate);

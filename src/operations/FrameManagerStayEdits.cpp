@@ -3,6 +3,7 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
+#include "operations/StatusChanges.h"
 #include "records/BedDSClasses.h"
 #include "storage/MainDM.h"
 
@@ -43,6 +44,10 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
         bed.LoadData(FMainQuery);
         stay.TakeBed(bed);
       }
+      // A move keeps the status; an undo or a redo takes back or makes again an allowed change.
+      if (ATo.Status != stay.Status && !StatusChangeAllowed(stay.Status, ATo.Status) &&
+          !StatusChangeUndoes(stay.Status, ATo.Status))
+        throw EAppError(StatusChangeRefusal(stay.Code, stay.Status, ATo.Status));
       stay.CheckInDate = ATo.Arrival;
       stay.CheckOutDate = ATo.Departure;
       stay.Status = ATo.Status;

@@ -94,9 +94,13 @@ TEST_F(Atomicity, CheckOperationsReportFailureAndChangeNothing) {
   const QByteArray before = Snapshot();
   FailOn("RoomOccupation", "Update");
   EXPECT_FALSE(FManager->CheckInReservationByID(FReservation.ID));
-  FManager->CheckOutReservationByID(FReservation.ID);
   RepairWrites();
   EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(FManager->CheckInReservationByID(FReservation.ID));
-  EXPECT_NE(Snapshot(), before);
+  const QByteArray checkedIn = Snapshot();
+  EXPECT_NE(checkedIn, before);
+  FailOn("RoomOccupation", "Update");
+  FManager->CheckOutReservationByID(FReservation.ID);
+  RepairWrites();
+  EXPECT_EQ(Snapshot(), checkedIn);
 }

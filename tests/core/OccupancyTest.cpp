@@ -104,6 +104,12 @@ TEST_F(Occupancy, ANightOutOfServiceCannotBeBookedNorPutOverAStay) {
   FManager->RefreshOutOfServiceList(periods, FRoomA.ID);
   ASSERT_EQ(periods.Count(), 2);
   EXPECT_EQ(periods.Items(0)->Bed, QStringLiteral("A-101-2"));
+  // Deleted at another desk, a period is not changed back to life, nor reported as changed.
+  FManager->DeleteOutOfServiceByID(bed2.ID);
+  bed2.ToDate = DateToDateTime(QDate(2025, 3, 4));
+  EXPECT_TRUE(Refusal([&] {
+                FManager->InsertOrUpdateOutOfService(bed2);
+              }).contains(QStringLiteral("deleted at another desk")));
 }
 
 TEST_F(Occupancy, TheFiguresOfAMonthAndTheBedNightsOfEachCompany) {

@@ -132,11 +132,12 @@ TEST_F(ReservationOperations, ATakenBedIsRefusedNamingTheDayAsTheScreensShowIt) 
 }
 
 TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
+  const TReservation left = Reserve(FGuest, FBed, QDate(2016, 2, 1), QDate(2016, 2, 3));
+  EXPECT_TRUE(FManager->CheckInReservationByID(left.ID));
+  EXPECT_EQ(LiveDays(left.ID), (QStringList{"02-01/2", "02-02/2"}));
+  FManager->CheckOutReservationByID(left.ID);
+  EXPECT_EQ(LiveDays(left.ID), (QStringList{"02-01/3", "02-02/3"}));
   const TReservation r = Reserve(FGuest, FBed, QDate(2016, 3, 1), QDate(2016, 3, 3));
-  EXPECT_TRUE(FManager->CheckInReservationByID(r.ID));
-  EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/2", "03-02/2"}));
-  FManager->CheckOutReservationByID(r.ID);
-  EXPECT_EQ(LiveDays(r.ID), (QStringList{"03-01/3", "03-02/3"}));
   const QStringList sent = Statements([&] { FManager->UpdateReservationStatus(r.ID, rsCancel); });
   EXPECT_TRUE(
       sent.contains(QStringLiteral("Update Reservation Set Status = 4, UpdateTime = Now(), "
@@ -161,8 +162,8 @@ TEST_F(ReservationOperations, StatusChangesKeepOccupationInStep) {
   FManager->RefreshReservationList(list, DateToDateTime(QDate(2016, 3, 1)),
                                    DateToDateTime(QDate(2016, 3, 31)), {});
   EXPECT_EQ(list.Count(), 0);
-  // A deleted reservation stays withdrawn whatever its status becomes.
-  FManager->UpdateReservationStatus(r.ID, rsConfirmed);
+  // A deleted reservation changes no more, and stays withdrawn.
+  EXPECT_THROW(FManager->UpdateReservationStatus(r.ID, rsConfirmed), EAppError);
   EXPECT_TRUE(LiveDays(r.ID).isEmpty());
 }
 
@@ -261,4 +262,61 @@ TEST_F(ReservationOperations, StaysSavedInOneSecondListInCodeOrder) {
     for (int i = 0; i < list.Count(); ++i) listed += list.Items(i)->ID;
     EXPECT_EQ(listed, byCode);
   }
+}
+
+// A stay follows its life: every change of status is either allowed or refused saying why, and a
+// refused one changes nothing.
+TEST_F(ReservationOperations, StatusChangesFollowTheLifeOfAStay) {
+  const QDate today = QDate::currentDate();
+  // Allowed[from][to] for New, Confirmed, CheckIn, CheckOut, Cancel.
+  const bool allowed[5][5] = {
+      {false, true, true, false, true},     // New
+      {true, false, true, false, true},     // Confirmed
+      {false, false, false, true, false},   // CheckIn
+      {false, false, false, false, false},  // CheckOut
+      {true, true, false, false, false},    // Cancel
+  };
+  for (int from = rsNew; from <= rsCancel; ++from)
+    for (int to = rsNew; to <= rsCancel; ++to) {
+      SCOPED_TRACE(QStringLiteral("%1 to %2").arg(from).arg(to).toStdString());
+      const TReservation stay = Reserve(FGuest, FBed, today, today.addDays(3), rsNew);
+      Exec(QStringLiteral("Update Reservation Set Status = %1 Where ID = '%2'")
+               .arg(from)
+               .arg(stay.ID));
+      bool done = true;
+      try {
+        FManager->UpdateReservationStatus(stay.ID, to);
+      } catch (const EAppError& e) {
+        done = false;
+        if (from != to) {
+          EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Stay %1 is ").arg(stay.Code)))
+              << e.what();
+        }
+      }
+      EXPECT_EQ(done, allowed[from][to]);
+      EXPECT_EQ(
+          Count(QStringLiteral("Select Status From Reservation Where ID = '%1'").arg(stay.ID)),
+          done ? to : from);
+      FManager->DeleteReservationByID(stay.ID);
+    }
+  const TReservation left = Reserve(FGuest, FBed, today, today.addDays(2), rsCheckIn);
+  FManager->UpdateReservationStatus(left.ID, rsCheckOut);
+  try {
+    FManager->UpdateReservationStatus(left.ID, rsCancel);
+    ADD_FAILURE() << "a checked-out stay was cancelled";
+  } catch (const EAppError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Stay %1 is checked out; a checked-out stay cannot be "
+                                          "cancelled.")
+                               .arg(left.Code));
+  }
+  // Through the reservation dialog's save as well, and never on a stay deleted meanwhile.
+  TReservation edited = left;
+  edited.Status = rsCheckIn;
+  EXPECT_THROW(FManager->InsertOrUpdateReservation(edited), EAppError);
+  const TReservation gone = Reserve(FGuest, BedID(FRoom, 2), today, today.addDays(2), rsNew);
+  FManager->DeleteReservationByID(gone.ID);
+  EXPECT_THROW(FManager->UpdateReservationStatus(gone.ID, rsCheckIn), EAppError);
+  EXPECT_FALSE(FManager->CheckInReservationByID(gone.ID));
+  EXPECT_EQ(Count(QStringLiteral("Select Status From Reservation Where ID = '%1'").arg(gone.ID)),
+            rsNew);
 }

@@ -39,7 +39,7 @@ TEST_F(ServerEngine, ALiveBedDayIsStoredOnceWhateverTheWriter) {
   FManager->UpdateReservationStatus(held.ID, rsCancel);
   Exec(row.arg(QStringLiteral("x4"), BedID(FRoom, 1)).arg(0));
   try {
-    FManager->UpdateReservationStatus(held.ID, rsCheckIn);
+    FManager->UpdateReservationStatus(held.ID, rsConfirmed);
     FAIL() << "no error";
   } catch (const EAppError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("The bed is already taken on %1 by another reservation.")

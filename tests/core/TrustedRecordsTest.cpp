@@ -134,12 +134,12 @@ TEST_F(TrustedRecords, AnEarlyCheckOutEndsTheStayThatDay) {
           .left(10),
       Day(FToday));
   EXPECT_EQ(LiveDays(stay.ID), Days(FToday.addDays(-3), FToday));
-  // The bed is offered again from today, and a later status change keeps the stay ended.
+  // The bed is offered again from today, and the stay, checked out, changes no more.
   TBedList free;
   FManager->RefreshRoomSelectList(free, DateToDateTime(FToday), DateToDateTime(FToday.addDays(2)),
                                   {}, {});
   EXPECT_EQ(free.Count(), 3);
-  FManager->UpdateReservationStatus(stay.ID, rsConfirmed);
+  EXPECT_THROW(FManager->UpdateReservationStatus(stay.ID, rsConfirmed), EAppError);
   EXPECT_EQ(LiveDays(stay.ID), Days(FToday.addDays(-3), FToday));
 
   // On or after the departure day nothing else changes.

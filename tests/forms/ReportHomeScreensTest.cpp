@@ -280,22 +280,28 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(nights.model()->rowCount(), first.addMonths(-3).daysInMonth());
   }
 
+  // Home offers only the changes a stay's status allows; a postpone moves a stay still to come
+  // (the arrival) or still in camp (the departure).
   void homeActionsFollowTheStatus_data() {
     QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("checkIn");  // Check In and Postpone of the arrival
+    QTest::addColumn<bool>("checkIn");
+    QTest::addColumn<bool>("postponeArrival");
     QTest::addColumn<bool>("cancel");
-    QTest::addColumn<bool>("checkOut");  // Check Out and PostPone of the departure
-    QTest::newRow("New") << int(rsNew) << true << true << true;
-    QTest::newRow("Confirmed") << int(rsConfirmed) << true << true << true;
-    QTest::newRow("CheckIn") << int(rsCheckIn) << false << false << true;
-    QTest::newRow("CheckOut") << int(rsCheckOut) << true << true << false;
-    QTest::newRow("Cancel") << int(rsCancel) << true << false << true;
+    QTest::addColumn<bool>("checkOut");
+    QTest::addColumn<bool>("postponeDeparture");
+    QTest::newRow("New") << int(rsNew) << true << true << true << false << true;
+    QTest::newRow("Confirmed") << int(rsConfirmed) << true << true << true << false << true;
+    QTest::newRow("CheckIn") << int(rsCheckIn) << false << false << false << true << true;
+    QTest::newRow("CheckOut") << int(rsCheckOut) << false << false << false << false << false;
+    QTest::newRow("Cancel") << int(rsCancel) << false << false << false << false << false;
   }
   void homeActionsFollowTheStatus() {
     QFETCH(int, status);
     QFETCH(bool, checkIn);
+    QFETCH(bool, postponeArrival);
     QFETCH(bool, cancel);
     QFETCH(bool, checkOut);
+    QFETCH(bool, postponeDeparture);
     const QDate day(2016, 3, 10);
     TFrameManager& manager = FSession->Manager();
     const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 2);
@@ -304,10 +310,10 @@ class TReportHomeScreensTest : public QObject {
     Reserve(*FSession, ann, room, 2, day.addDays(-1), day, status);
     OpenHome(day);
     QCOMPARE(HomeAction(QStringLiteral("CheckInAction")).isEnabled(), checkIn);
-    QCOMPARE(HomeAction(QStringLiteral("CheckInPostponeAction")).isEnabled(), checkIn);
+    QCOMPARE(HomeAction(QStringLiteral("CheckInPostponeAction")).isEnabled(), postponeArrival);
     QCOMPARE(HomeAction(QStringLiteral("CancelAction")).isEnabled(), cancel);
     QCOMPARE(HomeAction(QStringLiteral("CheckOutAction")).isEnabled(), checkOut);
-    QCOMPARE(HomeAction(QStringLiteral("CheckOutPostponeAction")).isEnabled(), checkOut);
+    QCOMPARE(HomeAction(QStringLiteral("CheckOutPostponeAction")).isEnabled(), postponeDeparture);
     // The buttons show the same.
     QCOMPARE(Child<QPushButton>(*FHome, QStringLiteral("btnCancel")).isEnabled(), cancel);
     QCOMPARE(Child<QPushButton>(*FHome, QStringLiteral("btnCheckOut")).isEnabled(), checkOut);
@@ -363,24 +369,19 @@ class TReportHomeScreensTest : public QObject {
     QVERIFY(HomeAction(QStringLiteral("CancelAction")).isEnabled());
   }
 
-  // A cancelled arrival whose bed was booked again cannot be checked in: the refusal shows and
-  // the list keeps the status the database holds.
-  void homeRefusedCheckInLeavesTheStatus() {
+  // A cancelled arrival is not checked in, and the list keeps the status the database holds.
+  void homeOffersNoCheckInOfACancelledArrival() {
     const QDate day(2016, 3, 10);
     const TReservation ann = OpenHomeOnArrival(day, rsConfirmed);
     QueueAnswer(QDialog::Accepted);
     HomeAction(QStringLiteral("CancelAction")).trigger();
     QCOMPARE(StoredStatus(*FSession, ann), QString::number(rsCancel));
-    Reserve(*FSession, SaveGuest(FSession->Manager(), QStringLiteral("Bob")), ann.BedID, day,
-            day.addDays(2), rsConfirmed);
-
-    QString error;
-    QueueMessageAnswer(QDialog::Accepted, &error);
-    QTest::mouseClick(&Child<QPushButton>(*FHome, QStringLiteral("btnCheckIn")), Qt::LeftButton);
-    QVERIFY2(error.startsWith(QStringLiteral("The bed is already taken on ")), qPrintable(error));
+    // A cancelled stay is not checked in: Home no longer offers it, and a click does nothing.
     QCOMPARE(Cell(Grid(QStringLiteral("CheckInGrid")), 0, 1), ReservationStatusText(rsCancel));
+    QVERIFY(!HomeAction(QStringLiteral("CheckInAction")).isEnabled());
+    QVERIFY(!HomeAction(QStringLiteral("CancelAction")).isEnabled());
+    QTest::mouseClick(&Child<QPushButton>(*FHome, QStringLiteral("btnCheckIn")), Qt::LeftButton);
     QCOMPARE(StoredStatus(*FSession, ann), QString::number(rsCancel));
-    QVERIFY(HomeAction(QStringLiteral("CheckInAction")).isEnabled());
   }
 
   // Enter on an arrival opens the reservation dialog; what it saved shows in the row, which

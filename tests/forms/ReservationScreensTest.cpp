@@ -297,15 +297,16 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(code, FSession->Scalar(QStringLiteral("Select Code From Reservation")));
   }
 
-  // A check-in or check-out the manager does not carry out is said, and the chart is not changed.
+  // A check-in or check-out the manager does not carry out is said with its reason, and the chart
+  // is not changed.
   void failedCheckInOrOutIsNotShownAsDone_data() {
     QTest::addColumn<int>("Status");
     QTest::addColumn<QString>("Action");
     QTest::addColumn<QString>("Said");
     QTest::newRow("check-in") << int(rsConfirmed) << QStringLiteral("CheckInAction")
-                              << QStringLiteral("could not be checked in");
+                              << QStringLiteral("disk full");
     QTest::newRow("check-out") << int(rsCheckIn) << QStringLiteral("CheckOutAction")
-                               << QStringLiteral("could not be checked out");
+                               << QStringLiteral("disk full");
   }
   void failedCheckInOrOutIsNotShownAsDone() {
     QFETCH(int, Status);

@@ -6,6 +6,7 @@
 
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
+#include "operations/StatusChanges.h"
 #include "storage/SearchFold.h"
 #include "storage/SqliteText.h"
 
@@ -530,6 +531,8 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
                           [&](const TModelReservation& r) { return r.ID == AReservation.ID; });
   out.ModelRefuses =
       (!AIsNew && !old->Live) ||
+      (!AIsNew && old->Status != AReservation.Status &&
+       !StatusChangeAllowed(old->Status, AReservation.Status)) ||
       (AReservation.Status != rsCancel && !Model.BedIDLive(AReservation.BedID)) ||
       (AReservation.Status != rsCancel && AReservation.Departure > AReservation.Arrival &&
        Model.BedTaken(AReservation.BedID, AReservation.Arrival, AReservation.Departure,
@@ -590,13 +593,16 @@ TStepOutcome TCampWorkload::ChangeStatus(TStepKind AKind, TModelReservation& ARe
   if (early) after.Arrival = today;
   if (holds && hasNights && AStatus == rsCheckOut && today < AReservation.Departure)
     after.Departure = std::max(today, AReservation.Arrival);
+  // A stay follows its life: a deleted one changes no more, nor does one asked for a change its
+  // status does not allow.
   out.ModelRefuses =
-      holds &&
-      (!Model.BedIDLive(AReservation.BedID) ||
-       (early &&
-        Model.BedTaken(AReservation.BedID, today, AReservation.Arrival, AReservation.ID)) ||
-       (AReservation.Status == rsCancel &&
-        Model.BedTaken(AReservation.BedID, after.Arrival, after.Departure, AReservation.ID)));
+      !AReservation.Live || !StatusChangeAllowed(AReservation.Status, AStatus) ||
+      (holds &&
+       (!Model.BedIDLive(AReservation.BedID) ||
+        (early &&
+         Model.BedTaken(AReservation.BedID, today, AReservation.Arrival, AReservation.ID)) ||
+        (AReservation.Status == rsCancel &&
+         Model.BedTaken(AReservation.BedID, after.Arrival, after.Departure, AReservation.ID))));
   if (BeforeCall) BeforeCall(out.Key, ReservationFact(after));
   if (AKind == TStepKind::SetStatus) {
     out.Refused = RefusedBy([&] { FManager.UpdateReservationStatus(AReservation.ID, AStatus); });

@@ -317,18 +317,20 @@ void THomeSectionForm::SearchActionExecute() {
 void THomeSectionForm::UpdateArrivalActions() {
   const TReservation* arrival =
       FCheckInList ? SelectedRecord(*FCheckInPane.Grid, *FCheckInList) : nullptr;
-  const bool notIn = arrival && arrival->Status != rsCheckIn;
-  CheckInAction->setEnabled(notIn);
-  CheckInPostponeAction->setEnabled(notIn);
-  CancelAction->setEnabled(notIn && arrival->Status != rsCancel);
+  // Still to come: a stay checked in, out or cancelled keeps its arrival.
+  const bool toCome = arrival && (arrival->Status == rsNew || arrival->Status == rsConfirmed);
+  CheckInAction->setEnabled(arrival && StatusChangeAllowed(arrival->Status, rsCheckIn));
+  CheckInPostponeAction->setEnabled(toCome);
+  CancelAction->setEnabled(arrival && StatusChangeAllowed(arrival->Status, rsCancel));
 }
 
 void THomeSectionForm::UpdateDepartureActions() {
   const TReservation* departure =
       FCheckOutList ? SelectedRecord(*FCheckOutPane.Grid, *FCheckOutList) : nullptr;
-  const bool notOut = departure && departure->Status != rsCheckOut;
-  CheckOutAction->setEnabled(notOut);
-  CheckOutPostponeAction->setEnabled(notOut);
+  // Still in camp or to come: a stay checked out or cancelled keeps its departure.
+  const bool live = departure && departure->Status != rsCheckOut && departure->Status != rsCancel;
+  CheckOutAction->setEnabled(departure && StatusChangeAllowed(departure->Status, rsCheckOut));
+  CheckOutPostponeAction->setEnabled(live);
 }
 
 void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList,

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -197,6 +198,11 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
         Caption(objectName(), QStringLiteral("EditCaption"), QStringLiteral("Edit Reservation")));
     edtCode->setText(r.Code);
     cbbStatus->setCurrentIndex(std::clamp(r.Status, int(rsNew), int(rsCancel)));
+    // A stored stay offers only the statuses its own may become.
+    if (auto* statuses = qobject_cast<QStandardItemModel*>(cbbStatus->model()))
+      for (int status = rsNew; status <= rsCancel; ++status)
+        statuses->item(status)->setEnabled(status == r.Status ||
+                                           StatusChangeAllowed(r.Status, status));
     edtArrivalDate->setDate(DateTimeToDate(r.CheckInDate));
     edtDepartDate->setDate(DateTimeToDate(r.CheckOutDate));
     edtLodgerName->setText(r.GuestName);

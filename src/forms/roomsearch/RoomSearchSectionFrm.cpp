@@ -237,11 +237,10 @@ std::optional<TSearchCell> TRoomSearchSectionForm::FocusedStay() const {
 void TRoomSearchSectionForm::UpdateActions() {
   const std::optional<TSearchCell> stay = FocusedStay();
   ReservationEditAction->setEnabled(stay.has_value());
-  CheckInAction->setEnabled(
-      stay && (stay->ReservationStatus == rsNew || stay->ReservationStatus == rsConfirmed));
-  CheckOutAction->setEnabled(stay && stay->ReservationStatus == rsCheckIn);
-  CancelAction->setEnabled(
-      stay && (stay->ReservationStatus == rsNew || stay->ReservationStatus == rsConfirmed));
+  for (const auto& [action, status] :
+       {std::pair{CheckInAction, rsCheckIn}, std::pair{CheckOutAction, rsCheckOut},
+        std::pair{CancelAction, rsCancel}})
+    action->setEnabled(stay && StatusChangeAllowed(stay->ReservationStatus, status));
   // The menu says what an undo or a redo would do.
   for (const auto& [action, what, word, plain] :
        {std::tuple{UndoAction, FHistory.UndoWhat(), "UndoWhat", "&Undo"},
@@ -350,23 +349,15 @@ void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) 
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {
-  ChangeFocusedStatus(QStringLiteral("check-in of %1"), [this](const QString& AID) {
-    if (!FrameManager->CheckInReservationByID(AID))
-      // The manager keeps the reason to itself; the user must not think it was done.
-      throw EAppError(Caption(objectName(), QStringLiteral("CheckInFailed"),
-                              QStringLiteral("The lodger could not be checked in. Please search "
-                                             "again and retry.")));
+  // As Home does: a refusal says why.
+  ChangeFocusedStatus(QStringLiteral("check-in of %1"), [](const QString& AID) {
+    FrameManager->UpdateReservationStatus(AID, rsCheckIn);
   });
 }
 
 void TRoomSearchSectionForm::CheckOutActionExecute() {
-  ChangeFocusedStatus(QStringLiteral("check-out of %1"), [this](const QString& AID) {
-    FrameManager->CheckOutReservationByID(AID);
-    // Check-out keeps its reason to itself; the stored status tells whether it was done.
-    if (FrameManager->ReservationStatusByID(AID) != rsCheckOut)
-      throw EAppError(Caption(objectName(), QStringLiteral("CheckOutFailed"),
-                              QStringLiteral("The lodger could not be checked out. Please search "
-                                             "again and retry.")));
+  ChangeFocusedStatus(QStringLiteral("check-out of %1"), [](const QString& AID) {
+    FrameManager->UpdateReservationStatus(AID, rsCheckOut);
   });
 }
 
