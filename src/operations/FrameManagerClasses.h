@@ -205,6 +205,9 @@ class TFrameManager {
   void OpenMainQuery(const QString& ASQL);
   void ExecMainQuery(const QString& ASQL);
   void LoadSysUserList();
+  // Raises when AStay's days cannot be a stay: a day missing, the departure before the arrival,
+  // or no night for a live stay.
+  void RefuseImpossibleNights(const TReservation& AStay, int AArrival, int ADeparture);
   // Checks the users, then reads the configuration and the captions.
   void LoadCamp();
   void SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword);

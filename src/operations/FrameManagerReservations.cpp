@@ -73,6 +73,21 @@ void TFrameManager::RefuseTakenBed(const QString& AReservationID, const QString&
   throw EAppError(QStringLiteral("The bed is already taken by another reservation."));
 }
 
+void TFrameManager::RefuseImpossibleNights(const TReservation& AStay, int AArrival,
+                                           int ADeparture) {
+  if (AStay.CheckInDate <= 0 || AStay.CheckOutDate <= 0)
+    throw EAppError(QStringLiteral("A stay needs its arrival and its departure day."));
+  if (ADeparture < AArrival)
+    throw EAppError(QStringLiteral("The departure (%1) is before the arrival (%2). Please correct "
+                                   "one of them.")
+                        .arg(DisplayDate(AStay.CheckOutDate), DisplayDate(AStay.CheckInDate)));
+  // A stay that ended on its first day keeps its 0 nights; a live one needs a night.
+  if (ADeparture == AArrival && AStay.Status != rsCheckOut && AStay.Status != rsCancel)
+    throw EAppError(
+        QStringLiteral("A stay needs at least one night: the departure must be after "
+                       "the arrival."));
+}
+
 void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
   // A failed save leaves the record as it was, so no number or identifier is kept that the
   // database never received.
@@ -83,6 +98,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       if (r.ID.isEmpty()) r.ID = NewID();
       const int arrival = DateTimeDays(r.CheckInDate);
       const int departure = DateTimeDays(r.CheckOutDate);
+      RefuseImpossibleNights(r, arrival, departure);
       RefuseDeleted(QStringLiteral("Reservation"), r.ID, QStringLiteral("The reservation"));
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > arrival)
@@ -260,6 +276,8 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
     // An early arrival takes the bed from today, when no one else holds it in between.
     if (AStatus == rsCheckIn && today < arrival && arrival < departure) {
       CheckEarlyArrival(current, today);
+      // The nights it adds may be out of service, as for any save.
+      CheckBedInService(current.BedID, today, arrival);
       arrival = today;
     }
     // An early departure ends the stay today: the bed is free again and the report stops.

@@ -23,6 +23,8 @@ void TFrameManager::CheckStayNightsFree(const TReservation& AStay) {
 }
 
 void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo) {
+  if (AFrom.ReservationID.isEmpty() || ATo.ReservationID != AFrom.ReservationID)
+    throw EAppError(QStringLiteral("No stay was chosen to change."));
   TReservation stay;
   try {
     Atomically([&] {
@@ -51,6 +53,7 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
       stay.CheckInDate = ATo.Arrival;
       stay.CheckOutDate = ATo.Departure;
       stay.Status = ATo.Status;
+      RefuseImpossibleNights(stay, ATo.Arrival, ATo.Departure);
       if (stay.Status != rsCancel) {
         CheckBedExists(stay.BedID, stay.Bed);
         CheckStayNightsFree(stay);

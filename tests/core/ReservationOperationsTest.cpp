@@ -37,11 +37,14 @@ TEST_F(ReservationOperations, NumbersAndOccupiedDays) {
   EXPECT_EQ(next.Code, datePart + QStringLiteral("002"));
   EXPECT_EQ(LiveDays(next.ID), (QStringList{"03-04/0", "03-05/0"}));
 
-  // Same day, or departure before arrival, or no departure: no occupied day.
+  // Same day, or departure before arrival, or no departure: no stay at all.
+  const QString counted = Scalar(QStringLiteral("Select [Count] From NameCount "));
   for (const QDate& departure : {QDate(2016, 4, 1), QDate(2016, 3, 20), QDate()}) {
-    const TReservation empty = Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 4, 1), departure);
-    EXPECT_TRUE(LiveDays(empty.ID).isEmpty());
+    EXPECT_THROW(Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 4, 1), departure), EAppError)
+        << departure.toString().toStdString();
   }
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation")), 2);
+  EXPECT_EQ(Scalar(QStringLiteral("Select [Count] From NameCount ")), counted);
   Exec(QStringLiteral("Update NameCount Set [Count] = 1234 "));
   EXPECT_EQ(Reserve(FGuest, BedID(FRoom, 2), QDate(2016, 5, 1), QDate(2016, 5, 2)).Code,
             datePart + QStringLiteral("1234"));

@@ -163,6 +163,20 @@ TEST_F(TrustedRecords, AnEarlyCheckInTakesTheBedOnlyWhenItIsFree) {
   EXPECT_EQ(LiveDays(early.ID), Days(FToday.addDays(7), FToday.addDays(9)));
 
   FManager->UpdateReservationStatus(other.ID, rsCancel);
+  // Nor onto a night out of service.
+  TOutOfService repair;
+  repair.RoomID = FRoom.ID;
+  repair.BedID = BedID(FRoom, 1);
+  repair.FromDate = repair.ToDate = DateToDateTime(FToday.addDays(2));
+  repair.Reason = QStringLiteral("Leaking roof");
+  FManager->InsertOrUpdateOutOfService(repair);
+  try {
+    FManager->UpdateReservationStatus(early.ID, rsCheckIn);
+    ADD_FAILURE() << "the check-in onto a night out of service was not refused";
+  } catch (const EAppError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Leaking roof"))) << e.Message().toStdString();
+  }
+  FManager->DeleteOutOfServiceByID(repair.ID);
   ASSERT_TRUE(FManager->CheckInReservationByID(early.ID));
   EXPECT_EQ(LiveDays(early.ID), Days(FToday, FToday.addDays(9)));
   EXPECT_EQ(

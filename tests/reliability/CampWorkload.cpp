@@ -533,6 +533,10 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
       (!AIsNew && !old->Live) ||
       (!AIsNew && old->Status != AReservation.Status &&
        !StatusChangeAllowed(old->Status, AReservation.Status)) ||
+      // No stay ends before it starts, and a live one has a night.
+      AReservation.Departure < AReservation.Arrival ||
+      (AReservation.Departure == AReservation.Arrival && AReservation.Status != rsCheckOut &&
+       AReservation.Status != rsCancel) ||
       (AReservation.Status != rsCancel && !Model.BedIDLive(AReservation.BedID)) ||
       (AReservation.Status != rsCancel && AReservation.Departure > AReservation.Arrival &&
        Model.BedTaken(AReservation.BedID, AReservation.Arrival, AReservation.Departure,
