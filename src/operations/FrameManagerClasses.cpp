@@ -88,6 +88,16 @@ void TFrameManager::CheckBedExists(const QString& ABedID, const QString& ABedNam
                         .arg(ABedName));
 }
 
+void TFrameManager::LockRoomNights(QStringList ARoomIDs) {
+  ARoomIDs.removeAll(QString());
+  ARoomIDs.sort();
+  ARoomIDs.removeDuplicates();
+  // Always in the same order: two saves over the same rooms never wait for each other in a ring.
+  for (const QString& roomID : ARoomIDs)
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Room Set ID = ID Where ID = %s ")).Quoted({roomID}));
+}
+
 void TFrameManager::InterruptOperation() {
   FMainDataModule.InterruptQuery();
 }

@@ -205,6 +205,11 @@ class TFrameManager {
   void OpenMainQuery(const QString& ASQL);
   void ExecMainQuery(const QString& ASQL);
   void LoadSysUserList();
+  // Every save that touches the nights of a room's beds (a stay, a period out of service, the
+  // room's beds) first takes its row's lock, inside the save's transaction: of two desks saving
+  // over one room, the second waits, then checks what the first saved.
+  void LockRoomNights(QStringList ARoomIDs);
+  QString RoomOfBed(const QString& ABedID);
   // Raises when AStay's days cannot be a stay: a day missing, the departure before the arrival,
   // or no night for a live stay.
   void RefuseImpossibleNights(const TReservation& AStay, int AArrival, int ADeparture);

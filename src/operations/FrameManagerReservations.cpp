@@ -99,6 +99,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       const int arrival = DateTimeDays(r.CheckInDate);
       const int departure = DateTimeDays(r.CheckOutDate);
       RefuseImpossibleNights(r, arrival, departure);
+      LockRoomNights({r.RoomID, StoredReservation(r.ID).RoomID});
       RefuseDeleted(QStringLiteral("Reservation"), r.ID, QStringLiteral("The reservation"));
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > arrival)
@@ -257,6 +258,8 @@ TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
+  LockRoomNights({StoredReservation(AReservationID).RoomID});
+  // Read once the room is ours: another desk's save over it has committed by now.
   const TReservation current = StoredReservation(AReservationID);
   if (current.ID.isEmpty() || current.IsDelete != 0)
     throw EAppError(

@@ -58,6 +58,7 @@ bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const
 void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
   Atomically([&] {
     if (ARoom.ID.isEmpty()) ARoom.ID = NewID();
+    LockRoomNights({ARoom.ID});
     RefuseDeleted(QStringLiteral("Room"), ARoom.ID, QStringLiteral("The room"));
     for (const int bedNo : BedNumbersInUse(ARoom.ID))
       if (bedNo > ARoom.BedNum)
@@ -156,6 +157,7 @@ bool TFrameManager::ExistUsingBed(const QString& AID) {
 
 void TFrameManager::DeleteRoomByID(const QString& AID) {
   Atomically([&] {
+    LockRoomNights({AID});
     if (ExistUsingBed(AID))
       throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
     ExecMainQuery(

@@ -11,6 +11,12 @@ TStayPlace TFrameManager::StayPlaceByID(const QString& AReservationID) {
   return StayPlaceOf(StoredReservation(AReservationID));
 }
 
+QString TFrameManager::RoomOfBed(const QString& ABedID) {
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select RoomID From Bed Where ID = %s ")).Quoted({ABedID}));
+  return FMainQuery.RecordCount() == 1 ? FMainQuery.Fields(0).AsString() : QString();
+}
+
 void TFrameManager::CheckStayNightsFree(const TReservation& AStay) {
   const int arrival = DateTimeDays(AStay.CheckInDate);
   const int departure = DateTimeDays(AStay.CheckOutDate);
@@ -28,6 +34,8 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
   TReservation stay;
   try {
     Atomically([&] {
+      LockRoomNights({StoredReservation(AFrom.ReservationID).RoomID, RoomOfBed(ATo.BedID)});
+      // Read once the rooms are ours: another desk's save over them has committed by now.
       stay = StoredReservation(AFrom.ReservationID);
       if (StayPlaceOf(stay) != AFrom)
         throw EAppError(

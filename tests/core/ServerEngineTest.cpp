@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <thread>
 
 #include "TestSupport.h"
 #include "common/Logging.h"
@@ -181,5 +182,49 @@ TEST_F(ServerEngine, ADeskWorksOnlyOnACampTheSetUpMadeAndTheCheckGuardsIt) {
       EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Refusal), Qt::CaseInsensitive))
           << c.Change << ": " << e.what();
     }
+  }
+}
+
+// Two desks saving over one room take turns: a booking made while another desk's save over the
+// room is under way waits for it, then checks what it saved.
+TEST_F(ServerEngine, ABookingWaitsForAnotherDesksSaveOverItsRoomAndSeesIt) {
+  const struct {
+    const char* What;
+    int BedNo;
+    const char* OtherDesk;  // {room}, {bed1}, {bed2}
+    const char* Refusal;
+  } cases[] = {
+      {"a night put out of service", 1,
+       "Insert Into outofservice(id, roomid, bedid, fromdate, todate, reason, isdelete) "
+       "Values('oos-1', '{room}', '{bed1}', '2025-06-02', '2025-06-02', 'Mould', 0)",
+       "Mould"},
+      {"the room cut to one bed", 2, "Update bed Set isdelete = 1 Where id = '{bed2}'",
+       "no longer exists"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TPgEngine other;
+    other.Connect(ServerConnectionAs(FServer));
+    other.BeginTransaction();
+    other.ExecuteNative(QStringLiteral("Update room Set id = id Where id = '%1'").arg(FRoom.ID));
+    other.ExecuteNative(QString::fromUtf8(c.OtherDesk)
+                            .replace(QStringLiteral("{room}"), FRoom.ID)
+                            .replace(QStringLiteral("{bed1}"), BedID(FRoom, 1))
+                            .replace(QStringLiteral("{bed2}"), BedID(FRoom, 2)));
+    QString refusal;
+    std::thread booking([&] {
+      try {
+        Reserve(FGuest, BedID(FRoom, c.BedNo), QDate(2025, 6, 1), QDate(2025, 6, 4));
+      } catch (const EAppError& e) {
+        refusal = e.Message();
+      }
+    });
+    QThread::msleep(400);
+    other.Commit();
+    booking.join();
+    EXPECT_TRUE(refusal.contains(QLatin1String(c.Refusal))) << refusal.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where CheckInDate = "
+                                   "'2025-06-01'")),
+              0);
   }
 }
