@@ -234,11 +234,11 @@ void SetUserPassword(TPgEngine& AEngine, const TServerRoles& ARoles, const QStri
 QString DeskConnectionFault(TPgEngine& AEngine) {
   const QString howTo =
       QStringLiteral(
-          "Desks connect with the camp's front-desk or administrator role, which %1 "
-          "makes (see the README).")
+          "Each user logs in with a role of his own, a member of the camp's front-desk or "
+          "administrator group, which %1 makes (see the README).")
           .arg(QLatin1String(SetUpCommand));
   if (IsSuperuser(AEngine))
-    return QStringLiteral("This desk connects as a superuser of the server. ") + howTo;
+    return QStringLiteral("This desk logs in as a superuser of the server. ") + howTo;
   if (!HasCampSchema(AEngine))
     return QStringLiteral(
                "The server database holds no camp yet. Run %1 on it first (see the "
@@ -249,8 +249,7 @@ QString DeskConnectionFault(TPgEngine& AEngine) {
                             "pg_class c Join pg_namespace n On n.oid = c.relnamespace "
                             "Where n.nspname = current_schema() And c.relname = "
                             "'sysuser'")))
-    return QStringLiteral("This desk connects with the role that holds the camp's schema. ") +
-           howTo;
+    return QStringLiteral("This desk logs in with the role that holds the camp's schema. ") + howTo;
   const int version = AEngine.UserVersion();
   if (version > SchemaVersion)
     return QStringLiteral(
