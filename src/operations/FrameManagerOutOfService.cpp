@@ -1,3 +1,7 @@
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
 #include "common/AppError.h"
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
@@ -134,18 +138,39 @@ QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
 }
 
 QList<int> TFrameManager::OutOfServiceCounts(int AFirstDay, int ADays) {
-  QList<int> counts(ADays, 0);
   const int lastDay = AFirstDay + ADays - 1;
-  OpenMainQuery(QStringLiteral("Select O.ID, O.FromDate, O.ToDate, Count(B.ID) As Beds ") +
-                PeriodBeds +
+  // A bed counts once a night, however many periods cover it (its room's and its own).
+  std::vector<QSet<QString>> beds(size_t(std::max(ADays, 0)));
+  QSet<QString> anyBed;
+  OpenMainQuery(QStringLiteral("Select B.ID, O.FromDate, O.ToDate ") + PeriodBeds +
                 TSqlFormat(QStringLiteral("And B.IsDelete = 0 And O.FromDate <= %s And O.ToDate >= "
-                                          "%s Group By O.ID, O.FromDate, O.ToDate "))
+                                          "%s "))
                     .Literal(DateLiteral(lastDay))
                     .Literal(DateLiteral(AFirstDay)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    const QString bedID = FMainQuery.StringAt(0);
     const int first = std::max(AFirstDay, DateTimeDays(FMainQuery.DateTimeAt(1)));
     const int last = std::min(lastDay, DateTimeDays(FMainQuery.DateTimeAt(2)));
-    for (int day = first; day <= last; ++day) counts[day - AFirstDay] += FMainQuery.IntegerAt(3);
+    for (int day = first; day <= last; ++day) beds[size_t(day - AFirstDay)].insert(bedID);
+    anyBed.insert(bedID);
   }
+  // A night someone slept there (a stay that ended before the period was set) counts occupied.
+  if (!anyBed.isEmpty()) {
+    QStringList quoted;
+    for (const QString& bedID : anyBed) quoted += QuotedStr(bedID);
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select BedID, OccupationDate From RoomOccupation "
+                                            "Where IsDelete = 0 And OccupationDate >= %s And "
+                                            "OccupationDate <= %s And BedID In (%s) "))
+                      .Literal(DateLiteral(AFirstDay))
+                      .Literal(DateLiteral(lastDay))
+                      .Literal(quoted.join(QStringLiteral(", "))));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      const int day = DateTimeDays(FMainQuery.DateTimeAt(1)) - AFirstDay;
+      if (day >= 0 && day < ADays) beds[size_t(day)].remove(FMainQuery.StringAt(0));
+    }
+  }
+  QList<int> counts;
+  counts.reserve(ADays);
+  for (const QSet<QString>& night : beds) counts += int(night.size());
   return counts;
 }

@@ -157,3 +157,34 @@ TEST_F(Occupancy, TheFiguresOfAMonthAndTheBedNightsOfEachCompany) {
   EXPECT_EQ(billed,
             (QMap<QString, int>{{QStringLiteral("North"), 2}, {QStringLiteral("South"), 2}}));
 }
+
+// A bed out of service counts once a night, whatever periods cover it, and a night someone slept
+// in it counts as occupied only; the chart's free beds agree with the picker's.
+TEST_F(Occupancy, ABedOutOfServiceCountsOnceANightAndNeverAlsoAsOccupied) {
+  const TReservation left = Reserve(Lodger(QStringLiteral("Eve"), {}), BedID(FRoomB, 2),
+                                    QDate(2025, 4, 1), QDate(2025, 4, 3), rsCheckIn);
+  FManager->UpdateReservationStatus(left.ID, rsCheckOut);
+  OutOfService(FRoomA, {}, QDate(2025, 4, 1), QDate(2025, 4, 4));
+  OutOfService(FRoomA, BedID(FRoomA, 1), QDate(2025, 4, 2), QDate(2025, 4, 3));
+  OutOfService(FRoomB, BedID(FRoomB, 2), QDate(2025, 4, 1), QDate(2025, 4, 4));
+  TOccupancyDayList days;
+  FManager->RefreshOccupancy(days, nullptr, Day(QDate(2025, 4, 1)), Day(QDate(2025, 4, 4)));
+  ASSERT_EQ(days.Count(), 4);
+  // Nights 1 and 2: room A's two beds out of service, bed B-201-2 slept in; nights 3 and 4: three
+  // beds out of service.
+  const int outOfService[] = {2, 2, 3, 3};
+  const int occupied[] = {1, 1, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(days.Items(i)->OutOfService, outOfService[i]) << i;
+    EXPECT_EQ(days.Items(i)->Occupied(), occupied[i]) << i;
+    EXPECT_EQ(days.Items(i)->Free(), 1) << i;
+  }
+  EXPECT_EQ(FManager->FreeBedCounts(DateToDateTime(QDate(2025, 4, 1)), 4),
+            (QList<int>{1, 1, 1, 1}));
+  for (int night = 1; night <= 4; ++night) {
+    TBedList free;
+    FManager->RefreshRoomSelectList(free, DateToDateTime(QDate(2025, 4, night)),
+                                    DateToDateTime(QDate(2025, 4, night + 1)), {}, {});
+    EXPECT_EQ(free.Count(), 1) << night;
+  }
+}
