@@ -98,6 +98,13 @@ void TFrameManager::LockRoomNights(QStringList ARoomIDs) {
         TSqlFormat(QStringLiteral("Update Room Set ID = ID Where ID = %s ")).Quoted({roomID}));
 }
 
+QString TFrameManager::StoredRoomID(const QString& ATable, const QString& AID) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select RoomID From %s Where ID = %s "))
+                    .Literal(ATable)
+                    .Quoted({AID}));
+  return FMainQuery.RecordCount() == 1 ? FMainQuery.Fields(0).AsString() : QString();
+}
+
 void TFrameManager::InterruptOperation() {
   FMainDataModule.InterruptQuery();
 }

@@ -209,7 +209,8 @@ class TFrameManager {
   // room's beds) first takes its row's lock, inside the save's transaction: of two desks saving
   // over one room, the second waits, then checks what the first saved.
   void LockRoomNights(QStringList ARoomIDs);
-  QString RoomOfBed(const QString& ABedID);
+  // The room a stored bed or stay (ATable "Bed" or "Reservation") is in; "" when there is none.
+  QString StoredRoomID(const QString& ATable, const QString& AID);
   // Raises when AStay's days cannot be a stay: a day missing, the departure before the arrival,
   // or no night for a live stay.
   void RefuseImpossibleNights(const TReservation& AStay, int AArrival, int ADeparture);
@@ -219,6 +220,8 @@ class TFrameManager {
   // The ID of the one live user AAccount and APassword open, or "".
   QString LoggedInUserID(const QString& AAccount, const QString& APassword);
   TPgEngine& ServerEngine();
+  // The server role the user of login code ACode logs in as.
+  QString ServerRoleOf(const QString& ACode);
   // On a file, passwords are checked against their stored forms under the user's settings.
   struct TPasswordSettings {
     QString UserID;

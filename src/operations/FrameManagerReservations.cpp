@@ -7,7 +7,6 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
-#include "operations/StatusChanges.h"
 #include "storage/MainDM.h"
 
 namespace {
@@ -99,7 +98,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       const int arrival = DateTimeDays(r.CheckInDate);
       const int departure = DateTimeDays(r.CheckOutDate);
       RefuseImpossibleNights(r, arrival, departure);
-      LockRoomNights({r.RoomID, StoredReservation(r.ID).RoomID});
+      LockRoomNights({r.RoomID, StoredRoomID(QStringLiteral("Reservation"), r.ID)});
       RefuseDeleted(QStringLiteral("Reservation"), r.ID, QStringLiteral("The reservation"));
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > arrival)
@@ -258,7 +257,7 @@ TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
-  LockRoomNights({StoredReservation(AReservationID).RoomID});
+  LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AReservationID)});
   // Read once the room is ours: another desk's save over it has committed by now.
   const TReservation current = StoredReservation(AReservationID);
   if (current.ID.isEmpty() || current.IsDelete != 0)

@@ -3,18 +3,11 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
-#include "operations/StatusChanges.h"
 #include "records/BedDSClasses.h"
 #include "storage/MainDM.h"
 
 TStayPlace TFrameManager::StayPlaceByID(const QString& AReservationID) {
   return StayPlaceOf(StoredReservation(AReservationID));
-}
-
-QString TFrameManager::RoomOfBed(const QString& ABedID) {
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select RoomID From Bed Where ID = %s ")).Quoted({ABedID}));
-  return FMainQuery.RecordCount() == 1 ? FMainQuery.Fields(0).AsString() : QString();
 }
 
 void TFrameManager::CheckStayNightsFree(const TReservation& AStay) {
@@ -34,7 +27,8 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
   TReservation stay;
   try {
     Atomically([&] {
-      LockRoomNights({StoredReservation(AFrom.ReservationID).RoomID, RoomOfBed(ATo.BedID)});
+      LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
+                      StoredRoomID(QStringLiteral("Bed"), ATo.BedID)});
       // Read once the rooms are ours: another desk's save over them has committed by now.
       stay = StoredReservation(AFrom.ReservationID);
       if (StayPlaceOf(stay) != AFrom)

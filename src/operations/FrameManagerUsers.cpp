@@ -70,6 +70,10 @@ bool TFrameManager::StorePassword(const QString& AUserID, const QString& AProof,
   return true;
 }
 
+QString TFrameManager::ServerRoleOf(const QString& ACode) {
+  return TServerRoles(GetServerRolePrefix()).UserRole(ACode);
+}
+
 TPgEngine& TFrameManager::ServerEngine() {
   return static_cast<TPgEngine&>(FMainDataModule.MainConnection());
 }
@@ -78,7 +82,7 @@ QString TFrameManager::LoggedInUserID(const QString& AAccount, const QString& AP
   if (OnServer()) {
     // The server checks the password as it opens the session of the user's own role.
     try {
-      FMainDataModule.ConnectAs(TServerRoles(GetServerRolePrefix()).UserRole(AAccount), APassword);
+      FMainDataModule.ConnectAs(ServerRoleOf(AAccount), APassword);
     } catch (const ELoginRefused&) {
       return {};
     } catch (const EDatabaseError& e) {
@@ -218,11 +222,9 @@ void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword)
             .Int(ASysUser.Status)
             .Int(ASysUser.RoleID));
   if (!OnServer() || ANewPassword.isEmpty()) return;
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select halvern_set_user_password(%s, %s) "))
-          .Quoted({ASysUser.Code, ServerEngine().PasswordVerifier(
-                                      TServerRoles(GetServerRolePrefix()).UserRole(ASysUser.Code),
-                                      ANewPassword)}));
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select halvern_set_user_password(%s, %s) "))
+                    .Quoted({ASysUser.Code, ServerEngine().PasswordVerifier(
+                                                ServerRoleOf(ASysUser.Code), ANewPassword)}));
 }
 
 void TFrameManager::DeleteSysUserByID(const QString& AID) {

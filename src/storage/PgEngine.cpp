@@ -49,12 +49,17 @@ QString SessionName(const QString& AUser = {}) {
   return QStringLiteral("halvern %1 %2").arg(QSysInfo::machineHostName(), AUser).trimmed().left(63);
 }
 
-// Settings the desk relies on, sent with the login so that no default of a role or of the
-// database (a search path, read-only transactions, a tiny timeout) can stop or redirect it.
+// Settings the desk relies on, sent with the login: they outrank every default of a role or of
+// the database (a search path, read-only transactions, a tiny timeout), which cannot stop or
+// redirect a desk. Dates read back as on SQLite; values go into statements with their quotes
+// doubled, so a backslash must stay a backslash; a desk waits for another's save but never for
+// ever, and one that stalls in the middle of a save (a hung laptop, a dropped cable) gives up
+// its locks within seconds.
 constexpr auto SessionOptions =
     "-c search_path=public,pg_temp -c default_transaction_read_only=off "
     "-c default_transaction_isolation=read\\ committed -c standard_conforming_strings=on "
-    "-c lock_timeout=15s -c idle_in_transaction_session_timeout=5s -c statement_timeout=120s";
+    "-c DateStyle=ISO,YMD -c lock_timeout=15s -c idle_in_transaction_session_timeout=5s "
+    "-c statement_timeout=120s";
 
 // A new session for the desk, with the desk's defaults, opened as ALogin's role (the one the
 // connection string names when it has none); its status tells whether it opened. Any thread may
@@ -170,31 +175,19 @@ void TPgEngine::Adopt(TPgHandle AConnection) {
   PQsetNoticeProcessor(
       FConnection.get(), [](void*, const char*) {}, nullptr);
   try {
-    // Dates read back as on SQLite; Now() is the wall-clock time of this desk; a desk waits for
-    // another's save, but never for ever.
+    // Now() is the wall-clock time of this desk.
     const QByteArray zoneId = QTimeZone::systemTimeZoneId();
     char* zone = PQescapeLiteral(FConnection.get(), zoneId.constData(), size_t(zoneId.size()));
     const QByteArray zoneLiteral = zone ? QByteArray(zone) : QByteArrayLiteral("'UTC'");
     PQfreemem(zone);
     Run("Set client_encoding = 'UTF8'", nullptr);
-    Run("Set DateStyle = 'ISO, YMD'", nullptr);
-    // Values go into statements with their quotes doubled: a backslash must stay a backslash.
-    Run("Set standard_conforming_strings = on", nullptr);
+    // The login's options set the rest; a server that refuses one of them would misread values.
     TDataSet conforming;
     Run("Show standard_conforming_strings", &conforming);
     if (conforming.RecordCount() != 1 || conforming.Fields(0).AsString() != QLatin1String("on"))
       throw EDatabaseError(
           QStringLiteral("The server does not keep backslashes in strings as they are "
                          "(standard_conforming_strings cannot be turned on)."));
-    // Again here, whatever the server made of the login's options.
-    Run("Set search_path = public, pg_temp", nullptr);
-    Run("Set default_transaction_read_only = off", nullptr);
-    Run("Set default_transaction_isolation = 'read committed'", nullptr);
-    Run("Set lock_timeout = '15s'", nullptr);
-    // A desk that stalls in the middle of a save (a hung laptop, a dropped cable) gives up its
-    // locks within seconds; no statement runs for ever.
-    Run("Set idle_in_transaction_session_timeout = '5s'", nullptr);
-    Run("Set statement_timeout = '120s'", nullptr);
     // From the first moment: a change made while the window still opens is heard too.
     Run(QByteArray("Listen ") + ReservationChannel, nullptr);
     // A zone the server does not know leaves its own; Now() is then the server's wall clock.

@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
     return Usage(err);
   try {
     const TServerRoles roles(prefix);
+    TPgEngine engine;
+    engine.Connect(arguments.at(0));
     if (arguments.size() == 2) {
       int lastPercent = -1;
       const auto counts = MoveCampToServer(
@@ -97,14 +99,10 @@ int main(int argc, char** argv) {
             << " rows (file: " << count.Source << ")\n";
       out << "The camp is on the server; every table holds the rows of the file.\n";
     } else {
-      TPgEngine engine;
-      engine.Connect(arguments.at(0));
       SetUpServerCamp(engine, roles, [&] { CreateSchema(engine); });
       out << "The camp is set up on the server.\n";
     }
     out << Qt::flush;
-    TPgEngine engine;
-    engine.Connect(arguments.at(0));
     // No server camp is left with a user who has no password.
     const QStringList codes = user.isEmpty() ? UsersWithoutPassword(engine) : QStringList{user};
     for (const QString& code : codes) SetUserPassword(engine, roles, code, AskPassword(err, code));

@@ -6,7 +6,6 @@
 
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
-#include "operations/StatusChanges.h"
 #include "storage/SearchFold.h"
 #include "storage/SqliteText.h"
 
