@@ -299,6 +299,12 @@ void TFrameManager::RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn
   LogErrorAndGoOn(lcSql, "Free beds not fully listed:", [&] {
     TBedList::TUpdate bracket(ABedList);
     ABedList.Clear();
+    // A lodger who has slept here moves from tonight: only the nights that move must be free.
+    if (!AReservationID.isEmpty()) {
+      const TReservation stored = StoredReservation(AReservationID);
+      ACheckIn = FirstNightToRewrite(stored, stored.Status, DateTimeDays(ACheckIn),
+                                     DateTimeDays(ACheckOut));
+    }
     const QSet<QString> outOfService =
         BedsOutOfService(DateTimeDays(ACheckIn), DateTimeDays(ACheckOut));
     QString occupied =

@@ -254,8 +254,19 @@ class TFrameManager {
   };
   std::optional<TBedHolder> FirstHolder(const QString& AReservationID, const QString& ABedID,
                                         int AFromDay, int AToDay);
-  // Raises, naming the stay that holds the bed, unless AStay's nights on its bed are free.
-  void CheckStayNightsFree(const TReservation& AStay);
+  // Raises, naming the stay that holds the bed, unless AStay's nights on its bed from AFromDay
+  // to its departure are free.
+  void CheckStayNightsFree(const TReservation& AStay, int AFromDay);
+  // The first night a save of the stored stay AStored, now in AStatus from AArrival to
+  // ADeparture, puts on the stay's bed. A checked-in stay (or a check-out, made or undone) keeps
+  // its past nights on the beds they were slept in, so a room change moves tonight and later
+  // only.
+  static int FirstNightToRewrite(const TReservation& AStored, int AStatus, int AArrival,
+                                 int ADeparture);
+  // Replaces AStay's occupation rows from AFirstNight to ADeparture with rows on its bed; the
+  // rows of the nights before keep their beds and follow the stay's lodger and status.
+  void RewriteOccupationDays(const TReservation& AStay, int AArrival, int AFirstNight,
+                             int ADeparture);
   // Raises when the record ID of ATable exists but was deleted (at another desk): saving it would
   // bring it back. AWhat names the record in the message.
   void RefuseDeleted(const QString& ATable, const QString& AID, const QString& AWhat);

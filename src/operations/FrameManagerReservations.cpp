@@ -91,6 +91,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
   // A failed save leaves the record as it was, so no number or identifier is kept that the
   // database never received.
   const TReservation before = AReservation;
+  int firstNight = 0;
   try {
     Atomically([&] {
       TReservation& r = AReservation;
@@ -100,17 +101,14 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       RefuseImpossibleNights(r, arrival, departure);
       LockRoomNights({r.RoomID, StoredRoomID(QStringLiteral("Reservation"), r.ID)});
       RefuseDeleted(QStringLiteral("Reservation"), r.ID, QStringLiteral("The reservation"));
+      const TReservation stored = StoredReservation(r.ID);
+      firstNight = FirstNightToRewrite(stored, r.Status, arrival, departure);
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
-      if (r.Status != rsCancel && departure > arrival)
-        CheckBedFree(r.ID, r.BedID, arrival, departure);
-      OpenMainQuery(TSqlFormat(QStringLiteral("Select ID, Code, Status From Reservation Where ID "
-                                              "= %s"))
-                        .Quoted({r.ID}));
-      if (FMainQuery.RecordCount() > 0) {
-        const int stored = FMainQuery.FieldByName(QStringLiteral("Status")).AsInteger();
-        if (stored != r.Status && !StatusChangeAllowed(stored, r.Status))
-          throw EAppError(StatusChangeRefusal(
-              FMainQuery.FieldByName(QStringLiteral("Code")).AsString(), stored, r.Status));
+      if (r.Status != rsCancel && departure > firstNight)
+        CheckBedFree(r.ID, r.BedID, firstNight, departure);
+      if (!stored.ID.isEmpty()) {
+        if (stored.Status != r.Status && !StatusChangeAllowed(stored.Status, r.Status))
+          throw EAppError(StatusChangeRefusal(stored.Code, stored.Status, r.Status));
         r.UpdatorID = FSysUser->ID;
         r.Updator = FSysUser->Name;
         TSqlFormat update(QStringLiteral(
@@ -148,10 +146,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
         CopyLodgerToStays(LodgerOfStay(r));
       }
-      ExecMainQuery(
-          TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
-              .Quoted({r.ID}));
-      InsertOccupationDays(r, r.Status, arrival, departure);
+      RewriteOccupationDays(r, arrival, firstNight, departure);
       if (r.Code.isEmpty()) {
         // Drawn last: the counter row, which every other desk's new booking waits for, is held
         // from here to the commit only.
@@ -165,8 +160,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
     });
   } catch (const EBedTaken&) {
     AReservation = before;
-    RefuseTakenBed(before.ID, before.BedID, DateTimeDays(before.CheckInDate),
-                   DateTimeDays(before.CheckOutDate));
+    RefuseTakenBed(before.ID, before.BedID, firstNight, DateTimeDays(before.CheckOutDate));
   } catch (...) {
     AReservation = before;
     throw;

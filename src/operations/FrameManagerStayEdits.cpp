@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/AppError.h"
 #include "common/DateUtils.h"
 #include "common/SqlLiteral.h"
@@ -10,21 +12,21 @@ TStayPlace TFrameManager::StayPlaceByID(const QString& AReservationID) {
   return StayPlaceOf(StoredReservation(AReservationID));
 }
 
-void TFrameManager::CheckStayNightsFree(const TReservation& AStay) {
-  const int arrival = DateTimeDays(AStay.CheckInDate);
+void TFrameManager::CheckStayNightsFree(const TReservation& AStay, int AFromDay) {
   const int departure = DateTimeDays(AStay.CheckOutDate);
   if (const std::optional<TBedHolder> holder =
-          FirstHolder(AStay.ID, AStay.BedID, arrival, departure))
+          FirstHolder(AStay.ID, AStay.BedID, AFromDay, departure))
     throw EAppError(QStringLiteral("The bed %1 is held by %2 on the nights of %3 to %4.")
                         .arg(AStay.Bed, holder->GuestName, DisplayDate(holder->FirstNight),
                              DisplayDate(holder->LastNight)));
-  CheckBedInService(AStay.BedID, arrival, departure);
+  CheckBedInService(AStay.BedID, AFromDay, departure);
 }
 
 void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo) {
   if (AFrom.ReservationID.isEmpty() || ATo.ReservationID != AFrom.ReservationID)
     throw EAppError(QStringLiteral("No stay was chosen to change."));
   TReservation stay;
+  int firstNight = 0;
   try {
     Atomically([&] {
       LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
@@ -52,13 +54,14 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
       if (ATo.Status != stay.Status && !StatusChangeAllowed(stay.Status, ATo.Status) &&
           !StatusChangeUndoes(stay.Status, ATo.Status))
         throw EAppError(StatusChangeRefusal(stay.Code, stay.Status, ATo.Status));
+      firstNight = FirstNightToRewrite(stay, ATo.Status, ATo.Arrival, ATo.Departure);
       stay.CheckInDate = ATo.Arrival;
       stay.CheckOutDate = ATo.Departure;
       stay.Status = ATo.Status;
       RefuseImpossibleNights(stay, ATo.Arrival, ATo.Departure);
       if (stay.Status != rsCancel) {
         CheckBedExists(stay.BedID, stay.Bed);
-        CheckStayNightsFree(stay);
+        CheckStayNightsFree(stay, firstNight);
       }
       ExecMainQuery(
           TSqlFormat(QStringLiteral(
@@ -72,15 +75,44 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
               .Literal(QuotedDate(ATo.Arrival))
               .Literal(QuotedDate(ATo.Departure))
               .Quoted({FSysUser->ID, FSysUser->Name, stay.ID}));
-      ExecMainQuery(
-          TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
-              .Quoted({stay.ID}));
-      InsertOccupationDays(stay, stay.Status, ATo.Arrival, ATo.Departure);
+      RewriteOccupationDays(stay, ATo.Arrival, firstNight, ATo.Departure);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {
     // Another desk took a night first; it has committed by now, so the check names it.
-    CheckStayNightsFree(stay);
+    CheckStayNightsFree(stay, firstNight);
     throw EAppError(QStringLiteral("The bed is already taken by another reservation."));
   }
+}
+
+int TFrameManager::FirstNightToRewrite(const TReservation& AStored, int AStatus, int AArrival,
+                                       int ADeparture) {
+  const auto slept = [](int AStatusOf) {
+    return AStatusOf == rsCheckIn || AStatusOf == rsCheckOut;
+  };
+  // A checked-out stay saved again is a correction of the record: it is rewritten whole.
+  if (!slept(AStored.Status) || !slept(AStatus) ||
+      (AStored.Status == rsCheckOut && AStatus == rsCheckOut) || AStored.IsDelete != 0 ||
+      DateTimeDays(AStored.CheckInDate) != AArrival)
+    return AArrival;
+  return std::clamp(DateTimeDays(Today()), AArrival, std::max(AArrival, ADeparture));
+}
+
+void TFrameManager::RewriteOccupationDays(const TReservation& AStay, int AArrival, int AFirstNight,
+                                          int ADeparture) {
+  if (AFirstNight == AArrival) {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
+                      .Quoted({AStay.ID}));
+  } else {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "
+                                            "And OccupationDate >= %s "))
+                      .Quoted({AStay.ID})
+                      .Literal(DateLiteral(AFirstNight)));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update RoomOccupation Set ReservationStatus = %d, "
+                                  "GuestID = %s, GuestName = %s Where ReservationID = %s "))
+            .Int(AStay.Status)
+            .Quoted({AStay.GuestID, AStay.GuestName, AStay.ID}));
+  }
+  InsertOccupationDays(AStay, AStay.Status, AFirstNight, ADeparture);
 }

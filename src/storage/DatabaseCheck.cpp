@@ -124,68 +124,167 @@ void CheckVersion(int AVersion) {
 }
 
 // What acts on a server database beside the program's own statements: triggers, rules, views.
-// The set-up's own trigger keeps each user's role with his row.
+// The set-up's own triggers keep each user's role with his row and each stay with its nights.
 const char* const PgActiveObjects =
     "Select 'trigger', t.tgname From pg_trigger t Join pg_class c On c.oid = t.tgrelid Where "
     "c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal And Not (c.relname "
     "= 'sysuser' And t.tgname = 'sysuser_role' And t.tgfoid = "
-    "to_regproc('halvern_user_role_follows')) Union All "
+    "to_regproc('halvern_user_role_follows')) And Not (c.relname || '_holds_its_nights' = "
+    "t.tgname And c.relname In ('reservation', 'roomoccupation') And t.tgfoid = "
+    "to_regproc('halvern_stay_holds_its_nights')) Union All "
     "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
     "Select 'view', viewname From pg_views Where schemaname = current_schema()";
 
 // Rows another tool could have written that the program would misread: each query gives the
-// first offending row's identifier and value.
+// first offending row's identifier and what is wrong with it.
 struct TRowRule {
+  QString Fault;
+  QString Table;
+  QString Query;
+  // How the two columns the query gives are named in the message.
+  enum class TNaming {
+    RowAndValue,
+    RowAndColumn,
+    // A bed and a day (a valid one: the rules before refused any other), as the screens show it.
+    BedAndDay,
+  } Naming = TNaming::RowAndValue;
+};
+
+// The columns the program finds rows by, or counts them by: never empty.
+const struct {
+  const char* Table;
+  const char* Columns;
+} KeyColumns[] = {
+    {"Reservation", "ID Status IsDelete GuestID BedID CheckInDate CheckOutDate"},
+    {"RoomOccupation", "ID BedID ReservationID ReservationStatus GuestID OccupationDate IsDelete"},
+    {"Bed", "ID RoomID IsDelete"},
+    {"Room", "ID IsDelete"},
+    {"Guest", "ID IsDelete"},
+    {"SysUser", "ID IsDelete"},
+    {"Lookup", "ID LookupTypeID IsDelete"},
+    {"OutOfService", "ID RoomID FromDate ToDate IsDelete"},
+};
+
+// The rule of one table's key columns: the first row with one empty, and that column's name.
+TRowRule KeyColumnRule(const char* ATable, const char* AColumns) {
+  QString which;
+  QStringList empty;
+  for (const QString& column : QString::fromLatin1(AColumns).split(u' ')) {
+    which += QStringLiteral("When %1 Is Null Then '%1' ").arg(column);
+    empty += column + QStringLiteral(" Is Null");
+  }
+  return {QStringLiteral("an empty key column"), QString::fromLatin1(ATable),
+          QStringLiteral("Select ID, Case %1End From %2 Where %3 Limit 1")
+              .arg(which, QString::fromLatin1(ATable), empty.join(QStringLiteral(" Or "))),
+          TRowRule::TNaming::RowAndColumn};
+}
+
+// The stays and their nights as the program reads them: canonical dates, and for a live stay one
+// live row per night from the arrival to the departure, of its lodger and status, on its bed
+// from today on and from its first night there (nights slept before a room change keep their
+// beds).
+const struct {
   const char* Fault;
   const char* Table;
   const char* Query;
-  // The query gives a bed and a day (a valid one: the rules before refused any other), named as
-  // the screens show a day.
-  bool BedAndDay = false;
-};
-const TRowRule RowRules[] = {
+  TRowRule::TNaming Naming = TRowRule::TNaming::RowAndValue;
+} StayRules[] = {
     {"a stay date that is not a yyyy-mm-dd day", "Reservation",
      "Select ID, CheckInDate From Reservation Where date(CheckInDate) Is Not CheckInDate Or "
      "date(CheckOutDate) Is Not CheckOutDate Limit 1"},
     {"an occupation day that is not a yyyy-mm-dd day", "RoomOccupation",
      "Select ID, OccupationDate From RoomOccupation Where date(OccupationDate) Is Not "
      "OccupationDate Limit 1"},
+    {"a period date that is not a yyyy-mm-dd day", "OutOfService",
+     "Select ID, FromDate From OutOfService Where date(FromDate) Is Not FromDate Or date(ToDate) "
+     "Is Not ToDate Limit 1"},
     {"a time that is not a yyyy-mm-dd hh:mm:ss time", "Reservation",
      "Select ID, InsertTime From Reservation Where (InsertTime Is Not Null And "
      "datetime(InsertTime) Is Not InsertTime) Or (UpdateTime Is Not Null And "
      "datetime(UpdateTime) Is Not UpdateTime) Limit 1"},
+    {"a departure before the arrival", "Reservation",
+     "Select ID, CheckOutDate From Reservation Where IsDelete = 0 And CheckOutDate < CheckInDate "
+     "Limit 1"},
+    {"a period that ends before it begins", "OutOfService",
+     "Select ID, ToDate From OutOfService Where IsDelete = 0 And ToDate < FromDate Limit 1"},
     {"two live occupation rows for one bed and day", "RoomOccupation",
      "Select BedID, OccupationDate From RoomOccupation Where IsDelete = 0 Group By BedID, "
      "OccupationDate Having Count(*) > 1 Limit 1",
-     true},
+     TRowRule::TNaming::BedAndDay},
     {"a live occupation row of a missing bed, room, lodger or reservation", "RoomOccupation",
      "Select O.ID, O.BedID From RoomOccupation As O Where O.IsDelete = 0 And (Not Exists (Select "
-     "1 From Bed Where Bed.ID = O.BedID) Or Not Exists (Select 1 From Room Where Room.ID = "
-     "O.RoomID) Or Not Exists (Select 1 From Guest Where Guest.ID = O.GuestID) Or Not Exists "
-     "(Select 1 From Reservation Where Reservation.ID = O.ReservationID)) Limit 1"},
+     "1 From Bed Where Bed.ID = O.BedID And Bed.RoomID = O.RoomID) Or Not Exists (Select 1 From "
+     "Room Where Room.ID = O.RoomID) Or Not Exists (Select 1 From Guest Where Guest.ID = "
+     "O.GuestID) Or Not Exists (Select 1 From Reservation Where Reservation.ID = "
+     "O.ReservationID)) Limit 1"},
     {"a live reservation of a missing bed, room or lodger", "Reservation",
      "Select R.ID, R.BedID From Reservation As R Where R.IsDelete = 0 And R.Status <> 4 And (Not "
-     "Exists (Select 1 From Bed Where Bed.ID = R.BedID) Or Not Exists (Select 1 From Room Where "
-     "Room.ID = R.RoomID) Or Not Exists (Select 1 From Guest Where Guest.ID = R.GuestID)) Limit 1"},
+     "Exists (Select 1 From Bed Where Bed.ID = R.BedID And Bed.RoomID = R.RoomID) Or Not Exists "
+     "(Select 1 From Room Where Room.ID = R.RoomID) Or Not Exists (Select 1 From Guest Where "
+     "Guest.ID = R.GuestID)) Limit 1"},
     {"a live occupation row whose status disagrees with its reservation", "RoomOccupation",
      "Select O.ID, O.ReservationStatus From RoomOccupation As O, Reservation As R Where "
      "O.ReservationID = R.ID And O.IsDelete = 0 And (R.IsDelete <> 0 Or R.Status = 4 Or "
      "O.ReservationStatus <> R.Status) Limit 1"},
+    {"a live occupation row of another lodger than its reservation's", "RoomOccupation",
+     "Select O.ID, O.GuestID From RoomOccupation As O, Reservation As R Where O.ReservationID = "
+     "R.ID And O.IsDelete = 0 And O.GuestID <> R.GuestID Limit 1"},
+    {"a live occupation row outside its reservation's nights", "RoomOccupation",
+     "Select O.ID, O.OccupationDate From RoomOccupation As O, Reservation As R Where "
+     "O.ReservationID = R.ID And O.IsDelete = 0 And (O.OccupationDate < R.CheckInDate Or "
+     "O.OccupationDate >= R.CheckOutDate) Limit 1"},
+    {"two live occupation rows of one reservation for one day", "RoomOccupation",
+     "Select Min(ID), OccupationDate From RoomOccupation Where IsDelete = 0 Group By "
+     "ReservationID, OccupationDate Having Count(*) > 1 Limit 1"},
+    {"a live reservation without a live occupation row for each of its nights", "Reservation",
+     "Select R.ID, R.Code From Reservation As R Where R.IsDelete = 0 And R.Status <> 4 And "
+     "(Select Count(*) From RoomOccupation As O Where O.ReservationID = R.ID And O.IsDelete = 0) "
+     "<> julianday(R.CheckOutDate) - julianday(R.CheckInDate) Limit 1"},
+    {"a live occupation row on another bed than its reservation's from today on", "RoomOccupation",
+     "Select O.ID, O.BedID From RoomOccupation As O, Reservation As R Where O.ReservationID = "
+     "R.ID And O.IsDelete = 0 And O.BedID <> R.BedID And O.OccupationDate >= date('now', "
+     "'localtime') Limit 1"},
+    {"a live occupation row on another bed than its reservation's after a night on that bed",
+     "RoomOccupation",
+     "Select O.ID, O.BedID From RoomOccupation As O, Reservation As R Where O.ReservationID = "
+     "R.ID And O.IsDelete = 0 And O.BedID <> R.BedID And Exists (Select 1 From RoomOccupation As "
+     "P Where P.ReservationID = R.ID And P.IsDelete = 0 And P.BedID = R.BedID And "
+     "P.OccupationDate < O.OccupationDate) Limit 1"},
 };
 
+const QList<TRowRule>& RowRules() {
+  static const QList<TRowRule> rules = [] {
+    QList<TRowRule> all;
+    for (const auto& [table, columns] : KeyColumns) all += KeyColumnRule(table, columns);
+    for (const auto& rule : StayRules)
+      all += TRowRule{QString::fromLatin1(rule.Fault), QString::fromLatin1(rule.Table),
+                      QString::fromLatin1(rule.Query), rule.Naming};
+    return all;
+  }();
+  return rules;
+}
+
 void CheckRowRules(TSqliteEngine& AEngine) {
-  for (const TRowRule& rule : RowRules) {
+  for (const TRowRule& rule : RowRules()) {
     TDataSet rows;
-    AEngine.Open(QString::fromLatin1(rule.Query), rows);
+    AEngine.Open(rule.Query, rows);
     if (rows.RecordCount() == 0) continue;
-    const QString where =
-        rule.BedAndDay ? QStringLiteral("bed %1 on %2")
-                             .arg(rows.Fields(0).AsString(),
-                                  DisplayDate(ParseStoredDateTime(rows.Fields(1).AsString())))
-                       : QStringLiteral("row %1, value '%2'")
-                             .arg(rows.Fields(0).AsString(), rows.Fields(1).AsString());
-    const QString reason = QStringLiteral("The table %1 holds %2 (%3).")
-                               .arg(QLatin1String(rule.Table), QLatin1String(rule.Fault), where);
+    const QString first = rows.Fields(0).AsString();
+    const QString second = rows.Fields(1).AsString();
+    QString where;
+    switch (rule.Naming) {
+      case TRowRule::TNaming::RowAndValue:
+        where = QStringLiteral("row %1, value '%2'").arg(first, second);
+        break;
+      case TRowRule::TNaming::RowAndColumn:
+        where = QStringLiteral("row %1, column %2").arg(first, second);
+        break;
+      case TRowRule::TNaming::BedAndDay:
+        where = QStringLiteral("bed %1 on %2").arg(first, DisplayDate(ParseStoredDateTime(second)));
+        break;
+    }
+    const QString reason =
+        QStringLiteral("The table %1 holds %2 (%3).").arg(rule.Table, rule.Fault, where);
     qCWarning(lcStartup).noquote() << reason;
     throw EDatabaseError(reason);
   }

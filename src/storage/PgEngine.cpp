@@ -296,8 +296,7 @@ void TPgEngine::Raise(const pg_result* AResult) {
       AResult && *PQresultErrorMessage(AResult)
           ? QString::fromUtf8(PQresultErrorMessage(AResult)).trimmed()
           : (FConnection ? ConnectionMessage(FConnection.get()) : QStringLiteral("not connected"));
-  if ((qstrcmp(state, "23505") == 0 && qstrcmp(constraint, "roomoccupation_livebedday") == 0) ||
-      (qstrcmp(state, "23P01") == 0 && qstrcmp(constraint, "reservation_live_bed_nights") == 0))
+  if (qstrcmp(state, "23505") == 0 && qstrcmp(constraint, "roomoccupation_livebedday") == 0)
     throw EBedTaken(message);
   const QString plain =
       PlainServerError(state, AResult ? PQresultErrorField(AResult, PG_DIAG_CONTEXT) : nullptr,

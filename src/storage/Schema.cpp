@@ -12,6 +12,7 @@
 #include "common/IniFiles.h"
 #include "common/Logging.h"
 #include "common/SqlLiteral.h"
+#include "storage/PgEngine.h"
 #include "storage/SqliteEngine.h"
 #include "storage/Transaction.h"
 
@@ -134,12 +135,52 @@ const char* const LiveCodeDuplicates[] = {
     "Select Min(code) From reservation Where isdelete = 0 Group By code Collate ucs_basic Having "
     "Count(*) > 1"};
 
-// On a server the live stays of one bed cannot overlap, whatever becomes of their night rows.
-// Checked at the commit: a save changes a stay's status and its dates in separate statements.
-const char* const PgLiveStayOverlap =
-    "Alter Table reservation Add Constraint reservation_live_bed_nights Exclude Using gist "
-    "(bedid With =, daterange(checkindate, checkoutdate) With &&) Where (isdelete = 0 And status "
-    "<> 4 And checkindate < checkoutdate) Deferrable Initially Deferred";
+// On a server every live stay holds a live row of its own for each of its nights, whatever a
+// session does to the rows: with the unique (bed, day) guard no two live stays share a bed's
+// night, and nights slept before a room change keep their beds. Checked at the commit: a save
+// rewrites a stay and its rows in separate statements.
+const char* const PgStayNightsGuard[] = {
+    R"(Create Or Replace Function halvern_stay_holds_its_nights() Returns trigger
+  Language plpgsql Set search_path = public, pg_temp As $f$
+Declare
+  v_id text; s record; v_nights integer;
+Begin
+  If TG_TABLE_NAME = 'reservation' Then v_id := New.id;
+  -- A withdrawn row held no night.
+  Elsif Old.isdelete <> 0 Then Return Null;
+  Else v_id := Old.reservationid;
+  End If;
+  Select code, bedid, status, isdelete, checkindate, checkoutdate Into s From reservation
+    Where id = v_id;
+  If Not Found Or s.isdelete <> 0 Or s.status = 4 Or s.checkoutdate = s.checkindate Then
+    Return Null;
+  End If;
+  Select Count(Distinct occupationdate) Into v_nights From roomoccupation
+    Where reservationid = v_id And isdelete = 0 And occupationdate >= s.checkindate
+    And occupationdate < s.checkoutdate;
+  If v_nights Is Distinct From s.checkoutdate - s.checkindate Then
+    Raise Exception 'The stay % does not hold each of its nights; save it again at a desk.',
+      coalesce(s.code, v_id) Using Errcode = 'P0001';
+  End If;
+  Return Null;
+End $f$)",
+    "Drop Trigger If Exists reservation_holds_its_nights On reservation",
+    "Create Constraint Trigger reservation_holds_its_nights After Insert Or Update On "
+    "reservation Deferrable Initially Deferred For Each Row Execute Function "
+    "halvern_stay_holds_its_nights()",
+    "Drop Trigger If Exists roomoccupation_holds_its_nights On roomoccupation",
+    "Create Constraint Trigger roomoccupation_holds_its_nights After Update Or Delete On "
+    "roomoccupation Deferrable Initially Deferred For Each Row Execute Function "
+    "halvern_stay_holds_its_nights()",
+};
+
+void MakeStayNightsGuard(TDbEngine& AEngine) {
+  // Version 4 guarded whole date ranges, which a room change no longer keeps on one bed.
+  AEngine.Execute(QStringLiteral(
+      "Alter Table reservation Drop Constraint If Exists reservation_live_bed_nights"));
+  for (const char* statement : PgStayNightsGuard)
+    static_cast<TPgEngine&>(AEngine).ExecuteNative(QString::fromUtf8(statement));
+}
 
 const char* ForEngine(TDbEngine& AEngine, const char* const AStatements[2]) {
   return AStatements[AEngine.Kind() == TDbEngine::TKind::Postgres ? 1 : 0];
@@ -156,15 +197,6 @@ void MakeLiveStayGuards(TDbEngine& AEngine) {
         << duplicates.Fields(0).AsString();
   else
     AEngine.Execute(QString::fromLatin1(ForEngine(AEngine, LiveCodeIndex)));
-  if (AEngine.Kind() != TDbEngine::TKind::Postgres) return;
-  try {
-    AEngine.Execute(QString::fromLatin1(PgLiveStayOverlap));
-  } catch (const EDatabaseError& e) {
-    throw EDatabaseError(
-        QStringLiteral("Two live stays of one bed overlap in this camp; change one of them at a "
-                       "desk of the older version, then run the set-up again. (%1)")
-            .arg(e.Message()));
-  }
 }
 
 const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("CheckOutDate"),
@@ -228,6 +260,7 @@ void CreateSchema(TDbEngine& AEngine, const TCreationProgress& AProgress) {
   if (postgres)
     for (const char* guard : PgDeskGuards) AEngine.Execute(QString::fromLatin1(guard));
   MakeLiveStayGuards(AEngine);
+  if (postgres) MakeStayNightsGuard(AEngine);
   AEngine.Execute(
       TSqlFormat(
           QStringLiteral("Insert Into SysUser(ID, Name, Code, [Password], Phone, Status, RoleID, "
@@ -274,6 +307,8 @@ void UpgradeSchema(TDbEngine& AEngine) {
   }
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
   if (version < LiveStayGuardsVersion) MakeLiveStayGuards(AEngine);
+  if (version < StayNightsGuardVersion && AEngine.Kind() == TDbEngine::TKind::Postgres)
+    MakeStayNightsGuard(AEngine);
   AEngine.SetUserVersion(SchemaVersion);
   transaction.Commit();
 }

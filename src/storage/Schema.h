@@ -8,12 +8,14 @@
 
 class TDbEngine;
 
-inline constexpr int SchemaVersion = 4;
+inline constexpr int SchemaVersion = 5;
 // The version that brought the table OutOfService; an older database lacks it until upgraded.
 inline constexpr int OutOfServiceVersion = 3;
-// The version that made reservation codes unique among live stays (and, on a server, kept the
-// live stays of one bed from overlapping).
+// The version that made reservation codes unique among live stays.
 inline constexpr int LiveStayGuardsVersion = 4;
+// The version from which, on a server, each live stay holds its nights by a check at the commit
+// (nights slept before a room change on the beds they were slept in).
+inline constexpr int StayNightsGuardVersion = 5;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.
 struct TTableColumns {

@@ -158,8 +158,6 @@ void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
         QStringLiteral("Grant %1 To %2 With Admin Option").arg(group, ARoles.Owner));
   }
   AEngine.ExecuteNative(QStringLiteral("Alter Role %1 NoLogin CreateRole").arg(ARoles.Owner));
-  // The desk's stays of one bed may not overlap, by a constraint on the stays themselves.
-  AEngine.ExecuteNative(QStringLiteral("Create Extension If Not Exists btree_gist"));
   const QString desks = ARoles.AdminDesk + QStringLiteral(", ") + ARoles.FrontDesk;
   TTransaction transaction(AEngine);
   AEngine.ExecuteNative(QStringLiteral("Revoke Create On Schema public From Public"));

@@ -189,10 +189,11 @@ TEST_F(DialectOnFile, JetFeaturesReturnTheRowsTheyMean) {
 }
 
 TEST_F(DialectOnFile, ResultIsBufferedWithNullRulesAndStrictNames) {
+  // Deleted stays: a server refuses a live stay without its nights.
   FEngine->Execute(
-      QStringLiteral("Insert Into Reservation(ID, CheckInDate) Values('r1', "
-                     "'2016-03-01') "));
-  FEngine->Execute(QStringLiteral("Insert Into Reservation(ID) Values('r2') "));
+      QStringLiteral("Insert Into Reservation(ID, CheckInDate, IsDelete) Values('r1', "
+                     "'2016-03-01', 1) "));
+  FEngine->Execute(QStringLiteral("Insert Into Reservation(ID, IsDelete) Values('r2', 1) "));
   TDataSet result;
   FEngine->Open(QStringLiteral("Select * From Reservation Order By ID "), result);
   ASSERT_EQ(result.RecordCount(), 2);

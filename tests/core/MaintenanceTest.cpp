@@ -361,6 +361,45 @@ TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
       {"a lodger that is not there", "Delete From Guest", "of a missing bed, room, lodger"},
       {"rows in another status than their stay", "Update RoomOccupation Set ReservationStatus = 2",
        "status disagrees"},
+      {"rows on bed 2 while the stay says bed 1, in the weeks to come",
+       "Update RoomOccupation Set BedID = (Select ID From Bed Where BedNo = '2'), OccupationDate "
+       "= date('now', 'localtime', '+' || (julianday(OccupationDate) - julianday('2025-03-10') + "
+       "10) || ' days'); Update Reservation Set CheckInDate = date('now', 'localtime', '+10 "
+       "days'), CheckOutDate = date('now', 'localtime', '+12 days')",
+       "on another bed than its reservation's from today on"},
+      {"a row on bed 2 between two nights on the stay's bed",
+       "Update Reservation Set CheckOutDate = '2025-03-13'; Insert Into RoomOccupation(ID, BedID, "
+       "RoomID, ReservationID, ReservationStatus, GuestID, GuestName, OccupationDate, IsDelete) "
+       "Select 'Y' || ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, GuestName, "
+       "'2025-03-12', 0 From RoomOccupation Where OccupationDate = '2025-03-11'; Update "
+       "RoomOccupation Set BedID = (Select ID From Bed Where BedNo = '2') Where OccupationDate = "
+       "'2025-03-11'",
+       "on another bed than its reservation's after a night on that bed"},
+      {"rows naming another lodger",
+       "Insert Into Guest(ID, Name, IsDelete) Values('G2', 'Bo', 0); Update RoomOccupation Set "
+       "GuestID = 'G2'",
+       "of another lodger"},
+      {"an empty status", "Update Reservation Set Status = Null", "empty key column (row"},
+      {"an empty deletion mark", "Update Reservation Set IsDelete = Null", "column IsDelete"},
+      {"an empty arrival", "Update Reservation Set CheckInDate = Null", "column CheckInDate"},
+      {"a period out of service without its leading zero",
+       "Insert Into OutOfService(ID, RoomID, BedID, FromDate, ToDate, IsDelete) Select 'P1', ID, "
+       "'', '2027-4-5', '2027-04-06', 0 From Room",
+       "OutOfService holds a period date"},
+      {"a departure before the arrival", "Update Reservation Set CheckOutDate = '2025-03-09'",
+       "a departure before the arrival"},
+      {"a confirmed stay without rows", "Delete From RoomOccupation",
+       "without a live occupation row for each of its nights"},
+      {"a row a month outside its stay",
+       "Update RoomOccupation Set OccupationDate = '2025-04-11' Where OccupationDate = "
+       "'2025-03-11'",
+       "outside its reservation's nights"},
+      {"a night held twice by its stay",
+       "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
+       "GuestName, OccupationDate, IsDelete) Select 'X' || ID, (Select ID From Bed Where BedNo = "
+       "'2'), RoomID, ReservationID, ReservationStatus, GuestID, GuestName, OccupationDate, 0 "
+       "From RoomOccupation Limit 1",
+       "two live occupation rows of one reservation for one day"},
   };
   int second = 0;
   for (const auto& c : cases) {
@@ -379,6 +418,58 @@ TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
       }
     }
   }
+}
+
+// A camp after a season of the desk's own work: every file the program wrote restores.
+TEST_F(Maintenance, ABusyCampBacksUpAndRestores) {
+  const QDate today = QDate::currentDate();
+  TRoom b = SaveRoom(QStringLiteral("B"), QStringLiteral("201"), 3);
+  const TRoom c = SaveRoom(QStringLiteral("C"), QStringLiteral("301"), 1);
+  const TRoom d = SaveRoom(QStringLiteral("D"), QStringLiteral("401"), 1);
+  const auto lodger = [this](const char* AName) { return SaveGuest(QLatin1String(AName)); };
+  // An early check-in and an early check-out.
+  const TReservation ann =
+      Reserve(lodger("Ann"), BedID(FRoom, 1), today.addDays(2), today.addDays(5));
+  ASSERT_TRUE(FManager->CheckInReservationByID(ann.ID));
+  const TReservation bo =
+      Reserve(lodger("Bo"), BedID(FRoom, 2), today.addDays(-2), today.addDays(4), rsCheckIn);
+  FManager->CheckOutReservationByID(bo.ID);
+  // A cancel and a revive.
+  const TReservation cy = Reserve(lodger("Cy"), BedID(b, 1), today.addDays(1), today.addDays(3));
+  FManager->UpdateReservationStatus(cy.ID, rsCancel);
+  FManager->UpdateReservationStatus(cy.ID, rsConfirmed);
+  // A bed cut and a room deleted after their lodgers left.
+  Reserve(lodger("Dee"), BedID(b, 3), today.addDays(-10), today.addDays(-7));
+  b.BedNum = 2;
+  FManager->InsertOrUpdateRoom(b);
+  Reserve(lodger("Eve"), BedID(c, 1), today.addDays(-20), today.addDays(-15));
+  FManager->DeleteRoomByID(c.ID);
+  // A deleted stay and a deleted lodger.
+  const TReservation fay = Reserve(lodger("Fay"), BedID(b, 1), today.addDays(5), today.addDays(6));
+  FManager->DeleteReservationByID(fay.ID);
+  FManager->DeleteGuestByID(lodger("Gus").ID);
+  // A period out of service.
+  TOutOfService period;
+  period.RoomID = b.ID;
+  period.BedID = BedID(b, 2);
+  period.FromDate = DateToDateTime(today.addDays(10));
+  period.ToDate = DateToDateTime(today.addDays(12));
+  period.Reason = QStringLiteral("Paint");
+  FManager->InsertOrUpdateOutOfService(period);
+  // A move on the chart, and a room change after three nights slept.
+  const TReservation hal = Reserve(lodger("Hal"), BedID(b, 2), today.addDays(3), today.addDays(5));
+  TStayPlace from = FManager->StayPlaceByID(hal.ID);
+  TStayPlace to{hal.ID, BedID(b, 1), from.Arrival + 3, from.Departure + 3, from.Status};
+  FManager->ChangeStayPlace(from, to);
+  const TReservation ivy =
+      Reserve(lodger("Ivy"), BedID(b, 2), today.addDays(-3), today.addDays(3), rsCheckIn);
+  from = FManager->StayPlaceByID(ivy.ID);
+  to = from;
+  to.BedID = BedID(d, 1);
+  FManager->ChangeStayPlace(from, to);
+
+  const QString backup = MakeBackup(QStringLiteral("busy.bak"));
+  EXPECT_NO_THROW(FManager->RestoreDatabase(backup, QDateTime(QDate(2031, 3, 1), QTime(8, 0))));
 }
 
 // Files that would act, or mislead, inside the program: restore refuses every one and leaves the

@@ -228,3 +228,33 @@ TEST_F(ServerEngine, ABookingWaitsForAnotherDesksSaveOverItsRoomAndSeesIt) {
               0);
   }
 }
+
+// A session that withdraws a stay's nights from under it, by hand, is refused at its commit: the
+// nights stay held and no second booking can take them.
+TEST_F(ServerEngine, AStayKeepsEachOfItsNightsWhateverASessionDoesToItsRows) {
+  const TReservation held = Reserve(FGuest, BedID(FRoom, 1), QDate(2025, 5, 1), QDate(2025, 5, 4));
+  const char* const tampering[] = {
+      "Delete From RoomOccupation Where ReservationID = '%1' And OccupationDate = '2025-05-02'",
+      "Update RoomOccupation Set IsDelete = 1 Where ReservationID = '%1'",
+      "Update RoomOccupation Set OccupationDate = '2025-05-09' Where ReservationID = '%1' And "
+      "OccupationDate = '2025-05-03'",
+      "Update Reservation Set CheckOutDate = '2025-05-06' Where ID = '%1'",
+  };
+  for (const char* statement : tampering) {
+    SCOPED_TRACE(statement);
+    try {
+      Exec(QString::fromLatin1(statement).arg(held.ID));
+      ADD_FAILURE() << "the server took it";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("does not hold each of its nights")))
+          << e.Message().toStdString();
+    }
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = "
+                                   "'%1' And IsDelete = 0 And BedID = '%2'")
+                        .arg(held.ID, BedID(FRoom, 1))),
+              3);
+  }
+  // The program's own saves pass: a cancel withdraws the nights with the stay.
+  FManager->UpdateReservationStatus(held.ID, rsCancel);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where IsDelete = 0")), 0);
+}

@@ -91,3 +91,87 @@ TEST_F(StayEdits, EachMoveIsCheckedAndRecordedAsTheUsers) {
         << edit.What;
   }
 }
+
+// A lodger moved to another bed after three nights: the nights slept stay on the old bed for the
+// report, the chart and the occupancy, only tonight and later move, and only they must be free.
+TEST_F(StayEdits, ARoomChangeMovesTonightAndLaterAndKeepsTheNightsSlept) {
+  const QDate today = QDate::currentDate();
+  const TRoom other = SaveRoom(QStringLiteral("B"), QStringLiteral("201"), 1);
+  const QString newBed = BedID(other, 1);
+  // Cy held the new bed on two of the nights already slept.
+  Reserve(SaveGuest(QStringLiteral("Cy")), newBed, today.addDays(-5), today.addDays(-1));
+  const auto nightsOn = [&](const QString& AStayID, const QString& ABedID, const QString& ARoomID) {
+    return Count(
+        QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = '%1' And "
+                       "IsDelete = 0 And BedID = '%2' And RoomID = '%3' And "
+                       "ReservationStatus = %4")
+            .arg(AStayID, ABedID, ARoomID)
+            .arg(rsCheckIn));
+  };
+  const auto bedsOffered = [&](const TReservation& AStay) {
+    TBedList beds;
+    FManager->RefreshRoomSelectList(beds, AStay.CheckInDate, AStay.CheckOutDate,
+                                    QStringLiteral("B-201"), AStay.ID);
+    return beds.Count();
+  };
+  const auto storedStay = [&](const TReservation& AStay) {
+    TReservationList stays;
+    FManager->RefreshReservationListByGuestID(stays, AStay.GuestID);
+    return stays.Count() == 1 ? *stays.Items(0) : TReservation{};
+  };
+  const struct {
+    const char* Way;
+    std::function<void(const TReservation&)> Move;
+  } ways[] = {
+      {"on the chart",
+       [&](const TReservation& AStay) {
+         const TStayPlace from = FManager->StayPlaceByID(AStay.ID);
+         TStayPlace to = from;
+         to.BedID = newBed;
+         FManager->ChangeStayPlace(from, to);
+       }},
+      {"in the dialog",
+       [&](const TReservation& AStay) {
+         TBedList beds;
+         FManager->RefreshBedListByRoomID(beds, other.ID);
+         TReservation edited = storedStay(AStay);
+         edited.TakeBed(*beds.Items(0));
+         FManager->InsertOrUpdateReservation(edited);
+       }},
+  };
+  int n = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    const QString oldBed = BedID(FRoom, ++n);
+    const TReservation stay = Reserve(SaveGuest(QStringLiteral("Dee %1").arg(n)), oldBed,
+                                      today.addDays(-3), today.addDays(3), rsCheckIn);
+    EXPECT_EQ(bedsOffered(stay), 1);
+    way.Move(stay);
+    EXPECT_EQ(nightsOn(stay.ID, oldBed, FRoom.ID), 3);
+    EXPECT_EQ(nightsOn(stay.ID, newBed, other.ID), 3);
+    EXPECT_EQ(storedStay(stay).Bed, QStringLiteral("B-201-1"));
+    // The old bed is free from tonight for the next lodger.
+    const TReservation next =
+        Reserve(SaveGuest(QStringLiteral("Eve %1").arg(n)), oldBed, today, today.addDays(3));
+    FManager->DeleteReservationByID(next.ID);
+    // Undone: tonight and later come back, the nights slept never left.
+    const TStayPlace moved = FManager->StayPlaceByID(stay.ID);
+    TStayPlace back = moved;
+    back.BedID = oldBed;
+    FManager->ChangeStayPlace(moved, back);
+    EXPECT_EQ(nightsOn(stay.ID, oldBed, FRoom.ID), 6);
+    EXPECT_EQ(nightsOn(stay.ID, newBed, other.ID), 0);
+    // A night that moves and is held is still refused, naming it.
+    const TReservation fay = Reserve(SaveGuest(QStringLiteral("Fay %1").arg(n)), newBed,
+                                     today.addDays(1), today.addDays(2));
+    EXPECT_EQ(bedsOffered(stay), 0);
+    try {
+      way.Move(stay);
+      ADD_FAILURE() << "moved onto Fay's night";
+    } catch (const EAppError& e) {
+      EXPECT_TRUE(e.Message().contains(DisplayDate(DateToDateTime(today.addDays(1)))))
+          << e.Message().toStdString();
+    }
+    FManager->DeleteReservationByID(fay.ID);
+  }
+}

@@ -106,10 +106,15 @@ QStringList CheckCamp(TDbEngine& engine) {
       }
       const int arrival = StoredDay(q.Fields(3).AsString());
       const int departure = StoredDay(q.Fields(4).AsString());
+      // Nights slept before a room change keep their beds; every later night is on the stay's.
+      const QString bed = q.Fields(2).AsString();
+      int firstOnBed = departure;
+      for (const TRow& row : own)
+        if (row.BedID == bed) firstOnBed = std::min(firstOnBed, row.Day);
       std::multiset<int> days;
       for (const TRow& row : own) {
         days.insert(row.Day);
-        if (row.BedID != q.Fields(2).AsString() || row.Status != status)
+        if ((row.BedID != bed && row.Day > firstOnBed) || row.Status != status)
           faults += QStringLiteral("reservation %1 has a row on bed %2 in status %3")
                         .arg(id, row.BedID)
                         .arg(row.Status);

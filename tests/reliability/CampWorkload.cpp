@@ -197,6 +197,15 @@ void TCampModel::Load(TDbEngine& AEngine) {
     r.Live = q.Fields(9).AsInteger() == 0;
     Reservations.push_back(r);
   }
+  AEngine.Open(QStringLiteral("Select O.ReservationID, O.OccupationDate, O.BedID, O.RoomID From "
+                              "RoomOccupation As O, Reservation As R Where O.ReservationID = R.ID "
+                              "And O.IsDelete = 0 And O.BedID <> R.BedID"),
+               q);
+  for (q.First(); !q.Eof(); q.Next())
+    for (TModelReservation& r : Reservations)
+      if (r.ID == q.Fields(0).AsString())
+        r.Slept[DateTimeDays(ParseStoredDateTime(q.Fields(1).AsString()))] = {
+            q.Fields(2).AsString(), q.Fields(3).AsString()};
   AEngine.Open(QStringLiteral("Select [Count] From NameCount Where Name = 'Reservation'"), q);
   NextNumber = q.RecordCount() ? q.Fields(0).AsInteger() : 1;
 }
@@ -216,12 +225,24 @@ bool TCampModel::BedIDLive(const QString& ABedID) const {
   return false;
 }
 
+int TCampModel::FirstNightToRewrite(const TModelReservation& AStored, int AStatus, int AArrival,
+                                    int ADeparture, int AToday) {
+  const auto slept = [](int AStatusOf) {
+    return AStatusOf == rsCheckIn || AStatusOf == rsCheckOut;
+  };
+  if (!AStored.Live || !slept(AStored.Status) || !slept(AStatus) ||
+      (AStored.Status == rsCheckOut && AStatus == rsCheckOut) || AStored.Arrival != AArrival)
+    return AArrival;
+  return std::clamp(AToday, AArrival, std::max(AArrival, ADeparture));
+}
+
 bool TCampModel::BedTaken(const QString& ABedID, int AFrom, int ATo,
                           const QString& AExceptID) const {
-  for (const TModelReservation& r : Reservations)
-    if (HoldsBed(r) && r.BedID == ABedID && r.ID != AExceptID &&
-        std::max(AFrom, r.Arrival) < std::min(ATo, r.Departure))
-      return true;
+  for (const TModelReservation& r : Reservations) {
+    if (!HoldsBed(r) || r.ID == AExceptID) continue;
+    for (int d = std::max(AFrom, r.Arrival); d < std::min(ATo, r.Departure); ++d)
+      if (r.BedOn(d) == ABedID) return true;
+  }
   return false;
 }
 
@@ -264,11 +285,17 @@ std::vector<TModelBed> LiveBedsByName(const TCampModel& AModel) {
 using TStays = std::vector<const TModelReservation*>;
 const TStays NoStays;
 
-// The reservations that hold a bed, by bed.
+// The reservations that hold a bed on some night, by bed.
 std::map<QString, TStays> StaysByBed(const TCampModel& AModel) {
   std::map<QString, TStays> stays;
-  for (const TModelReservation& r : AModel.Reservations)
-    if (TCampModel::HoldsBed(r)) stays[r.BedID].push_back(&r);
+  for (const TModelReservation& r : AModel.Reservations) {
+    if (!TCampModel::HoldsBed(r)) continue;
+    stays[r.BedID].push_back(&r);
+    std::set<QString> earlier;
+    for (const auto& [night, place] : r.Slept)
+      if (place.first != r.BedID && earlier.insert(place.first).second)
+        stays[place.first].push_back(&r);
+  }
   return stays;
 }
 
@@ -286,6 +313,7 @@ QStringList TCampModel::SearchView(int AFirstDay, int ALastDay) const {
     const auto own = stays.find(bed.ID);
     for (const TModelReservation* r : own == stays.end() ? NoStays : own->second)
       for (int d = std::max(r->Arrival, AFirstDay); d < std::min(r->Departure, ALastDay + 1); ++d) {
+        if (r->BedOn(d) != bed.ID) continue;
         twice = twice || cells[static_cast<size_t>(d - AFirstDay)];
         cells[static_cast<size_t>(d - AFirstDay)] = r;
       }
@@ -301,14 +329,12 @@ QStringList TCampModel::SelectView(int ACheckIn, int ACheckOut, const QString& A
                                    const QString& AReservationID) const {
   QStringList lines;
   const QString filter = UpperAsciiLetters(AFilter);
-  const auto stays = StaysByBed(*this);
+  // A lodger who has slept here moves from tonight: only the nights that move must be free.
+  for (const TModelReservation& r : Reservations)
+    if (!AReservationID.isEmpty() && r.ID == AReservationID)
+      ACheckIn = FirstNightToRewrite(r, r.Status, ACheckIn, ACheckOut, DateTimeDays(Today()));
   for (const TModelBed& bed : LiveBedsByName(*this)) {
-    bool taken = false;
-    const auto own = stays.find(bed.ID);
-    for (const TModelReservation* r : own == stays.end() ? NoStays : own->second)
-      if ((AReservationID.isEmpty() || r->ID != AReservationID) &&
-          std::max(ACheckIn, r->Arrival) < std::min(ACheckOut, r->Departure))
-        taken = true;
+    const bool taken = BedTaken(bed.ID, ACheckIn, ACheckOut, AReservationID);
     if (taken || (!filter.isEmpty() && !UpperAsciiLetters(bed.Name).contains(filter))) continue;
     lines += bed.Name + u'|' + bed.ID;
   }
@@ -323,10 +349,11 @@ QStringList TCampModel::ReportView(int AFirstDay, int ALastDay, const QString& A
                          r.Status == rsCheckOut || (Faults.ReportCountsNew && r.Status == rsNew);
     if (!HoldsBed(r) || !counted) continue;
     const int from = std::max(r.Arrival, AFirstDay), to = std::min(r.Departure, ALastDay + 1);
-    if (from >= to) continue;
-    auto& days = counts[{r.RoomID, r.GuestID}];
-    days.resize(static_cast<size_t>(ALastDay - AFirstDay + 1));
-    for (int d = from; d < to; ++d) ++days[static_cast<size_t>(d - AFirstDay)];
+    for (int d = from; d < to; ++d) {
+      auto& days = counts[{r.RoomOn(d), r.GuestID}];
+      days.resize(static_cast<size_t>(ALastDay - AFirstDay + 1));
+      ++days[static_cast<size_t>(d - AFirstDay)];
+    }
   }
   const QString filter = SearchFolded(AFilter);
   QStringList lines;
@@ -528,6 +555,15 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
   out.Key = QStringLiteral("RES ") + AReservation.ID;
   auto old = std::find_if(Model.Reservations.begin(), Model.Reservations.end(),
                           [&](const TModelReservation& r) { return r.ID == AReservation.ID; });
+  const int firstNight =
+      AIsNew ? AReservation.Arrival
+             : TCampModel::FirstNightToRewrite(*old, AReservation.Status, AReservation.Arrival,
+                                               AReservation.Departure, DateTimeDays(Today()));
+  // The nights before the first one rewritten stay on the beds they were slept in.
+  AReservation.Slept.clear();
+  for (int d = AReservation.Arrival; !AIsNew && d < firstNight; ++d)
+    if (old->BedOn(d) != AReservation.BedID)
+      AReservation.Slept[d] = {old->BedOn(d), old->RoomOn(d)};
   out.ModelRefuses =
       (!AIsNew && !old->Live) ||
       (!AIsNew && old->Status != AReservation.Status &&
@@ -537,9 +573,8 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
       (AReservation.Departure == AReservation.Arrival && AReservation.Status != rsCheckOut &&
        AReservation.Status != rsCancel) ||
       (AReservation.Status != rsCancel && !Model.BedIDLive(AReservation.BedID)) ||
-      (AReservation.Status != rsCancel && AReservation.Departure > AReservation.Arrival &&
-       Model.BedTaken(AReservation.BedID, AReservation.Arrival, AReservation.Departure,
-                      AReservation.ID));
+      (AReservation.Status != rsCancel && AReservation.Departure > firstNight &&
+       Model.BedTaken(AReservation.BedID, firstNight, AReservation.Departure, AReservation.ID));
   TReservation record;
   record.ID = AReservation.ID;
   record.Code = AReservation.Code;

@@ -60,6 +60,16 @@ struct TModelReservation {
   QString RowGuestName;  // the lodger name its occupation rows carry (copied when saved)
   int Arrival = 0, Departure = 0, Status = 0;
   bool Live = true;
+  // Nights slept before a room change, on the bed and room they were slept in.
+  std::map<int, std::pair<QString, QString>> Slept;
+  QString BedOn(int ANight) const {
+    const auto slept = Slept.find(ANight);
+    return slept == Slept.end() ? BedID : slept->second.first;
+  }
+  QString RoomOn(int ANight) const {
+    const auto slept = Slept.find(ANight);
+    return slept == Slept.end() ? RoomID : slept->second.second;
+  }
 };
 
 // Faults the model can be told to make, to prove that a comparison catches them.
@@ -85,6 +95,10 @@ class TCampModel {
   static bool HoldsBed(const TModelReservation& AReservation) {
     return AReservation.Live && AReservation.Status != rsCancel;
   }
+  // The first night a save of AStored in AStatus from AArrival to ADeparture puts on its bed:
+  // a checked-in stay moves from tonight, its nights slept stay where they were slept.
+  static int FirstNightToRewrite(const TModelReservation& AStored, int AStatus, int AArrival,
+                                 int ADeparture, int AToday);
   // A reservation other than AExceptID holds ABedID on a day of [AFrom, ATo).
   bool BedTaken(const QString& ABedID, int AFrom, int ATo, const QString& AExceptID) const;
   // A live bed of the room numbered above AAbove holds a checked-in stay, or a stay today or
