@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need (skipped when present).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev zlib1g-dev
-  qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libsodium-dev xvfb xauth
+  qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libsodium-dev libcsv-dev libzip-dev xvfb xauth
   fonts-dejavu-core tzdata desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do

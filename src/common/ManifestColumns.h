@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a column of a crew list holds.
+enum class TCrewField {
+  Ignore,
+  Name,
+  FirstName,
+  Surname,
+  IDCard,
+  Passport,
+  Company,
+  Gender,
+  Position,
+  Nationality,
+  Phone,
+  Arrival,
+  Departure,
+  DaysOn,
+  DaysOff,
+  FirstDay,
+  Swings,
+  LastDay
+};
+
+// What each heading is taken as, by its words blind to case, accents and spacing; a field is
+// given to at most one column (the first that matches); others Ignore.
+QList<TCrewField> MatchManifestColumns(const QStringList& AHeadings);
+// The field's caption for the mapping panel ("Name", "ID card", "Days on", ...).
+QString CrewFieldCaption(TCrewField AField);
+// A key naming the file's layout (its headings, normalized), under which a chosen mapping is
+// remembered.
+QString ManifestLayoutKey(const QStringList& AHeadings);
+// A heading or a word as the matching sees it: lower case, no accents, letters and digits only
+// ("Check-in" and "CHECKIN" are "checkin"); a hint in brackets ("Arrival (dd/mm/yyyy)") is dropped.
+QString FoldedManifestText(const QString& AText);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// Crew lists as contractors send them, for the tests and the benchmarks of reading them.
+struct TManifestOptions {
+  int Workers = 300;
+  QDate FirstDay = QDate(2027, 2, 1);
+  QList<std::pair<int, int>> Rosters = {{14, 14}};  // days on, days off; each worker gets one
+  int Swings = 2;
+  bool Semicolon = false;
+  bool Bom = false;
+  bool Windows1252 = false;
+  bool QuotedLineBreaks = false;  // some positions span two lines in a quoted cell
+  unsigned Seed = 1;
+  double FemaleShare = 0.2;
+  int Companies = 5;
+};
+
+// One worker as the generator writes him.
+struct TGeneratedWorker {
+  QString Name, IDCard, Company, Gender, Position, Nationality;
+  int DaysOn = 0, DaysOff = 0, Swings = 0;
+  QDate FirstDay;
+};
+
+// The headings of a generated manifest, in their order.
+QStringList GeneratedManifestHeadings();
+// The workers of a manifest, the same for the same options: "Worker 0042 Ortiz", "ID0042"; every
+// other one starts on FirstDay, the rest a swing later (on the opposite rotation).
+QList<TGeneratedWorker> GeneratedCrew(const TManifestOptions& AOptions);
+// Writes a roster manifest with GeneratedManifestHeadings(), dates as yyyy-mm-dd.
+void WriteCrewCsv(const QString& AFileName, const TManifestOptions& AOptions);
+// The same as a workbook, dates as serial numbers with a date format.
+void WriteCrewXlsx(const QString& AFileName, const TManifestOptions& AOptions,
+                   bool ADate1904 = false);
+// Puts AContent into the zip AFileName as APart, making the zip or replacing a part of that name.
+// These and the writers raise std::runtime_error when they cannot.
+void PutZipPart(const QString& AFileName, const QString& APart, const QByteArray& AContent);
+QByteArray ZipPart(const QString& AFileName, const QString& APart);
