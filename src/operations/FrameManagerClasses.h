@@ -12,6 +12,7 @@
 #include "common/DataSet.h"
 #include "common/HashClasses.h"
 #include "common/WorkProgress.h"
+#include "operations/CrewImport.h"
 #include "operations/StatusChanges.h"
 #include "records/BedDSClasses.h"
 #include "records/GuestDSClasses.h"
@@ -177,6 +178,14 @@ class TFrameManager {
   // they follow the caption language.
   TLookupTypeCaption GetLookupTypeCaption(int ALookupTypeID) const;
 
+  // Crew lists. A proposal matches each row's lodger and finds a bed for each of its stays, against
+  // the camp as booked; nothing is written. AChoices say where and how.
+  TCrewProposal ProposeCrewImport(const QList<TCrewRow>& ARows, const TAllocationChoices& AChoices);
+  // Saves the lodgers and every placed stay of the rows not excluded, in AStatus, as one save: all
+  // or nothing. A bed booked meanwhile at another desk stops it before anything is kept. Returns
+  // the number of stays saved.
+  int ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus);
+
   // Backup and restore. Each works on connections of its own and touches nothing else of the
   // manager, so it may run on a worker thread while the caller's thread waits. AProgress hears how
   // far the work got; setting *ACancel stops it. Cancelled (EWorkCancelled) or failing (an
@@ -288,6 +297,10 @@ class TFrameManager {
                             int AFirstDay, int ADays);
   // For each of ADays nights from AFirstDay, the live beds out of service.
   QList<int> OutOfServiceCounts(int AFirstDay, int ADays);
+  std::vector<QSet<QString>> BedsOutOfServiceByNight(int AFirstDay, int ADays);
+  // The camp as booked from AFirstDay for ADays: its live beds by name, who holds them and what
+  // is out of service, read in one pass each.
+  TCampNights ReadCampNights(int AFirstDay, int ADays);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.
   void RefuseOffline();
   // Raises, naming the nights and the stay or the reason, when another stay holds the bed or the

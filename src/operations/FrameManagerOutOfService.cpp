@@ -137,11 +137,10 @@ QSet<QString> TFrameManager::BedsOutOfService(int AFromDay, int AToDay) {
   return beds;
 }
 
-QList<int> TFrameManager::OutOfServiceCounts(int AFirstDay, int ADays) {
+std::vector<QSet<QString>> TFrameManager::BedsOutOfServiceByNight(int AFirstDay, int ADays) {
   const int lastDay = AFirstDay + ADays - 1;
   // A bed counts once a night, however many periods cover it (its room's and its own).
   std::vector<QSet<QString>> beds(size_t(std::max(ADays, 0)));
-  QSet<QString> anyBed;
   OpenMainQuery(QStringLiteral("Select B.ID, O.FromDate, O.ToDate ") + PeriodBeds +
                 TSqlFormat(QStringLiteral("And B.IsDelete = 0 And O.FromDate <= %s And O.ToDate >= "
                                           "%s "))
@@ -152,8 +151,15 @@ QList<int> TFrameManager::OutOfServiceCounts(int AFirstDay, int ADays) {
     const int first = std::max(AFirstDay, DateTimeDays(FMainQuery.DateTimeAt(1)));
     const int last = std::min(lastDay, DateTimeDays(FMainQuery.DateTimeAt(2)));
     for (int day = first; day <= last; ++day) beds[size_t(day - AFirstDay)].insert(bedID);
-    anyBed.insert(bedID);
   }
+  return beds;
+}
+
+QList<int> TFrameManager::OutOfServiceCounts(int AFirstDay, int ADays) {
+  const int lastDay = AFirstDay + ADays - 1;
+  std::vector<QSet<QString>> beds = BedsOutOfServiceByNight(AFirstDay, ADays);
+  QSet<QString> anyBed;
+  for (const QSet<QString>& night : beds) anyBed.unite(night);
   // A night someone slept there (a stay that ended before the period was set) counts occupied.
   if (!anyBed.isEmpty()) {
     QStringList quoted;

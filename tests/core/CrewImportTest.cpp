@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+int Day(const QDate& ADate) {
+  return DateTimeDays(DateToDateTime(ADate));
+}
+
+TCrewRow Worker(int ALine, const QString& AName, const QString& AIDCard, int AGender,
+                const QDate& AArrival, int ANights, int ASwings = 1) {
+  TCrewRow row;
+  row.Line = ALine;
+  row.Name = AName;
+  row.IDCard = AIDCard;
+  row.Company = QStringLiteral("Nordbau");
+  row.Gender = AGender;
+  for (int k = 0; k < ASwings; ++k)
+    row.Stays += TCrewStay{Day(AArrival.addDays(k * 2 * ANights)),
+                           Day(AArrival.addDays(k * 2 * ANights + ANights))};
+  return row;
+}
+
+}  // namespace
+
+// A crew list matched against the camp's lodgers, given beds and saved in one step.
+class CrewImport : public TCampFixture {
+ protected:
+  void SetUp() override {
+    StartCamp();
+    FRoom = SaveRoom(QStringLiteral("A"), QStringLiteral("101"), 2);
+    SaveRoom(QStringLiteral("B"), QStringLiteral("201"), 2);
+    // Ann slept in B-201-2 last month.
+    TGuest ann = SaveGuest(QStringLiteral("Ann Berg"));
+    Reserve(ann, Scalar(QStringLiteral("Select ID From Bed Where Name = 'B-201-2'")),
+            QDate(2027, 2, 1), QDate(2027, 2, 15));
+    ann.IDCard = QStringLiteral("ID-1");
+    ann.Gender = 1;
+    FManager->InsertOrUpdateGuest(ann);
+    TGuest cy = SaveGuest(QStringLiteral("Cy Dale"));
+    cy.Company = QStringLiteral("Nordbau");
+    FManager->InsertOrUpdateGuest(cy);
+    FRows = {
+        Worker(2, QStringLiteral("Ann Berg"), QStringLiteral("id-1"), 1, QDate(2027, 3, 1), 14),
+        Worker(3, QStringLiteral("Bo Lind"), QStringLiteral("ID-2"), 0, QDate(2027, 3, 1), 14, 2),
+        Worker(4, QStringLiteral("CY  DALE"), QString(), 0, QDate(2027, 3, 15), 14),
+        Worker(5, QStringLiteral("Dee"), QStringLiteral("ID-4"), 0, QDate(2027, 3, 1), 14)};
+    FRows[3].Fault = QStringLiteral("line 5: no departure");
+  }
+  int Stays() {
+    return Count(QStringLiteral("Select Count(*) From Reservation Where IsDelete = 0"));
+  }
+  TRoom FRoom;
+  QList<TCrewRow> FRows;
+};
+
+TEST_F(CrewImport, RowsAreMatchedPlacedSavedAndNeverTwice) {
+  const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {});
+  ASSERT_EQ(proposal.Rows.size(), 4u);
+  const TCrewProposalRow& ann = proposal.Rows[0];
+  const TCrewProposalRow& bo = proposal.Rows[1];
+  const TCrewProposalRow& cy = proposal.Rows[2];
+  EXPECT_EQ(ann.Lodger, TCrewLodger::Matched);
+  EXPECT_EQ(bo.Lodger, TCrewLodger::New);
+  EXPECT_EQ(cy.Lodger, TCrewLodger::Likely);
+  EXPECT_TRUE(proposal.Rows[3].Excluded);
+  // Ann back in her last bed; Bo's two swings on one bed, which Cy takes between them.
+  ASSERT_EQ(ann.Stays.size(), 1u);
+  EXPECT_EQ(ann.Stays[0].Bed, QStringLiteral("B-201-2"));
+  ASSERT_EQ(bo.Stays.size(), 2u);
+  EXPECT_EQ(bo.Stays[0].BedID, bo.Stays[1].BedID);
+  EXPECT_FALSE(bo.Stays[0].Bed.startsWith(u'B')) << "a man in a woman's room";
+  EXPECT_EQ(cy.Stays[0].BedID, bo.Stays[0].BedID);
+  EXPECT_EQ(bo.Partner, QStringLiteral("CY  DALE"));
+  EXPECT_EQ(proposal.Allocation.ReturningInLastBed, 1);
+
+  const int before = Stays();
+  EXPECT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed), 4);
+  EXPECT_EQ(Stays(), before + 4);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")), 3);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where IsDelete = 0 And "
+                                 "ReservationStatus = 1")),
+            14 + 14 + 28 + 14);
+
+  // The same list again: every stay already booked, nothing new.
+  const TCrewProposal again = FManager->ProposeCrewImport(FRows, {});
+  for (size_t r = 0; r < 3; ++r) {
+    EXPECT_EQ(again.Rows[r].Lodger, r == 2 ? TCrewLodger::Likely : TCrewLodger::Matched);
+    for (const TCrewProposedStay& stay : again.Rows[r].Stays) EXPECT_TRUE(stay.AlreadyBooked);
+  }
+  EXPECT_EQ(FManager->ConfirmCrewImport(again, rsConfirmed), 0);
+  EXPECT_EQ(Stays(), before + 4);
+}
+
+TEST_F(CrewImport, ABedBookedMeanwhileStopsTheConfirmBeforeAnythingIsKept) {
+  const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {});
+  const TCrewProposedStay& bo = proposal.Rows[1].Stays[1];
+  Reserve(SaveGuest(QStringLiteral("Eve")), bo.BedID, DateTimeToDate(bo.Arrival),
+          DateTimeToDate(bo.Departure));
+  const int stays = Stays();
+  const int lodgers = Count(QStringLiteral("Select Count(*) From Guest"));
+  EXPECT_THROW(FManager->ConfirmCrewImport(proposal, rsConfirmed), EAppError);
+  EXPECT_EQ(Stays(), stays);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest")), lodgers);
+}
