@@ -1,9 +1,12 @@
 #include "storage/DatabaseCheck.h"
 
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <climits>
+#include <vector>
 
 #include "common/DateUtils.h"
 #include "common/Logging.h"
@@ -179,10 +182,8 @@ TRowRule KeyColumnRule(const char* ATable, const char* AColumns) {
           TRowRule::TNaming::RowAndColumn};
 }
 
-// The stays and their nights as the program reads them: canonical dates, and for a live stay one
-// live row per night from the arrival to the departure, of its lodger and status, on its bed
-// from today on and from its first night there (nights slept before a room change keep their
-// beds).
+// The stays and their rows as the program reads them: canonical dates, days in order, and no row
+// of a bed, room, lodger or reservation that is not there.
 const struct {
   const char* Fault;
   const char* Table;
@@ -211,45 +212,11 @@ const struct {
      "Select BedID, OccupationDate From RoomOccupation Where IsDelete = 0 Group By BedID, "
      "OccupationDate Having Count(*) > 1 Limit 1",
      TRowRule::TNaming::BedAndDay},
-    {"a live occupation row of a missing bed, room, lodger or reservation", "RoomOccupation",
-     "Select O.ID, O.BedID From RoomOccupation As O Where O.IsDelete = 0 And (Not Exists (Select "
-     "1 From Bed Where Bed.ID = O.BedID And Bed.RoomID = O.RoomID) Or Not Exists (Select 1 From "
-     "Room Where Room.ID = O.RoomID) Or Not Exists (Select 1 From Guest Where Guest.ID = "
-     "O.GuestID) Or Not Exists (Select 1 From Reservation Where Reservation.ID = "
-     "O.ReservationID)) Limit 1"},
     {"a live reservation of a missing bed, room or lodger", "Reservation",
      "Select R.ID, R.BedID From Reservation As R Where R.IsDelete = 0 And R.Status <> 4 And (Not "
      "Exists (Select 1 From Bed Where Bed.ID = R.BedID And Bed.RoomID = R.RoomID) Or Not Exists "
      "(Select 1 From Room Where Room.ID = R.RoomID) Or Not Exists (Select 1 From Guest Where "
      "Guest.ID = R.GuestID)) Limit 1"},
-    {"a live occupation row whose status disagrees with its reservation", "RoomOccupation",
-     "Select O.ID, O.ReservationStatus From RoomOccupation As O, Reservation As R Where "
-     "O.ReservationID = R.ID And O.IsDelete = 0 And (R.IsDelete <> 0 Or R.Status = 4 Or "
-     "O.ReservationStatus <> R.Status) Limit 1"},
-    {"a live occupation row of another lodger than its reservation's", "RoomOccupation",
-     "Select O.ID, O.GuestID From RoomOccupation As O, Reservation As R Where O.ReservationID = "
-     "R.ID And O.IsDelete = 0 And O.GuestID <> R.GuestID Limit 1"},
-    {"a live occupation row outside its reservation's nights", "RoomOccupation",
-     "Select O.ID, O.OccupationDate From RoomOccupation As O, Reservation As R Where "
-     "O.ReservationID = R.ID And O.IsDelete = 0 And (O.OccupationDate < R.CheckInDate Or "
-     "O.OccupationDate >= R.CheckOutDate) Limit 1"},
-    {"two live occupation rows of one reservation for one day", "RoomOccupation",
-     "Select Min(ID), OccupationDate From RoomOccupation Where IsDelete = 0 Group By "
-     "ReservationID, OccupationDate Having Count(*) > 1 Limit 1"},
-    {"a live reservation without a live occupation row for each of its nights", "Reservation",
-     "Select R.ID, R.Code From Reservation As R Where R.IsDelete = 0 And R.Status <> 4 And "
-     "(Select Count(*) From RoomOccupation As O Where O.ReservationID = R.ID And O.IsDelete = 0) "
-     "<> julianday(R.CheckOutDate) - julianday(R.CheckInDate) Limit 1"},
-    {"a live occupation row on another bed than its reservation's from today on", "RoomOccupation",
-     "Select O.ID, O.BedID From RoomOccupation As O, Reservation As R Where O.ReservationID = "
-     "R.ID And O.IsDelete = 0 And O.BedID <> R.BedID And O.OccupationDate >= date('now', "
-     "'localtime') Limit 1"},
-    {"a live occupation row on another bed than its reservation's after a night on that bed",
-     "RoomOccupation",
-     "Select O.ID, O.BedID From RoomOccupation As O, Reservation As R Where O.ReservationID = "
-     "R.ID And O.IsDelete = 0 And O.BedID <> R.BedID And Exists (Select 1 From RoomOccupation As "
-     "P Where P.ReservationID = R.ID And P.IsDelete = 0 And P.BedID = R.BedID And "
-     "P.OccupationDate < O.OccupationDate) Limit 1"},
 };
 
 const QList<TRowRule>& RowRules() {
@@ -263,6 +230,138 @@ const QList<TRowRule>& RowRules() {
   }();
   return rules;
 }
+
+[[noreturn]] void Refuse(const QString& ATable, const QString& AFault, const QString& AWhere) {
+  const QString reason = QStringLiteral("The table %1 holds %2 (%3).").arg(ATable, AFault, AWhere);
+  qCWarning(lcStartup).noquote() << reason;
+  throw EDatabaseError(reason);
+}
+
+// A live stay's nights as its rows must show them: one live row per night from the arrival to
+// the departure, of its lodger and status, on its bed from today on and from its first night
+// there (nights slept before a room change keep their beds). One pass over the rows, a month at
+// a time in the table's own order: a join of every row with its stay reads the file at random.
+class TStayNightsCheck {
+ public:
+  explicit TStayNightsCheck(TSqliteEngine& AEngine) : FEngine(AEngine) {}
+
+  void Run() {
+    TDataSet q;
+    FEngine.Open(QStringLiteral("Select ID, GuestID, BedID, Status, IsDelete, CheckInDate, "
+                                "CheckOutDate From Reservation"),
+                 q);
+    for (q.First(); !q.Eof(); q.Next()) {
+      TStay& stay = FStays[q.StringAt(0)];
+      stay.GuestID = q.StringAt(1);
+      stay.BedID = q.StringAt(2);
+      stay.Holds = q.Fields(4).AsInteger() == 0 && q.Fields(3).AsInteger() != 4;
+      stay.Status = q.Fields(3).AsInteger();
+      stay.Arrival = DateTimeDays(ParseStoredDateTime(q.StringAt(5)));
+      stay.Departure = DateTimeDays(ParseStoredDateTime(q.StringAt(6)));
+      stay.Nights.assign(size_t(std::max(stay.Departure - stay.Arrival, 0)), false);
+    }
+    FEngine.Open(QStringLiteral("Select ID, RoomID From Bed"), q);
+    for (q.First(); !q.Eof(); q.Next()) FBedRooms.insert(q.StringAt(0), q.StringAt(1));
+    for (const auto& [table, ids] : {std::pair{"Room", &FRooms}, std::pair{"Guest", &FGuests}}) {
+      FEngine.Open(QStringLiteral("Select ID From %1").arg(QLatin1String(table)), q);
+      for (q.First(); !q.Eof(); q.Next()) ids->insert(q.StringAt(0));
+    }
+    FEngine.Open(QStringLiteral("Select Min(OccupationDate), Max(OccupationDate) From "
+                                "RoomOccupation"),
+                 q);
+    const int first = DateTimeDays(ParseStoredDateTime(q.StringAt(0)));
+    const int last = DateTimeDays(ParseStoredDateTime(q.StringAt(1)));
+    for (int from = first; !q.IsNullAt(0) && from <= last; from += 31) ReadRows(from, from + 31);
+    for (auto stay = FStays.cbegin(); stay != FStays.cend(); ++stay) {
+      if (!stay->Holds) continue;
+      if (stay->Rows != int(stay->Nights.size()))
+        Note(TFault::Nights, stay.key(), QString::number(stay->Rows));
+      if (stay->LastElsewhere > stay->FirstOnBed)
+        Note(TFault::BedAfter, stay->LastElsewhereRow, stay->LastElsewhereBed);
+    }
+    for (int fault = 0; fault < FaultCount; ++fault)
+      if (!FFirst[fault].first.isEmpty())
+        Refuse(QLatin1String(Faults[fault].Table), QLatin1String(Faults[fault].Text),
+               QStringLiteral("row %1, value '%2'").arg(FFirst[fault].first, FFirst[fault].second));
+  }
+
+ private:
+  enum TFault { Missing, Status, Lodger, Outside, Twice, BedToday, Nights, BedAfter, FaultCount };
+  static constexpr struct {
+    const char* Table;
+    const char* Text;
+  } Faults[FaultCount] = {
+      {"RoomOccupation", "a live occupation row of a missing bed, room, lodger or reservation"},
+      {"RoomOccupation", "a live occupation row whose status disagrees with its reservation"},
+      {"RoomOccupation", "a live occupation row of another lodger than its reservation's"},
+      {"RoomOccupation", "a live occupation row outside its reservation's nights"},
+      {"RoomOccupation", "two live occupation rows of one reservation for one day"},
+      {"RoomOccupation",
+       "a live occupation row on another bed than its reservation's from today on"},
+      {"Reservation", "a live reservation without a live occupation row for each of its nights"},
+      {"RoomOccupation",
+       "a live occupation row on another bed than its reservation's after a night on that bed"},
+  };
+  struct TStay {
+    QString GuestID, BedID;
+    bool Holds = false;
+    int Status = 0, Arrival = 0, Departure = 0, Rows = 0;
+    std::vector<bool> Nights;
+    int FirstOnBed = INT_MAX, LastElsewhere = INT_MIN;
+    QString LastElsewhereRow, LastElsewhereBed;
+  };
+
+  void Note(TFault AFault, const QString& ARow, const QString& AValue) {
+    if (FFirst[AFault].first.isEmpty()) FFirst[AFault] = {ARow, AValue};
+  }
+
+  void ReadRows(int AFrom, int ATo) {
+    TDataSet q;
+    FEngine.Open(QStringLiteral("Select ID, ReservationID, BedID, GuestID, ReservationStatus, "
+                                "OccupationDate, RoomID From RoomOccupation Where IsDelete = 0 "
+                                "And OccupationDate >= '%1' And OccupationDate < '%2'")
+                     .arg(FormatDate(AFrom), FormatDate(ATo)),
+                 q);
+    for (q.First(); !q.Eof(); q.Next()) {
+      const QString row = q.StringAt(0);
+      const auto found = FStays.find(q.StringAt(1));
+      const auto bedRoom = FBedRooms.constFind(q.StringAt(2));
+      if (found == FStays.end() || bedRoom == FBedRooms.constEnd() || *bedRoom != q.StringAt(6) ||
+          !FRooms.contains(q.StringAt(6)) || !FGuests.contains(q.StringAt(3))) {
+        Note(Missing, row, q.StringAt(2));
+        continue;
+      }
+      TStay& stay = *found;
+      const int day = DateTimeDays(ParseStoredDateTime(q.StringAt(5)));
+      if (!stay.Holds || q.Fields(4).AsInteger() != stay.Status) Note(Status, row, q.StringAt(4));
+      if (q.StringAt(3) != stay.GuestID) Note(Lodger, row, q.StringAt(3));
+      ++stay.Rows;
+      if (day < stay.Arrival || day >= stay.Departure) {
+        Note(Outside, row, q.StringAt(5));
+        continue;
+      }
+      if (stay.Nights[size_t(day - stay.Arrival)]) Note(Twice, row, q.StringAt(5));
+      stay.Nights[size_t(day - stay.Arrival)] = true;
+      if (q.StringAt(2) == stay.BedID) {
+        stay.FirstOnBed = std::min(stay.FirstOnBed, day);
+      } else {
+        if (day >= FToday) Note(BedToday, row, q.StringAt(2));
+        if (day > stay.LastElsewhere) {
+          stay.LastElsewhere = day;
+          stay.LastElsewhereRow = row;
+          stay.LastElsewhereBed = q.StringAt(2);
+        }
+      }
+    }
+  }
+
+  TSqliteEngine& FEngine;
+  const int FToday = DateTimeDays(Today());
+  QHash<QString, TStay> FStays;
+  QHash<QString, QString> FBedRooms;
+  QSet<QString> FRooms, FGuests;
+  std::pair<QString, QString> FFirst[FaultCount];
+};
 
 void CheckRowRules(TSqliteEngine& AEngine) {
   for (const TRowRule& rule : RowRules()) {
@@ -283,11 +382,9 @@ void CheckRowRules(TSqliteEngine& AEngine) {
         where = QStringLiteral("bed %1 on %2").arg(first, DisplayDate(ParseStoredDateTime(second)));
         break;
     }
-    const QString reason =
-        QStringLiteral("The table %1 holds %2 (%3).").arg(rule.Table, rule.Fault, where);
-    qCWarning(lcStartup).noquote() << reason;
-    throw EDatabaseError(reason);
+    Refuse(rule.Table, rule.Fault, where);
   }
+  TStayNightsCheck(AEngine).Run();
 }
 
 // The checks, in order, on a connected file; the first fault raises.

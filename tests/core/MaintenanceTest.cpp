@@ -358,7 +358,7 @@ TEST_F(Maintenance, RowsThatBreakTheProgramsRulesAreRefused) {
        "ReservationStatus, GuestID, GuestName, OccupationDate, 0 From RoomOccupation Limit 1",
        "two live occupation rows", QDate(2025, 3, 10)},
       {"a bed that is not there", "Delete From Bed", "of a missing bed"},
-      {"a lodger that is not there", "Delete From Guest", "of a missing bed, room, lodger"},
+      {"a lodger that is not there", "Delete From Guest", "of a missing bed, room"},
       {"rows in another status than their stay", "Update RoomOccupation Set ReservationStatus = 2",
        "status disagrees"},
       {"rows on bed 2 while the stay says bed 1, in the weeks to come",
