@@ -95,7 +95,10 @@ int TFrameManager::FirstNightToRewrite(const TReservation& AStored, int AStatus,
       (AStored.Status == rsCheckOut && AStatus == rsCheckOut) || AStored.IsDelete != 0 ||
       DateTimeDays(AStored.CheckInDate) != AArrival)
     return AArrival;
-  return std::clamp(DateTimeDays(Today()), AArrival, std::max(AArrival, ADeparture));
+  // Kept are only nights that have rows: a stay lengthened from a departure already past gets
+  // its added nights on its bed.
+  return std::min(std::clamp(DateTimeDays(Today()), AArrival, std::max(AArrival, ADeparture)),
+                  std::max(AArrival, DateTimeDays(AStored.CheckOutDate)));
 }
 
 void TFrameManager::RewriteOccupationDays(const TReservation& AStay, int AArrival, int AFirstNight,

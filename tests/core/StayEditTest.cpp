@@ -175,3 +175,19 @@ TEST_F(StayEdits, ARoomChangeMovesTonightAndLaterAndKeepsTheNightsSlept) {
     FManager->DeleteReservationByID(fay.ID);
   }
 }
+
+// A checked-in stay whose departure is already past, lengthened: each added night gets its row.
+TEST_F(StayEdits, AStayLengthenedFromAPastDepartureHoldsEachNight) {
+  const QDate today = QDate::currentDate();
+  TReservation stay = Reserve(SaveGuest(QStringLiteral("Gus")), BedID(FRoom, 2), today.addDays(-6),
+                              today.addDays(-3), rsCheckIn);
+  for (const int departure : {-1, 2}) {
+    stay.CheckOutDate = DateToDateTime(today.addDays(departure));
+    FManager->InsertOrUpdateReservation(stay);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = "
+                                   "'%1' And IsDelete = 0")
+                        .arg(stay.ID)),
+              6 + departure)
+        << departure;
+  }
+}

@@ -233,7 +233,8 @@ int TCampModel::FirstNightToRewrite(const TModelReservation& AStored, int AStatu
   if (!AStored.Live || !slept(AStored.Status) || !slept(AStatus) ||
       (AStored.Status == rsCheckOut && AStatus == rsCheckOut) || AStored.Arrival != AArrival)
     return AArrival;
-  return std::clamp(AToday, AArrival, std::max(AArrival, ADeparture));
+  return std::min(std::clamp(AToday, AArrival, std::max(AArrival, ADeparture)),
+                  std::max(AArrival, AStored.Departure));
 }
 
 bool TCampModel::BedTaken(const QString& ABedID, int AFrom, int ATo,
