@@ -22,6 +22,12 @@ void PrintTo(TCrewField AField, std::ostream* AStream) {
 
 namespace {
 
+#ifdef HALVERN_SANITIZE
+constexpr qint64 ReadBudgetMs = 10000;  // every call is several times slower
+#else
+constexpr qint64 ReadBudgetMs = 1000;
+#endif
+
 using F = TCrewField;
 
 int DayOf(const QDate& ADate) {
@@ -561,6 +567,6 @@ TEST_F(ManifestFiles, TenThousandRowsInUnderASecond) {
     EXPECT_EQ(rows.size(), options.Workers);
     EXPECT_TRUE(std::all_of(rows.begin(), rows.end(),
                             [](const TCrewRow& ARow) { return ARow.Fault.isEmpty(); }));
-    EXPECT_LT(total, 1000) << name.toStdString();
+    EXPECT_LT(total, ReadBudgetMs) << name.toStdString();
   }
 }
