@@ -20,7 +20,7 @@ namespace {
 const char* const SectionButtons[] = {
     "barHome",      "barReservation", "barRoomSearchCenter",
     "barRoom",      "barGuest",       "barDailyAccommodationReport",
-    "barOccupancy", "barStaff"};
+    "barOccupancy", "barStaff",       "barCrewImport"};
 
 // A page that remembers how often it was refreshed, and can fail its next refresh.
 class TProbeSection : public TSectionBaseForm {
@@ -82,10 +82,10 @@ class TMainFormTest : public QObject {
     names.sort();
     QCOMPARE(names,
              (QStringList{"AboutAction", "AdminAction", "BackupDBAction", "ChangePasswordAction",
-                          "CommonOptionAction", "DailyAccommodationReportAction", "GuestAction",
-                          "HelpAction", "HomeAction", "OccupancyAction", "RefreshAction",
-                          "ReservationAction", "RestoreDBAction", "RoomAction",
-                          "RoomSearchCenterAction"}));
+                          "CommonOptionAction", "CrewImportAction",
+                          "DailyAccommodationReportAction", "GuestAction", "HelpAction",
+                          "HomeAction", "OccupancyAction", "RefreshAction", "ReservationAction",
+                          "RestoreDBAction", "RoomAction", "RoomSearchCenterAction"}));
     for (const QAction* action : actions) QVERIFY(!action->isEnabled());
     QVERIFY(FLog.isEmpty());
     Show();
@@ -96,7 +96,8 @@ class TMainFormTest : public QObject {
   void firstShowBuildsEveryPageAndShowsHome() {
     Show();
     QCOMPARE(FLog, (QStringList{"create Page0", "create Page1", "create Page2", "create Page3",
-                                "create Page4", "create Page5", "create Page6", "create Page7"}));
+                                "create Page4", "create Page5", "create Page6", "create Page7",
+                                "create Page8"}));
     QCOMPARE(FForm->ActiveFrame(), FForm->SectionPage(TSection::Home));
     QCOMPARE(Probe(*FForm, TSection::Home)->Refreshes, 1);
     QCOMPARE(Probe(*FForm, TSection::Admin)->Refreshes, 0);
@@ -119,7 +120,8 @@ class TMainFormTest : public QObject {
                 {Qt::Key_3, TSection::Room, "barRoom"},
                 {Qt::Key_4, TSection::Guest, "barGuest"},
                 {Qt::Key_5, TSection::Admin, "barStaff"},
-                {Qt::Key_6, TSection::Occupancy, "barOccupancy"}};
+                {Qt::Key_6, TSection::Occupancy, "barOccupancy"},
+                {Qt::Key_7, TSection::CrewImport, "barCrewImport"}};
     for (const auto& k : keys)
       for (const bool keypad : {false, true})
         QTest::addRow("%s%s", k.Button, keypad ? " keypad" : "")
@@ -194,8 +196,9 @@ class TMainFormTest : public QObject {
             [this] { FLog += QStringLiteral("manager"); });
     FLog.clear();
     QVERIFY(FForm->close());
-    QCOMPARE(FLog, (QStringList{"manager", "free Page0", "free Page1", "free Page2", "free Page3",
-                                "free Page4", "free Page5", "free Page6", "free Page7"}));
+    QCOMPARE(FLog,
+             (QStringList{"manager", "free Page0", "free Page1", "free Page2", "free Page3",
+                          "free Page4", "free Page5", "free Page6", "free Page7", "free Page8"}));
     QCOMPARE(FForm->ActiveFrame(), nullptr);
   }
 
@@ -308,7 +311,7 @@ class TMainFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList titles = {"Search",     "Reservations", "Camp Search Center",
                                 "Camps/Beds", "Lodgers",      "Daily Accommodation Report",
-                                "Occupancy",  "Users"};
+                                "Occupancy",  "Users",        "Crew import"};
     for (size_t i = 0; i < AllSections.size(); ++i) {
       form.ShowSection(form.SectionPage(AllSections[i]));
       // A list page heads its filter panel with the title; a placeholder page shows only it.

@@ -71,6 +71,11 @@ const std::vector<TTab>& RibbonTabs() {
                  "roomsearch", "stRoomSearch", "Camp Control Center", "", 1},
                 {"ReservationAction", "Reservations", "barReservation", "reservation",
                  "stReservation", "Reservations", "", 2},
+                {"CrewImportAction", "Crew import", "barCrewImport", "crewimport", "stCrewImport",
+                 "Crew import",
+                 "A contractor's crew list (CSV or Excel) made into lodgers and stays, with beds "
+                 "found by the camp's rules",
+                 7},
             }},
            {"HotelBar",
             "Camp Management",
@@ -135,6 +140,7 @@ const std::map<QString, TSection>& SectionOfAction() {
       {QStringLiteral("DailyAccommodationReportAction"), TSection::DailyAccommodationReport},
       {QStringLiteral("OccupancyAction"), TSection::Occupancy},
       {QStringLiteral("AdminAction"), TSection::Admin},
+      {QStringLiteral("CrewImportAction"), TSection::CrewImport},
   };
   return sections;
 }

@@ -1,6 +1,7 @@
 #include "forms/main/SectionPages.h"
 
 #include "forms/admin/AdminSectionFrm.h"
+#include "forms/crewimport/CrewImportSectionFrm.h"
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/home/HomeSectionFrm.h"
 #include "forms/occupancy/OccupancySectionFrm.h"
@@ -27,6 +28,8 @@ std::unique_ptr<TSectionBaseForm> CreateSectionPage(TSection ASection) {
       return CreateSectionForm<TOccupancySectionForm>();
     case TSection::Admin:
       return CreateSectionForm<TAdminSectionForm>();
+    case TSection::CrewImport:
+      return CreateSectionForm<TCrewImportSectionForm>();
   }
   return nullptr;
 }

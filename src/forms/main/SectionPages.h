@@ -14,12 +14,13 @@ enum class TSection {
   Guest,
   DailyAccommodationReport,
   Occupancy,
-  Admin
+  Admin,
+  CrewImport
 };
-inline constexpr std::array<TSection, 8> AllSections = {
+inline constexpr std::array<TSection, 9> AllSections = {
     TSection::Home,      TSection::Reservation, TSection::RoomSearch,
     TSection::Room,      TSection::Guest,       TSection::DailyAccommodationReport,
-    TSection::Occupancy, TSection::Admin,
+    TSection::Occupancy, TSection::Admin,       TSection::CrewImport,
 };
 
 // Creates the page of ASection, fully set up.

@@ -1,0 +1,82 @@
+// The crew import page driven by the keyboard on a small camp: a list opened, a worker left out,
+// the rest booked in one confirm.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "FormsTestSupport.h"
+#include "forms/common/GridView.h"
+#include "forms/crewimport/CrewImportSectionFrm.h"
+
+class TCrewImportScreenTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    FSession = std::make_unique<TCampSession>();
+    FSession->Start();
+    FSession->LogIn();
+    SaveRoom(FSession->Manager(), QStringLiteral("A"), QStringLiteral("101"), 2);
+    SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("201"), 2);
+  }
+  void cleanup() {
+    QCOMPARE(QueuedModalAnswers(), 0);
+    FSession.reset();
+  }
+
+  void aListIsOpenedLeftOutInPartAndBookedByTheKeyboard() {
+    const QDate arrival = QDate::currentDate().addDays(10);
+    const QString file = FFiles.filePath(QStringLiteral("crew.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("Name;ID card;Company;Sex;Arrival;Departure\n"
+                             "Ann Berg;ID-1;Nordbau;F;%1;%2\n"
+                             "Bo Lind;ID-2;Nordbau;M;%1;%2\n"
+                             "Cy Dale;ID-3;Nordbau;M;%1;%2\n")
+                  .arg(arrival.toString(Qt::ISODate), arrival.addDays(14).toString(Qt::ISODate))
+                  .toUtf8());
+    out.close();
+    auto page = CreateSectionForm<TCrewImportSectionForm>();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto& open = Child<QPushButton>(*page, QStringLiteral("btnOpen"));
+    QueueFileAnswer(file);
+    open.setFocus();
+    QTest::keyClick(&open, Qt::Key_Space);
+    TGridView& grid = Child<TGridView>(*page, QStringLiteral("CrewGrid"));
+    QCOMPARE(grid.model()->rowCount(), 3);
+    // The two men share a room; Ann has one of her own.
+    const QString annBed = Cell(grid, 0, 6);
+    QVERIFY(!annBed.isEmpty());
+    QCOMPARE(Cell(grid, 1, 6).left(5), Cell(grid, 2, 6).left(5));
+    QVERIFY(annBed.left(5) != Cell(grid, 1, 6).left(5));
+    QVERIFY(Child<QLabel>(*page, QStringLiteral("lblSummary")).text().startsWith(u"3 of 3"));
+    // Cy is left out with Delete on his line.
+    grid.setFocus();
+    grid.FocusSourceRow(2);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(Cell(grid, 2, 8), QStringLiteral("left out"));
+    QString question;
+    QString done;
+    QueueMessageAnswer(QDialog::Accepted, &question);
+    QueueMessageAnswer(QDialog::Accepted, &done);
+    auto& confirm = Child<QPushButton>(*page, QStringLiteral("btnConfirm"));
+    confirm.setFocus();
+    QTest::keyClick(&confirm, Qt::Key_Space);
+    QCOMPARE(question, QStringLiteral("Book 2 stays as Confirmed?"));
+    QCOMPARE(done, QStringLiteral("2 stays booked."));
+    QCOMPARE(FSession->Scalar(QStringLiteral(
+                 "Select Count(*) From Reservation Where IsDelete = 0 And Status = 1")),
+             QStringLiteral("2"));
+    // Read again, the booked two show as such.
+    QCOMPARE(Cell(grid, 0, 8), QStringLiteral("already booked"));
+  }
+
+ private:
+  QTemporaryDir FFiles;
+  std::unique_ptr<TCampSession> FSession;
+};
+
+QTEST_MAIN(TCrewImportScreenTest)
+#include "CrewImportScreenTest.moc"
