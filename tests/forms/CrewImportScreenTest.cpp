@@ -51,7 +51,8 @@ class TCrewImportScreenTest : public QObject {
     QVERIFY(!annBed.isEmpty());
     QCOMPARE(Cell(grid, 1, 6).left(5), Cell(grid, 2, 6).left(5));
     QVERIFY(annBed.left(5) != Cell(grid, 1, 6).left(5));
-    QVERIFY(Child<QLabel>(*page, QStringLiteral("lblSummary")).text().startsWith(u"3 of 3"));
+    QVERIFY(
+        Child<QLabel>(*page, QStringLiteral("lblSummary")).text().startsWith(u"Placed: 3 of 3"));
     // Cy is left out with Delete on his line.
     grid.setFocus();
     grid.FocusSourceRow(2);

@@ -77,7 +77,7 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   grpGroups->layout()->addWidget(btnConfirm);
   lblSummary = new QLabel(grpGroups);
   lblSummary->setObjectName(QStringLiteral("lblSummary"));
-  lblSummary->setWordWrap(true);
+  lblSummary->setWordWrap(false);
   grpGroups->layout()->addWidget(lblSummary);
 
   MappingGrid = new QTableWidget(0, 2, MainPages);
@@ -105,19 +105,18 @@ void TCrewImportSectionForm::InitialInstance() {
 void TCrewImportSectionForm::SetCaptions() {
   TListSectionForm::SetCaptions();
   SearchAction->setText(GetComponentCaption(*this, *btnSearch, QStringLiteral("Find &beds (F5)")));
-  EditAction->setText(GetComponentCaption(*this, *EditAction, QStringLiteral("Other &bed...")));
+  EditAction->setText(GetComponentCaption(*this, *EditAction, QStringLiteral("O&ther bed...")));
   DeleteAction->setText(
-      GetComponentCaption(*this, *DeleteAction, QStringLiteral("Leave &out / take in")));
+      GetComponentCaption(*this, *DeleteAction, QStringLiteral("Leave o&ut / take in")));
   btnOpen->setText(GetComponentCaption(*this, *btnOpen, QStringLiteral("&Open a crew list...")));
   chkKeepCompanies->setText(
-      GetComponentCaption(*this, *chkKeepCompanies, QStringLiteral("Keep &companies together")));
-  chkSameBed->setText(GetComponentCaption(*this, *chkSameBed,
-                                          QStringLiteral("Returning workers in their &last bed")));
+      GetComponentCaption(*this, *chkKeepCompanies, QStringLiteral("Co&mpanies together")));
+  chkSameBed->setText(GetComponentCaption(*this, *chkSameBed, QStringLiteral("&Last bed again")));
   btnConfirm->setText(GetComponentCaption(*this, *btnConfirm, QStringLiteral("&Confirm...")));
   MainPages->setTabText(
-      0, GetComponentCaption(*this, QStringLiteral("DataPage"), QStringLiteral("Stays proposed")));
+      0, GetComponentCaption(*this, QStringLiteral("DataPage"), QStringLiteral("&Stays proposed")));
   MainPages->setTabText(
-      1, GetComponentCaption(*this, QStringLiteral("MappingPage"), QStringLiteral("Columns")));
+      1, GetComponentCaption(*this, QStringLiteral("MappingPage"), QStringLiteral("Colum&ns")));
   MappingGrid->setHorizontalHeaderLabels(
       {QStringLiteral("Heading in the list"), QStringLiteral("Taken as")});
 }
@@ -266,16 +265,15 @@ void TCrewImportSectionForm::ShowProposal() {
   else
     MainGrid->FocusFirstRow();
   const TAllocation& a = FProposal.Allocation;
-  lblSummary->setText(
-      QStringLiteral("%1 of %2 stays placed.\nBeds used: %3 (no fewer than %4 can hold the crew)."
-                     "\nRooms opened: %5.\nReturning workers in their last bed: %6 of %7.")
-          .arg(placed)
-          .arg(stays)
-          .arg(a.BedsUsed)
-          .arg(a.LowerBound)
-          .arg(a.RoomsOpened)
-          .arg(a.ReturningInLastBed)
-          .arg(a.Returning));
+  lblSummary->setText(QStringLiteral("Placed: %1 of %2 stays\nBeds used: %3\nFewest possible: %4\n"
+                                     "Rooms opened: %5\nIn their last bed: %6 of %7")
+                          .arg(placed)
+                          .arg(stays)
+                          .arg(a.BedsUsed)
+                          .arg(a.LowerBound)
+                          .arg(a.RoomsOpened)
+                          .arg(a.ReturningInLastBed)
+                          .arg(a.Returning));
   UpdateActions();
 }
 
