@@ -1,6 +1,7 @@
 // Reads a generated crew list of WORKERS workers on 14/14 rosters (half on the opposite swing),
 // proposes beds for it against a copy of a demo camp and confirms it there, timing each step.
-// measure_crew_import [CAMP.mdb] [WORKERS] [FIRST-DAY yyyy-mm-dd]
+// measure_crew_import [CAMP.mdb | CONNECTION] [WORKERS] [FIRST-DAY yyyy-mm-dd]
+// A CONNECTION ("host=... dbname=... user=<a user's role>") works on a camp on a server in place.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include "common/ManifestRows.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
+#include "storage/PgEngine.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
@@ -23,8 +25,9 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
   const QString camp = arguments.value(1, QStringLiteral("/tmp/demo/KDB.mdb"));
   QTextStream out(stdout);
+  const bool onServer = camp.contains(u'=');
   QDir().mkpath(GetDBFolder());
-  if (!QFile::copy(camp, GetDBFileName())) {
+  if (!onServer && !QFile::copy(camp, GetDBFileName())) {
     out << "cannot copy " << camp << "\n";
     return 1;
   }
@@ -36,9 +39,11 @@ int main(int argc, char** argv) {
   const QString manifest = home.filePath(QStringLiteral("crew.csv"));
   WriteCrewCsv(manifest, options);
 
-  TMainDataModule dataModule;
-  if (!dataModule.InitialInstance()) return 1;
-  TFrameManager manager(dataModule);
+  std::unique_ptr<TMainDataModule> dataModule =
+      onServer ? std::make_unique<TMainDataModule>(std::make_unique<TPgEngine>(), camp)
+               : std::make_unique<TMainDataModule>();
+  if (!onServer && !dataModule->InitialInstance()) return 1;
+  TFrameManager manager(*dataModule);
   FrameManager = &manager;
   manager.InitialInstance();
   manager.Login(QStringLiteral("Admin"), {});

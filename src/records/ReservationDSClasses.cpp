@@ -26,6 +26,23 @@ void TReservation::TakeBed(const TBed& ABed) {
   BedType = ABed.BedType;
 }
 
+void TReservation::TakeLodger(const TGuest& ALodger) {
+  GuestID = ALodger.ID;
+  GuestName = ALodger.Name;
+  GuestGender = ALodger.Gender;
+  GuestPhone = ALodger.Phone;
+  GuestEmail = ALodger.Email;
+  GuestIDCard = ALodger.IDCard;
+  GuestPassport = ALodger.Passport;
+  GuestNationalityID = ALodger.NationalityID;
+  GuestNationality = ALodger.Nationality;
+  GuestCompany = ALodger.Company;
+  GuestTypeID = ALodger.GuestTypeID;
+  GuestType = ALodger.GuestType;
+  GuestPositionID = ALodger.PositionID;
+  GuestPosition = ALodger.Position;
+}
+
 void TReservation::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   Code = AQuery.FieldByName(QStringLiteral("Code")).AsString();

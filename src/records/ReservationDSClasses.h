@@ -2,6 +2,7 @@
 
 #include "common/DataSet.h"
 #include "records/BedDSClasses.h"
+#include "records/GuestDSClasses.h"
 #include "records/ObjectList.h"
 #include "records/RecordModel.h"
 
@@ -56,6 +57,8 @@ class TReservation {
   void LoadData(const TDataSet& AQuery);
   // Puts the stay on ABed: the bed's identifiers and the copies of its fields.
   void TakeBed(const TBed& ABed);
+  // Makes the stay the lodger's: his identifier and the copies of his fields.
+  void TakeLodger(const TGuest& ALodger);
 };
 
 using TReservationList = TObjectList<TReservation>;
