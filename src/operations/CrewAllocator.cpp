@@ -33,6 +33,7 @@ TCampNights::TCampNights(int AFirstDay, int ADays, std::vector<TCampBed> ABeds)
     : FFirstDay(AFirstDay), FDays(std::max(ADays, 1)), FBeds(std::move(ABeds)) {
   QHash<QString, int> rooms;
   for (const TCampBed& bed : FBeds) {
+    FBedIndex.insert(bed.ID, int(FBedIndex.size()));
     const auto found = rooms.constFind(bed.RoomID);
     FRoomOfBed.push_back(found != rooms.constEnd() ? *found
                                                    : *rooms.insert(bed.RoomID, int(rooms.size())));
@@ -45,9 +46,7 @@ TCampNights::TCampNights(int AFirstDay, int ADays, std::vector<TCampBed> ABeds)
 }
 
 int TCampNights::BedIndex(const QString& ABedID) const {
-  for (size_t i = 0; i < FBeds.size(); ++i)
-    if (FBeds[i].ID == ABedID) return int(i);
-  return -1;
+  return FBedIndex.value(ABedID, -1);
 }
 
 void TCampNights::Hold(int ABed, int ADay, int AGender) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,7 @@ class TCampNights {
   int FFirstDay;
   int FDays;
   std::vector<TCampBed> FBeds;
+  QHash<QString, int> FBedIndex;
   std::vector<int> FRoomOfBed;
   std::vector<TNightSet> FBlocked;  // held or out of service
   std::vector<bool> FRoomInUse;     // someone sleeps there in the period

@@ -31,12 +31,9 @@ TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
       "Select ID, Name, RoomID, BlockNo, RoomType From Bed Where IsDelete = 0 Order By Name "));
   std::vector<TCampBed> beds;
   beds.reserve(size_t(FMainQuery.RecordCount()));
-  QHash<QString, int> bedIndex;
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    bedIndex.insert(FMainQuery.StringAt(0), int(beds.size()));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
     beds.push_back({FMainQuery.StringAt(0), FMainQuery.StringAt(1), FMainQuery.StringAt(2),
                     FMainQuery.StringAt(3), FMainQuery.StringAt(4)});
-  }
   TCampNights camp(AFirstDay, ADays, std::move(beds));
   OpenMainQuery(
       TSqlFormat(QStringLiteral("Select O.BedID, O.OccupationDate, G.Gender From RoomOccupation O "
@@ -45,12 +42,12 @@ TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
           .Literal(DateLiteral(AFirstDay))
           .Literal(DateLiteral(AFirstDay + ADays)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-    camp.Hold(bedIndex.value(FMainQuery.StringAt(0), -1), DateTimeDays(FMainQuery.DateTimeAt(1)),
+    camp.Hold(camp.BedIndex(FMainQuery.StringAt(0)), DateTimeDays(FMainQuery.DateTimeAt(1)),
               FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger());
   const std::vector<QSet<QString>> outOfService = BedsOutOfServiceByNight(AFirstDay, ADays);
   for (size_t night = 0; night < outOfService.size(); ++night)
     for (const QString& bedID : outOfService[night])
-      camp.OutOfService(bedIndex.value(bedID, -1), AFirstDay + int(night));
+      camp.OutOfService(camp.BedIndex(bedID), AFirstDay + int(night));
   return camp;
 }
 
@@ -161,6 +158,17 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       bed.LoadData(FMainQuery);
       beds.insert(bed.ID, bed);
     }
+    QStringList matched;
+    for (const TCrewProposalRow& row : AProposal.Rows)
+      if (!row.Excluded && !row.GuestID.isEmpty()) matched += QuotedStr(row.GuestID);
+    QHash<QString, TGuest> lodgers;
+    if (!matched.isEmpty()) {
+      TGuestList stored;
+      RefreshList(stored, TSqlFormat(QStringLiteral("Select * From Guest Where IsDelete = 0 And "
+                                                    "ID In (%s) "))
+                              .Literal(matched.join(QStringLiteral(", "))));
+      for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
+    }
     for (const TCrewProposalRow& row : AProposal.Rows) {
       if (row.Excluded) continue;
       const bool anyStay =
@@ -169,29 +177,29 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       if (!anyStay) continue;
       TGuest lodger;
       if (!row.GuestID.isEmpty()) {
-        TGuestList stored;
-        RefreshList(stored, TSqlFormat(QStringLiteral("Select * From Guest Where ID = %s And "
-                                                      "IsDelete = 0 "))
-                                .Quoted({row.GuestID}));
-        if (stored.Count() != 1)
+        if (!lodgers.contains(row.GuestID))
           throw EAppError(QStringLiteral("The lodger %1 was deleted at another desk meanwhile; "
                                          "read the list again.")
                               .arg(row.Row.Name));
-        lodger = *stored.Items(0);
+        lodger = lodgers.value(row.GuestID);
       }
-      // The list's details win where it gives them, as a lodger's save does.
-      const auto take = [](QString& AField, const QString& AValue) {
-        if (!AValue.trimmed().isEmpty()) AField = AValue.trimmed();
+      // The list's details win where it gives them, as a lodger's save does; a lodger it leaves
+      // as stored is not written (a save copies him into every stay of his).
+      bool changed = lodger.ID.isEmpty();
+      const auto take = [&changed](auto& AField, const auto& AValue) {
+        if (AField != AValue) changed = true;
+        AField = AValue;
       };
-      take(lodger.Name, row.Row.Name);
-      take(lodger.IDCard, row.Row.IDCard);
-      take(lodger.Passport, row.Row.Passport);
-      take(lodger.Company, row.Row.Company);
-      take(lodger.Position, row.Row.Position);
-      take(lodger.Nationality, row.Row.Nationality);
-      take(lodger.Phone, row.Row.Phone);
-      if (row.Row.Gender >= 0) lodger.Gender = row.Row.Gender;
-      InsertOrUpdateGuest(lodger);
+      for (const auto& [field, value] : {std::pair{&lodger.Name, row.Row.Name},
+                                         {&lodger.IDCard, row.Row.IDCard},
+                                         {&lodger.Passport, row.Row.Passport},
+                                         {&lodger.Company, row.Row.Company},
+                                         {&lodger.Position, row.Row.Position},
+                                         {&lodger.Nationality, row.Row.Nationality},
+                                         {&lodger.Phone, row.Row.Phone}})
+        if (!value.trimmed().isEmpty()) take(*field, value.trimmed());
+      if (row.Row.Gender >= 0) take(lodger.Gender, row.Row.Gender);
+      if (changed) InsertOrUpdateGuest(lodger);
       for (const TCrewProposedStay& stay : row.Stays) {
         if (stay.BedID.isEmpty()) continue;
         const auto bed = beds.constFind(stay.BedID);

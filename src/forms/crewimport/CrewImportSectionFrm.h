@@ -61,7 +61,7 @@ class TCrewImportSectionForm : public TListSectionForm {
   QString FFileName;
   TManifestSheet FSheet;
   QList<TCrewField> FMapping;
-  // The lines the user left out, and the beds he chose, by the list's line and stay.
+  // The list's lines the user left out: they stay out when beds are found again.
   QSet<int> FExcluded;
   TCrewProposal FProposal;
   TCrewLineList FLines;
