@@ -135,6 +135,7 @@ class TCrewAllocator {
   // empty room; with companies kept together, first in a room, then a block, of the company.
   int BestBed(const TCrewRequest& AWorker, const TNightSet& ANights) const {
     if (FChoices.SameBedEverySwing && AWorker.LastBed >= 0 &&
+        size_t(AWorker.LastBed) < FCamp.FBeds.size() &&
         Fits(size_t(AWorker.LastBed), AWorker.Gender, ANights))
       return AWorker.LastBed;
     const QSet<int> companyRooms = FCompanyRooms.value(AWorker.Company);
@@ -220,11 +221,12 @@ class TCrewAllocator {
     blocks.sort();
     const QString where = blocks.isEmpty() ? QStringLiteral("in the camp")
                                            : QStringLiteral("in blocks ") + blocks.join(u", ");
-    const QString nearestText = nearest < 0
-                                    ? QStringLiteral("no bed is allowed by the choices")
-                                    : QStringLiteral("the nearest has %1 night%2 taken")
-                                          .arg(nearest)
-                                          .arg(nearest == 1 ? QString() : QStringLiteral("s"));
+    const QString nearestText =
+        FCamp.FBeds.empty() ? QStringLiteral("the camp has no beds yet: add rooms on Camps/Beds")
+        : nearest < 0       ? QStringLiteral("no bed is allowed by the choices")
+                            : QStringLiteral("the nearest has %1 night%2 taken")
+                            .arg(nearest)
+                            .arg(nearest == 1 ? QString() : QStringLiteral("s"));
     return QStringLiteral("no bed for %1 on %2 %3; %4")
         .arg(who, DayRange(AStay.Arrival, AStay.Departure), where, nearestText);
   }

@@ -194,4 +194,9 @@ TEST(CrewAllocation, ReturningWorkersAndTheReasonsOfTheUnplaced) {
   EXPECT_EQ(anywhere.ReturningInLastBed, 1);
   choices.SameBedEverySwing = false;
   EXPECT_EQ(AllocateCrew(camp, crew, choices).ReturningInLastBed, 0);
+  // A camp without beds says what to do.
+  const TAllocation empty = AllocateCrew(TCampNights(FirstDay, 60, {}), crew, {});
+  EXPECT_TRUE(empty.Placements[0].Unplaced.endsWith(
+      QStringLiteral("; the camp has no beds yet: add rooms on Camps/Beds")))
+      << empty.Placements[0].Unplaced.toStdString();
 }
