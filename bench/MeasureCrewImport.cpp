@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   const qint64 read = clock.restart();
   const TCrewProposal proposal = manager.ProposeCrewImport(rows, {});
   const qint64 proposed = clock.restart();
-  const int saved = manager.ConfirmCrewImport(proposal, rsConfirmed);
+  const int saved = manager.ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("bench"));
   const qint64 confirmed = clock.elapsed();
   int stays = 0;
   int unplaced = 0;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <numeric>
 
+#include "common/Counted.h"
 #include "common/DateUtils.h"
 
 bool TNightSet::Meets(const TNightSet& AOther) const {
@@ -224,9 +225,8 @@ class TCrewAllocator {
     const QString nearestText =
         FCamp.FBeds.empty() ? QStringLiteral("the camp has no beds yet: add rooms on Camps/Beds")
         : nearest < 0       ? QStringLiteral("no bed is allowed by the choices")
-                            : QStringLiteral("the nearest has %1 night%2 taken")
-                            .arg(nearest)
-                            .arg(nearest == 1 ? QString() : QStringLiteral("s"));
+                            : QStringLiteral("the nearest has %1 taken")
+                            .arg(Counted(nearest, QStringLiteral("night")));
     return QStringLiteral("no bed for %1 on %2 %3; %4")
         .arg(who, DayRange(AStay.Arrival, AStay.Departure), where, nearestText);
   }

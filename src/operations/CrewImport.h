@@ -3,8 +3,10 @@
 #include <QString>
 #include <vector>
 
+#include "common/ManifestColumns.h"
 #include "common/ManifestRows.h"
 #include "operations/CrewAllocator.h"
+#include "records/CrewLineDSClasses.h"
 
 // What a crew list becomes before it is saved: each row's lodger (new, or one the camp knows)
 // and a bed for each of its stays.
@@ -30,7 +32,10 @@ struct TCrewProposalRow {
   TCrewLodger Lodger = TCrewLodger::New;
   QString GuestID;  // the lodger matched
   std::vector<TCrewProposedStay> Stays;
-  QString Partner;   // the worker of the list who shares a bed with him
+  QString Partner;  // the worker of the list who shares a bed with him
+  // What the list changes of a lodger the camp knows ("position Welder -> Fitter"); the confirm
+  // writes it to him and to his stays' copies.
+  QStringList Changes;
   QString Unplaced;  // why a stay found no bed
   // Left out of the confirm (a bad row, or one the user excluded).
   bool Excluded = false;
@@ -40,3 +45,19 @@ struct TCrewProposal {
   std::vector<TCrewProposalRow> Rows;
   TAllocation Allocation;  // its placements follow the rows that were allocated
 };
+
+// Why a stay of the list (or a row without one: AStay null) books nothing; "" when it is booked.
+QString CrewNotBookedReason(const TCrewProposalRow& ARow, const TCrewProposedStay* AStay);
+// The preview's lines of a proposal, one per stay or the row itself when it has none, and the
+// counts of the stays to book and of those given a bed.
+struct TCrewCounts {
+  int Stays = 0;
+  int Placed = 0;
+};
+TCrewCounts CrewLinesOf(const TCrewProposal& AProposal, TCrewLineList& ALines);
+// The proposal's header, a figure a line: rows, stays placed, beds used against the fewest
+// possible, rooms opened, returning workers in their last bed.
+QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts);
+// The worker of the list given ABedID on a night of the stay AStay of row ARow; "" for none.
+QString CrewBedHolder(const TCrewProposal& AProposal, size_t ARow, size_t AStay,
+                      const QString& ABedID);

@@ -15,6 +15,7 @@
 #include "operations/CrewImport.h"
 #include "operations/StatusChanges.h"
 #include "records/BedDSClasses.h"
+#include "records/CrewImportDSClasses.h"
 #include "records/GuestDSClasses.h"
 #include "records/LookupDSClasses.h"
 #include "records/OccupancyDSClasses.h"
@@ -118,6 +119,9 @@ class TFrameManager {
   void RefreshGuestList(TGuestList& AGuestList, const QString& AFilter);
   void DeleteGuestByID(const QString& AID);
   void InsertOrUpdateGuest(TGuest& AGuest);
+  // One person recorded as several lodgers becomes AKeptID: the others' stays move to him and
+  // they are deleted, as one save. Refused, naming them, when two live stays would share a night.
+  void MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs);
 
   // Reservations and their occupation rows (one per occupied day).
   void RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
@@ -178,13 +182,23 @@ class TFrameManager {
   // they follow the caption language.
   TLookupTypeCaption GetLookupTypeCaption(int ALookupTypeID) const;
 
-  // Crew lists. A proposal matches each row's lodger and finds a bed for each of its stays, against
+  // Crew lists. The columns of a list as the user took them the last time a list of the same
+  // headings was read, or else as matched by their headings.
+  QList<TCrewField> CrewImportMapping(const QStringList& AHeadings);
+  void RememberCrewImportMapping(const QStringList& AHeadings, const QList<TCrewField>& AMapping);
+  // A proposal matches each row's lodger and finds a bed for each of its stays, against
   // the camp as booked; nothing is written. AChoices say where and how.
-  TCrewProposal ProposeCrewImport(const QList<TCrewRow>& ARows, const TAllocationChoices& AChoices);
+  // The lines of ANotTheLikelyLodger are new lodgers, whatever lodger they resemble.
+  TCrewProposal ProposeCrewImport(const QList<TCrewRow>& ARows, const TAllocationChoices& AChoices,
+                                  const QSet<int>& ANotTheLikelyLodger = {});
   // Saves the lodgers and every placed stay of the rows not excluded, in AStatus, as one save: all
-  // or nothing. A bed booked meanwhile at another desk stops it before anything is kept. Returns
-  // the number of stays saved.
-  int ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus);
+  // or nothing. A bed booked meanwhile at another desk stops it before anything is kept. The
+  // import is kept under AFileName with what each line became. Returns the number of stays saved.
+  int ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus, const QString& AFileName);
+  // The crew lists booked, the latest first.
+  void RefreshCrewImports(TCrewImportList& AList);
+  // Cancels every stay of the import not yet checked in, as one save; returns how many.
+  int WithdrawCrewImport(const QString& AImportID);
 
   // Backup and restore. Each works on connections of its own and touches nothing else of the
   // manager, so it may run on a worker thread while the caller's thread waits. AProgress hears how

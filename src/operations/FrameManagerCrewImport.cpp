@@ -3,6 +3,7 @@
 
 #include "common/AppError.h"
 #include "common/DateUtils.h"
+#include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
@@ -18,13 +19,65 @@ struct TKnownLodgers {
   QHash<QString, std::pair<QString, int>> LastBed;
   // Each lodger's live stays, as (arrival, departure).
   QMultiHash<QString, std::pair<int, int>> Stays;
+  // The details a list may change, as stored.
+  QHash<QString, TCrewRow> Details;
 };
+
+// Spacing and case are no change of a detail: a list in capitals leaves the lodger as he is.
+bool SameDetail(const QString& AStored, const QString& AListed) {
+  return SearchFolded(AStored.simplified()) == SearchFolded(AListed.simplified());
+}
+
+// What ARow changes of the lodger AStored: the fields it gives that differ, "before -> after".
+QStringList LodgerChanges(const TCrewRow& AStored, const TCrewRow& ARow) {
+  QStringList changes;
+  for (const auto& [caption, before, after] :
+       {std::tuple{"name", &AStored.Name, &ARow.Name},
+        {"ID card", &AStored.IDCard, &ARow.IDCard},
+        {"passport", &AStored.Passport, &ARow.Passport},
+        {"company", &AStored.Company, &ARow.Company},
+        {"position", &AStored.Position, &ARow.Position},
+        {"nationality", &AStored.Nationality, &ARow.Nationality},
+        {"phone", &AStored.Phone, &ARow.Phone}})
+    if (!after->trimmed().isEmpty() && !SameDetail(*before, *after))
+      changes += QStringLiteral("%1 %2 \u2192 %3")
+                     .arg(QLatin1String(caption),
+                          before->isEmpty() ? QStringLiteral("(none)") : *before, after->trimmed());
+  if (ARow.Gender >= 0 && ARow.Gender != AStored.Gender) changes += QStringLiteral("gender");
+  return changes;
+}
 
 QString NameAndCompany(const QString& AName, const QString& ACompany) {
   return SearchFolded(AName.simplified()) + u'\n' + SearchFolded(ACompany.simplified());
 }
 
+const QString MappingSection = QStringLiteral("CrewImportColumns");
+
+// What a stay of the list, or a row without one, became, as the import keeps it.
+QString CrewOutcome(const TCrewProposalRow& ARow, const TCrewProposedStay* AStay) {
+  const QString reason = CrewNotBookedReason(ARow, AStay);
+  return reason.isEmpty() ? QStringLiteral("booked in %1").arg(AStay->Bed) : reason;
+}
+
 }  // namespace
+
+QList<TCrewField> TFrameManager::CrewImportMapping(const QStringList& AHeadings) {
+  QList<TCrewField> mapping = MatchManifestColumns(AHeadings);
+  const QStringList remembered = GetConfigStr(MappingSection, ManifestLayoutKey(AHeadings), {})
+                                     .split(u',', Qt::SkipEmptyParts);
+  if (remembered.size() == mapping.size())
+    for (int i = 0; i < mapping.size(); ++i)
+      mapping[i] = TCrewField(std::clamp(remembered[i].toInt(), 0, int(TCrewField::LastDay)));
+  return mapping;
+}
+
+void TFrameManager::RememberCrewImportMapping(const QStringList& AHeadings,
+                                              const QList<TCrewField>& AMapping) {
+  QStringList stored;
+  for (const TCrewField field : AMapping) stored += QString::number(int(field));
+  SetConfigStr(MappingSection, ManifestLayoutKey(AHeadings), stored.join(u','));
+  UpdateSysConfigBySection(MappingSection);
+}
 
 TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
   OpenMainQuery(QStringLiteral(
@@ -52,12 +105,23 @@ TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
 }
 
 TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
-                                               const TAllocationChoices& AChoices) {
+                                               const TAllocationChoices& AChoices,
+                                               const QSet<int>& ANotTheLikelyLodger) {
   TKnownLodgers known;
   OpenMainQuery(
-      QStringLiteral("Select ID, Name, Company, IDCard, Passport From Guest Where IsDelete = 0 "));
+      QStringLiteral("Select ID, Name, Company, IDCard, Passport, [Position], "
+                     "Nationality, Phone, Gender From Guest Where IsDelete = 0 "));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     const QString id = FMainQuery.StringAt(0);
+    TCrewRow& details = known.Details[id];
+    details.Name = FMainQuery.StringAt(1);
+    details.Company = FMainQuery.StringAt(2);
+    details.IDCard = FMainQuery.StringAt(3);
+    details.Passport = FMainQuery.StringAt(4);
+    details.Position = FMainQuery.StringAt(5);
+    details.Nationality = FMainQuery.StringAt(6);
+    details.Phone = FMainQuery.StringAt(7);
+    details.Gender = FMainQuery.IsNullAt(8) ? -1 : FMainQuery.Fields(8).AsInteger();
     for (const int document : {3, 4})
       if (const QString text = FMainQuery.StringAt(document).trimmed(); !text.isEmpty())
         known.ByDocument.insert(text.toUpper(), id);
@@ -89,10 +153,12 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
         if (!proposed.GuestID.isEmpty()) proposed.Lodger = TCrewLodger::Matched;
       }
     if (proposed.GuestID.isEmpty() && row.IDCard.trimmed().isEmpty() &&
-        row.Passport.trimmed().isEmpty()) {
+        row.Passport.trimmed().isEmpty() && !ANotTheLikelyLodger.contains(row.Line)) {
       proposed.GuestID = known.ByNameAndCompany.value(NameAndCompany(row.Name, row.Company));
       if (!proposed.GuestID.isEmpty()) proposed.Lodger = TCrewLodger::Likely;
     }
+    if (!proposed.GuestID.isEmpty())
+      proposed.Changes = LodgerChanges(known.Details.value(proposed.GuestID), row);
     for (const TCrewStay& stay : row.Stays) {
       TCrewProposedStay proposedStay{stay.Arrival, stay.Departure, {}, {}, false};
       const auto booked = known.Stays.equal_range(proposed.GuestID);
@@ -148,9 +214,19 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
   return proposal;
 }
 
-int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus) {
+int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus,
+                                     const QString& AFileName) {
   int saved = 0;
   Atomically([&] {
+    const QString importID = NewID();
+    QStringList lines;
+    const auto keepLine = [&](const TCrewProposalRow& ARow, const QString& AGuestID,
+                              const QString& AReservationID, const QString& AOutcome) {
+      lines += TSqlFormat(QStringLiteral("(%s, %s, %d, %s, %s, %s, %s)"))
+                   .Quoted({NewID(), importID})
+                   .Int(ARow.Row.Line)
+                   .Quoted({ARow.Row.Name, AGuestID, AReservationID, AOutcome});
+    };
     QHash<QString, TBed> beds;
     OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 "));
     for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
@@ -170,11 +246,16 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
     }
     for (const TCrewProposalRow& row : AProposal.Rows) {
-      if (row.Excluded) continue;
-      const bool anyStay =
-          std::any_of(row.Stays.begin(), row.Stays.end(),
-                      [](const TCrewProposedStay& S) { return !S.BedID.isEmpty(); });
-      if (!anyStay) continue;
+      const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
+                                                        [](const TCrewProposedStay& S) {
+                                                          return !S.BedID.isEmpty();
+                                                        });
+      if (!anyStay) {
+        if (row.Stays.empty()) keepLine(row, row.GuestID, {}, CrewOutcome(row, nullptr));
+        for (const TCrewProposedStay& stay : row.Stays)
+          keepLine(row, row.GuestID, {}, CrewOutcome(row, &stay));
+        continue;
+      }
       TGuest lodger;
       if (!row.GuestID.isEmpty()) {
         if (!lodgers.contains(row.GuestID))
@@ -186,10 +267,6 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       // The list's details win where it gives them, as a lodger's save does; a lodger it leaves
       // as stored is not written (a save copies him into every stay of his).
       bool changed = lodger.ID.isEmpty();
-      const auto take = [&changed](auto& AField, const auto& AValue) {
-        if (AField != AValue) changed = true;
-        AField = AValue;
-      };
       for (const auto& [field, value] : {std::pair{&lodger.Name, row.Row.Name},
                                          {&lodger.IDCard, row.Row.IDCard},
                                          {&lodger.Passport, row.Row.Passport},
@@ -197,11 +274,20 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                                          {&lodger.Position, row.Row.Position},
                                          {&lodger.Nationality, row.Row.Nationality},
                                          {&lodger.Phone, row.Row.Phone}})
-        if (!value.trimmed().isEmpty()) take(*field, value.trimmed());
-      if (row.Row.Gender >= 0) take(lodger.Gender, row.Row.Gender);
+        if (!value.trimmed().isEmpty() && !SameDetail(*field, value)) {
+          *field = value.trimmed();
+          changed = true;
+        }
+      if (row.Row.Gender >= 0 && row.Row.Gender != lodger.Gender) {
+        lodger.Gender = row.Row.Gender;
+        changed = true;
+      }
       if (changed) InsertOrUpdateGuest(lodger);
       for (const TCrewProposedStay& stay : row.Stays) {
-        if (stay.BedID.isEmpty()) continue;
+        if (stay.BedID.isEmpty()) {
+          keepLine(row, lodger.ID, {}, CrewOutcome(row, &stay));
+          continue;
+        }
         const auto bed = beds.constFind(stay.BedID);
         if (bed == beds.constEnd())
           throw EAppError(QStringLiteral("The bed %1 was cut or deleted meanwhile; allocate the "
@@ -214,9 +300,54 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         reservation.CheckInDate = stay.Arrival;
         reservation.CheckOutDate = stay.Departure;
         InsertOrUpdateReservation(reservation);
+        keepLine(row, lodger.ID, reservation.ID, CrewOutcome(row, &stay));
         ++saved;
       }
     }
+    // A list that booked nothing is not kept.
+    if (saved == 0) return;
+    ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into CrewImport(ID, FileName, ImportTime, "
+                                            "UserID, Insertor, Lines, IsDelete) Values(%s, %s, "
+                                            "Now(), %s, %s, %d, 0) "))
+                      .Quoted({importID, AFileName, FSysUser->ID, FSysUser->Name})
+                      .Int(int(AProposal.Rows.size())));
+    // A few hundred lines to a statement: a server answers each statement over the network.
+    for (qsizetype first = 0; first < lines.size(); first += 200)
+      ExecMainQuery(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, "
+                                   "GuestID, ReservationID, Outcome) Values ") +
+                    lines.mid(first, 200).join(QStringLiteral(", ")));
   });
   return saved;
+}
+
+void TFrameManager::RefreshCrewImports(TCrewImportList& AList) {
+  RefreshList(
+      AList,
+      TSqlFormat(QStringLiteral(
+                     "Select I.ID, I.FileName, I.ImportTime, I.Insertor, I.Lines, Count(R.ID) As "
+                     "Stays, Sum(Case When R.IsDelete = 0 And R.Status In (%d, %d) Then 1 Else 0 "
+                     "End) As NotArrived From CrewImport I Left Join CrewImportLine L On "
+                     "L.ImportID = I.ID Left Join Reservation R On R.ID = L.ReservationID Where "
+                     "I.IsDelete = 0 Group By I.ID, I.FileName, I.ImportTime, I.Insertor, I.Lines "
+                     "Order By I.ImportTime Desc "))
+          .Int(rsNew)
+          .Int(rsConfirmed));
+}
+
+int TFrameManager::WithdrawCrewImport(const QString& AImportID) {
+  int cancelled = 0;
+  Atomically([&] {
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select R.ID From CrewImportLine L Join Reservation R On R.ID = "
+                                  "L.ReservationID Where L.ImportID = %s And R.IsDelete = 0 And "
+                                  "R.Status In (%d, %d) "))
+            .Quoted({AImportID})
+            .Int(rsNew)
+            .Int(rsConfirmed));
+    QStringList stays;
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) stays += FMainQuery.StringAt(0);
+    for (const QString& stay : stays) SetReservationStatus(stay, rsCancel);
+    cancelled = int(stays.size());
+  });
+  return cancelled;
 }

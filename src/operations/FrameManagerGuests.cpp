@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <tuple>
 
+#include "common/AppError.h"
+#include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
+#include "storage/MainDM.h"
 
 void TFrameManager::RefreshGuestList(TGuestList& AGuestList, const QString& AFilter) {
   QString sql = QStringLiteral("Select * From Guest Where IsDelete = 0 ");
@@ -75,5 +79,62 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
         "UpdateTime, IsDelete) Values(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
         "%d, Now(), 0) "));
     ExecMainQuery(LodgerValues(insert.Quoted({AGuest.ID}), AGuest).Int(AGuest.Status));
+  });
+}
+
+void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {
+  Atomically([&] {
+    QStringList others;
+    for (const QString& id : AOtherIDs)
+      if (id != AKeptID) others += QuotedStr(id);
+    if (others.isEmpty()) return;
+    const QString all = (others + QStringList{QuotedStr(AKeptID)}).join(QStringLiteral(", "));
+    TGuestList lodgers;
+    RefreshList(lodgers, TSqlFormat(QStringLiteral("Select * From Guest Where IsDelete = 0 And ID "
+                                                   "In (%s) "))
+                             .Literal(all));
+    const auto kept = std::find_if(lodgers.begin(), lodgers.end(),
+                                   [&](const auto& AGuest) { return AGuest->ID == AKeptID; });
+    if (kept == lodgers.end() || lodgers.Count() != others.size() + 1)
+      throw EAppError(
+          QStringLiteral("A lodger to merge was deleted at another desk meanwhile. "
+                         "Refresh the list."));
+    // Their live stays in date order: one lodger sleeps in one bed a night.
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select Code, GuestName, CheckInDate, CheckOutDate "
+                                            "From Reservation Where IsDelete = 0 And Status <> "
+                                            "%d And GuestID In (%s) Order By CheckInDate "))
+                      .Int(rsCancel)
+                      .Literal(all));
+    QString latestCode;
+    QString latestName;
+    TDateTime latestDeparture = 0;
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+      const TDateTime arrival = FMainQuery.DateTimeAt(2);
+      if (!latestCode.isEmpty() && arrival < latestDeparture)
+        throw EAppError(QStringLiteral("%1 and %2 cannot be one lodger: their stays %3 and %4 "
+                                       "share the night of %5. Cancel or shorten one of them "
+                                       "first.")
+                            .arg(latestName, FMainQuery.StringAt(1), latestCode,
+                                 FMainQuery.StringAt(0), DisplayDate(arrival)));
+      if (latestCode.isEmpty() || FMainQuery.DateTimeAt(3) > latestDeparture) {
+        latestCode = FMainQuery.StringAt(0);
+        latestName = FMainQuery.StringAt(1);
+        latestDeparture = FMainQuery.DateTimeAt(3);
+      }
+    }
+    const QString moved = others.join(QStringLiteral(", "));
+    for (const QString& table : {QStringLiteral("Reservation"), QStringLiteral("RoomOccupation"),
+                                 QStringLiteral("Bed"), QStringLiteral("CrewImportLine")})
+      ExecMainQuery(TSqlFormat(QStringLiteral("Update %s Set GuestID = %s Where GuestID In (%s) "))
+                        .Literal(table)
+                        .Quoted({AKeptID})
+                        .Literal(moved));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set GuestName = %s Where GuestID = %s "))
+                      .Quoted({(*kept)->Name, AKeptID}));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1, UpdateTime = Now() "
+                                            "Where ID In (%s) "))
+                      .Literal(moved));
+    CopyLodgerToStays(**kept);
+    FMainDataModule.MainConnection().AnnounceReservationChange();
   });
 }

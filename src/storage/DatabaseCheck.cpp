@@ -108,7 +108,7 @@ void CheckTablesAndUsers(TDbEngine& AEngine, const TColumnsByTable& AExpected,
                          const TColumnsByTable& AFound, int AVersion) {
   for (auto table = AExpected.begin(); table != AExpected.end(); ++table) {
     // A database of an older version gets the newer tables when it is upgraded.
-    if (AVersion < OutOfServiceVersion && table.key() == u"outofservice") continue;
+    if (AVersion < TableSinceVersion(table.key())) continue;
     if (!AFound.contains(table.key()))
       throw EDatabaseError(QStringLiteral("The table %1 is missing.").arg(table.key()));
     for (const QString& column : table.value())
@@ -166,6 +166,8 @@ const struct {
     {"SysUser", "ID IsDelete"},
     {"Lookup", "ID LookupTypeID IsDelete"},
     {"OutOfService", "ID RoomID FromDate ToDate IsDelete"},
+    {"CrewImport", "ID IsDelete"},
+    {"CrewImportLine", "ID ImportID"},
 };
 
 // The rule of one table's key columns: the first row with one empty, and that column's name.
@@ -363,8 +365,9 @@ class TStayNightsCheck {
   std::pair<QString, QString> FFirst[FaultCount];
 };
 
-void CheckRowRules(TSqliteEngine& AEngine) {
+void CheckRowRules(TSqliteEngine& AEngine, int AVersion) {
   for (const TRowRule& rule : RowRules()) {
+    if (AVersion < TableSinceVersion(rule.Table)) continue;
     TDataSet rows;
     AEngine.Open(rule.Query, rows);
     if (rows.RecordCount() == 0) continue;
@@ -398,7 +401,7 @@ void CheckOpenDatabase(TSqliteEngine& AEngine, const TColumnsByTable& AExpected)
   CheckVersion(version);
   CheckNoForeignObjects(AEngine, version);
   CheckTablesAndUsers(AEngine, AExpected, ReadTables(AEngine), version);
-  CheckRowRules(AEngine);
+  CheckRowRules(AEngine, version);
 }
 
 }  // namespace

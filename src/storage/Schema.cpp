@@ -75,6 +75,23 @@ const char* const Tables[] = {
     "Create Table OutOfService(ID Text Collate Binary Primary Key, RoomID Text Collate Binary, "
     "BedID Text Collate Binary, FromDate Text, ToDate Text, Reason Text Collate NoCase, "
     "UpdateTime Text, Updator Text Collate NoCase, IsDelete Integer Default 0)",
+    // A crew list as it was booked, and what each of its lines became (a line per stay booked).
+    "Create Table CrewImport(ID Text Collate Binary Primary Key, FileName Text Collate NoCase, "
+    "ImportTime Text, UserID Text Collate Binary, Insertor Text Collate NoCase, Lines Integer, "
+    "IsDelete Integer Default 0)",
+    "Create Table CrewImportLine(ID Text Collate Binary Primary Key, "
+    "ImportID Text Collate Binary, LineNo Integer, Name Text Collate NoCase, "
+    "GuestID Text Collate Binary, ReservationID Text Collate Binary, Outcome Text Collate NoCase)",
+};
+
+// The tables a version brought: an older database gets them as it upgrades.
+const struct {
+  const char* Table;
+  int Version;
+} NewerTables[] = {
+    {"OutOfService", OutOfServiceVersion},
+    {"CrewImport", CrewImportVersion},
+    {"CrewImportLine", CrewImportVersion},
 };
 
 // NoCase columns compare with the program's own NOCASE (a Unicode case fold), which stock SQLite
@@ -96,6 +113,8 @@ const char* const Indexes[] = {
     "Create Index If Not Exists RoomOccupation_Reservation On RoomOccupation(ReservationID)",
     "Create Index If Not Exists RoomOccupation_Bed On RoomOccupation(BedID, OccupationDate)",
     "Create Index If Not Exists OutOfService_Room On OutOfService(RoomID)",
+    "Create Index If Not Exists CrewImportLine_Import On CrewImportLine(ImportID)",
+    "Create Index If Not Exists CrewImportLine_Reservation On CrewImportLine(ReservationID)",
 };
 
 // The indexes of version 1 that held a NoCase column, as version 1 made them.
@@ -202,7 +221,8 @@ void MakeLiveStayGuards(TDbEngine& AEngine) {
 const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("CheckOutDate"),
                                 QStringLiteral("OccupationDate"), QStringLiteral("FromDate"),
                                 QStringLiteral("ToDate")};
-const QStringList TimeColumns = {QStringLiteral("UpdateTime"), QStringLiteral("InsertTime")};
+const QStringList TimeColumns = {QStringLiteral("UpdateTime"), QStringLiteral("InsertTime"),
+                                 QStringLiteral("ImportTime")};
 
 QString PgTableStatement(const char* ATable) {
   static const QRegularExpression dates(
@@ -218,6 +238,12 @@ QString PgTableStatement(const char* ATable) {
 }
 
 }  // namespace
+
+int TableSinceVersion(const QString& ATable) {
+  for (const auto& [name, since] : NewerTables)
+    if (ATable.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return since;
+  return 1;
+}
 
 bool IsDateColumn(const QString& AName) {
   return DayColumns.contains(AName, Qt::CaseInsensitive) ||
@@ -300,10 +326,13 @@ void UpgradeSchema(TDbEngine& AEngine) {
   if (version < 2)
     for (const auto& [name, statement] : Version1TextIndexes)
       AEngine.Execute(QStringLiteral("Drop Index If Exists %1").arg(QLatin1String(name)));
-  if (version < OutOfServiceVersion) {
-    const char* const table = Tables[std::size(Tables) - 1];
-    AEngine.Execute(AEngine.Kind() == TDbEngine::TKind::Postgres ? PgTableStatement(table)
-                                                                 : QString::fromLatin1(table));
+  for (const auto& [name, since] : NewerTables) {
+    if (version >= since) continue;
+    const QString prefix = QStringLiteral("Create Table %1(").arg(QLatin1String(name));
+    for (const char* table : Tables)
+      if (QLatin1String(table).startsWith(prefix))
+        AEngine.Execute(AEngine.Kind() == TDbEngine::TKind::Postgres ? PgTableStatement(table)
+                                                                     : QString::fromLatin1(table));
   }
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
   if (version < LiveStayGuardsVersion) MakeLiveStayGuards(AEngine);

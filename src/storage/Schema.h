@@ -8,7 +8,7 @@
 
 class TDbEngine;
 
-inline constexpr int SchemaVersion = 5;
+inline constexpr int SchemaVersion = 6;
 // The version that brought the table OutOfService; an older database lacks it until upgraded.
 inline constexpr int OutOfServiceVersion = 3;
 // The version that made reservation codes unique among live stays.
@@ -16,6 +16,8 @@ inline constexpr int LiveStayGuardsVersion = 4;
 // The version from which, on a server, each live stay holds its nights by a check at the commit
 // (nights slept before a room change on the beds they were slept in).
 inline constexpr int StayNightsGuardVersion = 5;
+// The version that keeps each crew list booked, for the list of imports and their withdrawal.
+inline constexpr int CrewImportVersion = 6;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.
 struct TTableColumns {
@@ -23,6 +25,8 @@ struct TTableColumns {
   QStringList Columns;
 };
 const QList<TTableColumns>& CampTableColumns();
+// The version that brought ATable (1 for the first tables).
+int TableSinceVersion(const QString& ATable);
 // True for the columns that hold a date or a date-time.
 bool IsDateColumn(const QString& AName);
 // The column name as the schema spells it ("checkindate" -> "CheckInDate"); other names as given.

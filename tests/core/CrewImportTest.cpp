@@ -76,7 +76,7 @@ TEST_F(CrewImport, RowsAreMatchedPlacedSavedAndNeverTwice) {
   EXPECT_EQ(proposal.Allocation.ReturningInLastBed, 1);
 
   const int before = Stays();
-  EXPECT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed), 4);
+  EXPECT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("list.csv")), 4);
   EXPECT_EQ(Stays(), before + 4);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")), 3);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where IsDelete = 0 And "
@@ -89,7 +89,7 @@ TEST_F(CrewImport, RowsAreMatchedPlacedSavedAndNeverTwice) {
     EXPECT_EQ(again.Rows[r].Lodger, r == 2 ? TCrewLodger::Likely : TCrewLodger::Matched);
     for (const TCrewProposedStay& stay : again.Rows[r].Stays) EXPECT_TRUE(stay.AlreadyBooked);
   }
-  EXPECT_EQ(FManager->ConfirmCrewImport(again, rsConfirmed), 0);
+  EXPECT_EQ(FManager->ConfirmCrewImport(again, rsConfirmed, QStringLiteral("list.csv")), 0);
   EXPECT_EQ(Stays(), before + 4);
 }
 
@@ -100,7 +100,46 @@ TEST_F(CrewImport, ABedBookedMeanwhileStopsTheConfirmBeforeAnythingIsKept) {
           DateTimeToDate(bo.Departure));
   const int stays = Stays();
   const int lodgers = Count(QStringLiteral("Select Count(*) From Guest"));
-  EXPECT_THROW(FManager->ConfirmCrewImport(proposal, rsConfirmed), EAppError);
+  EXPECT_THROW(FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("list.csv")),
+               EAppError);
   EXPECT_EQ(Stays(), stays);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest")), lodgers);
+}
+
+TEST_F(CrewImport, ABookedListIsKeptWithItsLinesAndWithdrawsItsStaysNotYetArrived) {
+  const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {});
+  ASSERT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("week 9.csv")), 4);
+  // Each stay and each row without one is a line, with what it became.
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From CrewImportLine")), 5);
+  EXPECT_EQ(Scalar(QStringLiteral("Select Outcome From CrewImportLine Where LineNo = 5")),
+            QStringLiteral("line 5: no departure"));
+  EXPECT_EQ(Scalar(QStringLiteral("Select Outcome From CrewImportLine Where LineNo = 2")),
+            QStringLiteral("booked in B-201-2"));
+  // Nothing booked, nothing kept.
+  EXPECT_EQ(FManager->ConfirmCrewImport(FManager->ProposeCrewImport(FRows, {}), rsConfirmed,
+                                        QStringLiteral("week 9.csv")),
+            0);
+
+  TCrewImportList imports;
+  FManager->RefreshCrewImports(imports);
+  ASSERT_EQ(imports.Count(), 1);
+  EXPECT_EQ(imports.Items(0)->FileName, QStringLiteral("week 9.csv"));
+  EXPECT_EQ(imports.Items(0)->Lines, 4);
+  EXPECT_EQ(imports.Items(0)->Stays, 4);
+  EXPECT_EQ(imports.Items(0)->NotArrived, 4);
+
+  // Bo arrives early for his first swing; the rest of the list is withdrawn.
+  const QString bo =
+      Scalar(QStringLiteral("Select ID From Reservation Where GuestName = 'Bo "
+                            "Lind' Order By CheckInDate Limit 1"));
+  FManager->UpdateReservationStatus(bo, rsCheckIn);
+  EXPECT_EQ(FManager->WithdrawCrewImport(imports.Items(0)->ID), 3);
+  EXPECT_EQ(FManager->ReservationStatusByID(bo), rsCheckIn);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where Status = 4")), 3);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where IsDelete = 0 And "
+                                 "OccupationDate >= '2027-03-15'")),
+            0);
+  FManager->RefreshCrewImports(imports);
+  EXPECT_EQ(imports.Items(0)->NotArrived, 0);
+  EXPECT_EQ(FManager->WithdrawCrewImport(imports.Items(0)->ID), 0);
 }

@@ -323,3 +323,46 @@ TEST_F(ReservationOperations, StatusChangesFollowTheLifeOfAStay) {
   EXPECT_EQ(Count(QStringLiteral("Select Status From Reservation Where ID = '%1'").arg(gone.ID)),
             rsNew);
 }
+
+TEST_F(ReservationOperations, MergedLodgersKeepEveryStayUnderOneUnlessTwoShareANight) {
+  TGuest kept = SaveGuest(QStringLiteral("Jon Smith"));
+  const TGuest twin = SaveGuest(QStringLiteral("JON SMITH"));
+  const TGuest third = SaveGuest(QStringLiteral("J. Smith"));
+  const TReservation a = Reserve(kept, BedID(FRoom, 1), QDate(2027, 3, 1), QDate(2027, 3, 10));
+  const TReservation b = Reserve(twin, BedID(FRoom, 2), QDate(2027, 3, 10), QDate(2027, 3, 20));
+  const TReservation c = Reserve(third, BedID(FRoom, 1), QDate(2027, 3, 15), QDate(2027, 3, 25));
+  kept.IDCard = QStringLiteral("ID-7");
+  FManager->InsertOrUpdateGuest(kept);
+  const auto lodgerOf = [this](const QString& AStay) {
+    return Scalar(QStringLiteral(
+                      "Select GuestID || '/' || GuestName || '/' || Coalesce(GuestIDCard, '') From "
+                      "Reservation Where ID = '%1'")
+                      .arg(AStay));
+  };
+
+  // The twin's stay and the third's overlap on 15-19 March: nothing moves.
+  try {
+    FManager->MergeLodgers(kept.ID, {kept.ID, twin.ID, third.ID});
+    ADD_FAILURE() << "two stays on one night were merged";
+  } catch (const EAppError& e) {
+    EXPECT_TRUE(e.Message().contains(b.Code) && e.Message().contains(c.Code) &&
+                e.Message().contains(DisplayDate(DateToDateTime(QDate(2027, 3, 15)))))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")), 4);
+  EXPECT_EQ(lodgerOf(b.ID), twin.ID + QStringLiteral("/JON SMITH/"));
+
+  FManager->UpdateReservationStatus(c.ID, rsCancel);
+  FManager->MergeLodgers(kept.ID, {twin.ID, third.ID});
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")), 2);
+  const QString keptCopy = kept.ID + QStringLiteral("/Jon Smith/ID-7");
+  for (const TReservation& stay : {a, b, c})
+    EXPECT_EQ(lodgerOf(stay.ID).toStdString(), keptCopy.toStdString());
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where GuestID <> '%1' Or "
+                                 "GuestName <> 'Jon Smith'")
+                      .arg(kept.ID)),
+            0);
+  TReservationList stays;
+  FManager->RefreshReservationListByGuestID(stays, kept.ID);
+  EXPECT_EQ(stays.Count(), 3);
+}

@@ -1,5 +1,6 @@
-// The crew import page driven by the keyboard on a small camp: a list opened, a worker left out,
-// the rest booked in one confirm.
+// The crew import page driven by the keyboard on a small camp: a list opened, a bed changed, a
+// worker left out, the rest booked in one confirm, and the list withdrawn.
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -51,10 +52,31 @@ class TCrewImportScreenTest : public QObject {
     QVERIFY(!annBed.isEmpty());
     QCOMPARE(Cell(grid, 1, 6).left(5), Cell(grid, 2, 6).left(5));
     QVERIFY(annBed.left(5) != Cell(grid, 1, 6).left(5));
-    QVERIFY(
-        Child<QLabel>(*page, QStringLiteral("lblSummary")).text().startsWith(u"Placed: 3 of 3"));
-    // Cy is left out with Delete on his line.
+    QVERIFY(Child<QLabel>(*page, QStringLiteral("lblSummary"))
+                .text()
+                .contains(u"Placed: 3 of 3 stays"));
+    // Enter on Ann's line gives her the other bed of her room; Bo's bed is refused, being his.
+    const auto pick = [](const QString& ABed) {
+      QueueOK([ABed](QDialog& ADialog) {
+        Child<QAction>(ADialog, QStringLiteral("SearchAction")).trigger();
+        TGridView& beds = Child<TGridView>(ADialog, QStringLiteral("MainGrid"));
+        for (int row = 0; row < beds.model()->rowCount(); ++row)
+          if (beds.model()->index(row, 0).data().toString() == ABed) beds.FocusViewRow(row);
+      });
+    };
+    const QString annOther = annBed.chopped(1) + (annBed.endsWith(u'1') ? u'2' : u'1');
     grid.setFocus();
+    grid.FocusSourceRow(0);
+    pick(Cell(grid, 1, 6));
+    QString refusal;
+    QueueMessageAnswer(QDialog::Accepted, &refusal);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QVERIFY2(refusal.contains(QStringLiteral("is proposed for Bo Lind")), qPrintable(refusal));
+    QCOMPARE(Cell(grid, 0, 6), annBed);
+    pick(annOther);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(Cell(grid, 0, 6), annOther);
+    // Cy is left out with Delete on his line.
     grid.FocusSourceRow(2);
     QTest::keyClick(&grid, Qt::Key_Delete);
     QCOMPARE(Cell(grid, 2, 8), QStringLiteral("left out"));
@@ -72,6 +94,30 @@ class TCrewImportScreenTest : public QObject {
              QStringLiteral("2"));
     // Read again, the booked two show as such.
     QCOMPARE(Cell(grid, 0, 8), QStringLiteral("already booked"));
+    QCOMPARE(FSession->Scalar(QStringLiteral("Select Bed From Reservation Where GuestName = 'Ann "
+                                             "Berg'")),
+             annOther);
+
+    // The list is kept among the past imports, and withdrawn from there.
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QTest::keyClick(page.get(), Qt::Key_I, Qt::AltModifier);
+    TGridView& imports = Child<TGridView>(*page, QStringLiteral("ImportsGrid"));
+    QVERIFY(imports.isVisible());
+    QCOMPARE(imports.model()->rowCount(), 1);
+    QCOMPARE(Cell(imports, 0, 1), QStringLiteral("crew.csv"));
+    QCOMPARE(Cell(imports, 0, 5), QStringLiteral("2"));
+    QVERIFY(Child<QPushButton>(*page, QStringLiteral("btnWithdraw")).isEnabled());
+    QueueMessageAnswer(QDialog::Accepted, &question);
+    QueueMessageAnswer(QDialog::Accepted, &done);
+    QTest::keyClick(page.get(), Qt::Key_W, Qt::AltModifier);
+    // A mnemonic clicks its button a moment later, as a click shows.
+    QTRY_COMPARE(question, QStringLiteral("Cancel the 2 stays of crew.csv not yet checked in?"));
+    QCOMPARE(done, QStringLiteral("2 stays cancelled."));
+    QCOMPARE(FSession->Scalar(QStringLiteral(
+                 "Select Count(*) From Reservation Where IsDelete = 0 And Status = 4")),
+             QStringLiteral("2"));
+    QCOMPARE(Cell(imports, 0, 5), QStringLiteral("0"));
   }
 
  private:

@@ -89,6 +89,17 @@ int TGridView::SelectedIndex() const {
   return source.row();
 }
 
+QList<int> TGridView::SelectedIndexes() const {
+  QModelIndexList rows = selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& A, const QModelIndex& B) { return A.row() < B.row(); });
+  QList<int> indexes;
+  for (const QModelIndex& row : rows)
+    if (const QModelIndex source = FProxy->mapToSource(row); source.isValid())
+      indexes += source.row();
+  return indexes;
+}
+
 int TGridView::SelectedViewRow() const {
   const QModelIndexList rows = selectionModel()->selectedRows();
   if (rows.isEmpty()) return -1;

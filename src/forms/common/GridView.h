@@ -39,6 +39,8 @@ class TGridView : public QTableView {
 
   // The source row of the first selected row; -1 without one.
   int SelectedIndex() const;
+  // The source rows of every selected row, in view order.
+  QList<int> SelectedIndexes() const;
   // Selects the row showing source row ARow and makes it current (nothing for -1).
   void FocusSourceRow(int ARow);
   void FocusFirstRow();

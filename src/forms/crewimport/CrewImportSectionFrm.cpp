@@ -9,9 +9,11 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "common/Counted.h"
 #include "common/DateUtils.h"
 #include "common/ManifestRows.h"
 #include "forms/common/ErrorBox.h"
@@ -27,19 +29,13 @@
 
 namespace {
 
-const QString MappingSection = QStringLiteral("CrewImportColumns");
-constexpr int LastField = int(TCrewField::LastDay);
-
-QString LodgerText(TCrewLodger ALodger) {
-  switch (ALodger) {
-    case TCrewLodger::Matched:
-      return QStringLiteral("matched");
-    case TCrewLodger::Likely:
-      return QStringLiteral("likely match");
-    case TCrewLodger::New:
-      break;
-  }
-  return QStringLiteral("new");
+// Names in a box as the allocator takes them: "B01, B02" or one a line; empty for all.
+QSet<QString> NamesIn(const QLineEdit& ABox) {
+  QSet<QString> names;
+  for (const QString& name :
+       ABox.text().split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
+    names.insert(name);
+  return names;
 }
 
 }  // namespace
@@ -47,7 +43,8 @@ QString LodgerText(TCrewLodger ALodger) {
 TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("CrewImportSectionForm"), QStringLiteral("Crew import"),
                        QStringLiteral("CrewGrid"), AParent),
-      FLinesDS(std::make_unique<TCrewLineDataSource>(&FLines)) {
+      FLinesDS(std::make_unique<TCrewLineDataSource>(&FLines)),
+      FImportsDS(std::make_unique<TCrewImportDataSource>(&FImports)) {
   btnAdd->hide();
   edtFile = new QLineEdit(this);
   edtFile->setObjectName(QStringLiteral("edtFile"));
@@ -67,6 +64,16 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   chkSameBed->setObjectName(QStringLiteral("chkSameBed"));
   chkSameBed->setChecked(true);
   AddFilterField(QStringLiteral("lblSameBed"), QString(), chkSameBed);
+  edtBlocks = new QLineEdit(this);
+  edtBlocks->setObjectName(QStringLiteral("edtBlocks"));
+  edtBlocks->setPlaceholderText(QStringLiteral("all"));
+  AddFilterField(QStringLiteral("lblBlocks"), QStringLiteral("Bloc&ks"), edtBlocks);
+  edtRoomTypes = new QLineEdit(this);
+  edtRoomTypes->setObjectName(QStringLiteral("edtRoomTypes"));
+  edtRoomTypes->setPlaceholderText(QStringLiteral("all"));
+  AddFilterField(QStringLiteral("lblRoomTypes"), QStringLiteral("Room t&ypes"), edtRoomTypes);
+  for (QLineEdit* box : {edtBlocks, edtRoomTypes})
+    connect(box, &QLineEdit::returnPressed, SearchAction, &QAction::trigger);
   cbbStatus = new QComboBox(this);
   cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
   cbbStatus->addItem(QStringLiteral("Confirmed"), rsConfirmed);
@@ -75,6 +82,12 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   btnConfirm = new QPushButton(grpGroups);
   btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
   grpGroups->layout()->addWidget(btnConfirm);
+  btnOtherPerson = new QPushButton(grpGroups);
+  btnOtherPerson->setObjectName(QStringLiteral("btnOtherPerson"));
+  grpGroups->layout()->addWidget(btnOtherPerson);
+  btnWithdraw = new QPushButton(grpGroups);
+  btnWithdraw->setObjectName(QStringLiteral("btnWithdraw"));
+  grpGroups->layout()->addWidget(btnWithdraw);
   lblSummary = new QLabel(grpGroups);
   lblSummary->setObjectName(QStringLiteral("lblSummary"));
   lblSummary->setWordWrap(false);
@@ -85,14 +98,32 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   MappingGrid->horizontalHeader()->setStretchLastSection(true);
   MappingGrid->verticalHeader()->hide();
   MainPages->addTab(MappingGrid, QString());
+  ImportsGrid = new TGridView(QStringLiteral("ImportsGrid"), MainPages);
+  ImportsGrid->SetSourceModel(FImportsDS.get());
+  MainPages->addTab(ImportsGrid, QString());
+  connect(MainPages, &QTabWidget::currentChanged, this, Guarded([this] { UpdateActions(); }));
+  connect(ImportsGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          Guarded([this] { UpdateActions(); }));
 
   connect(btnOpen, &QPushButton::clicked, this, Guarded([this] { OpenClick(); }));
   connect(cbbSheet, &QComboBox::activated, this, Guarded([this] { ReadSheet(); }));
   connect(btnConfirm, &QPushButton::clicked, this, Guarded([this] { Confirm(); }));
+  connect(btnWithdraw, &QPushButton::clicked, this, Guarded([this] { WithdrawClick(); }));
+  connect(btnOtherPerson, &QPushButton::clicked, this, Guarded([this] { OtherPersonClick(); }));
 }
 
 TCrewImportSectionForm::~TCrewImportSectionForm() {
+  ImportsGrid->SetSourceModel(nullptr);
   FormDestroy();
+}
+
+QString TCrewImportSectionForm::ExportFileName() const {
+  return MainPages->currentWidget() == ImportsGrid ? QStringLiteral("CrewImports")
+                                                   : QStringLiteral("CrewImport");
+}
+
+TGridView& TCrewImportSectionForm::ExportedGrid() {
+  return MainPages->currentWidget() == ImportsGrid ? *ImportsGrid : *MainGrid;
 }
 
 void TCrewImportSectionForm::InitialInstance() {
@@ -111,12 +142,17 @@ void TCrewImportSectionForm::SetCaptions() {
   btnOpen->setText(GetComponentCaption(*this, *btnOpen, QStringLiteral("&Open a crew list...")));
   chkKeepCompanies->setText(
       GetComponentCaption(*this, *chkKeepCompanies, QStringLiteral("Co&mpanies together")));
-  chkSameBed->setText(GetComponentCaption(*this, *chkSameBed, QStringLiteral("&Last bed again")));
+  chkSameBed->setText(GetComponentCaption(*this, *chkSameBed, QStringLiteral("Last bed a&gain")));
   btnConfirm->setText(GetComponentCaption(*this, *btnConfirm, QStringLiteral("&Confirm...")));
+  btnWithdraw->setText(GetComponentCaption(*this, *btnWithdraw, QStringLiteral("&Withdraw...")));
+  btnOtherPerson->setText(
+      GetComponentCaption(*this, *btnOtherPerson, QStringLiteral("&Different person")));
   MainPages->setTabText(
       0, GetComponentCaption(*this, QStringLiteral("DataPage"), QStringLiteral("&Stays proposed")));
   MainPages->setTabText(
       1, GetComponentCaption(*this, QStringLiteral("MappingPage"), QStringLiteral("Colum&ns")));
+  MainPages->setTabText(2, GetComponentCaption(*this, QStringLiteral("ImportsPage"),
+                                               QStringLiteral("Past &imports")));
   MappingGrid->setHorizontalHeaderLabels(
       {QStringLiteral("Heading in the list"), QStringLiteral("Taken as")});
 }
@@ -126,6 +162,13 @@ void TCrewImportSectionForm::UpdateActions() {
   EditAction->setEnabled(lines);
   DeleteAction->setEnabled(lines);
   btnConfirm->setEnabled(!FProposal.Rows.empty());
+  const TCrewLine* line = lines ? SelectedRecord(*MainGrid, FLines) : nullptr;
+  const TCrewProposalRow* row = line ? &FProposal.Rows[size_t(line->Row)] : nullptr;
+  btnOtherPerson->setEnabled(
+      row && (row->Lodger == TCrewLodger::Likely || FNotTheLikelyLodger.contains(row->Row.Line)));
+  const TCrewImport* past = SelectedRecord(*ImportsGrid, FImports);
+  btnWithdraw->setEnabled(MainPages->currentWidget() == ImportsGrid && past &&
+                          past->NotArrived > 0);
   SearchAction->setEnabled(!FFileName.isEmpty());
 }
 
@@ -157,14 +200,7 @@ void TCrewImportSectionForm::ReadSheet() {
     sheet = ReadManifest(FFileName, index, &ACancel);
   });
   FSheet = sheet;
-  // A layout met before is read as the user mapped it then.
-  const QStringList remembered =
-      FrameManager->GetConfigStr(MappingSection, ManifestLayoutKey(FSheet.Headings), {})
-          .split(u',', Qt::SkipEmptyParts);
-  FMapping = MatchManifestColumns(FSheet.Headings);
-  if (remembered.size() == FMapping.size())
-    for (int i = 0; i < FMapping.size(); ++i)
-      FMapping[i] = TCrewField(std::clamp(remembered[i].toInt(), 0, LastField));
+  FMapping = FrameManager->CrewImportMapping(FSheet.Headings);
   ShowMapping();
   RefreshSection();
 }
@@ -176,7 +212,8 @@ void TCrewImportSectionForm::ShowMapping() {
     heading->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     MappingGrid->setItem(i, 0, heading);
     auto* field = new QComboBox(MappingGrid);
-    for (int f = 0; f <= LastField; ++f) field->addItem(CrewFieldCaption(TCrewField(f)), f);
+    for (int f = 0; f <= int(TCrewField::LastDay); ++f)
+      field->addItem(CrewFieldCaption(TCrewField(f)), f);
     field->setCurrentIndex(int(FMapping[i]));
     connect(field, &QComboBox::activated, this, Guarded([this] { MappingChanged(); }));
     MappingGrid->setCellWidget(i, 1, field);
@@ -185,14 +222,10 @@ void TCrewImportSectionForm::ShowMapping() {
 }
 
 void TCrewImportSectionForm::MappingChanged() {
-  QStringList stored;
-  for (int i = 0; i < FMapping.size(); ++i) {
-    const auto* field = qobject_cast<QComboBox*>(MappingGrid->cellWidget(i, 1));
-    FMapping[i] = TCrewField(field->currentData().toInt());
-    stored += QString::number(field->currentData().toInt());
-  }
-  FrameManager->SetConfigStr(MappingSection, ManifestLayoutKey(FSheet.Headings), stored.join(u','));
-  FrameManager->UpdateSysConfigBySection(MappingSection);
+  for (int i = 0; i < FMapping.size(); ++i)
+    FMapping[i] =
+        TCrewField(qobject_cast<QComboBox*>(MappingGrid->cellWidget(i, 1))->currentData().toInt());
+  FrameManager->RememberCrewImportMapping(FSheet.Headings, FMapping);
   RefreshSection();
 }
 
@@ -200,16 +233,30 @@ TAllocationChoices TCrewImportSectionForm::Choices() const {
   TAllocationChoices choices;
   choices.KeepCompaniesTogether = chkKeepCompanies->isChecked();
   choices.SameBedEverySwing = chkSameBed->isChecked();
+  choices.Blocks = NamesIn(*edtBlocks);
+  choices.RoomTypes = NamesIn(*edtRoomTypes);
   return choices;
 }
 
 void TCrewImportSectionForm::RefreshSection() {
-  if (FFileName.isEmpty()) return UpdateActions();
-  QList<TCrewRow> rows = CrewRowsOf(FSheet, FMapping, DisplayDateFormat());
+  TCrewImportList imports;
+  const QList<TCrewRow> rows =
+      FFileName.isEmpty() ? QList<TCrewRow>() : CrewRowsOf(FSheet, FMapping, DisplayDateFormat());
   const TAllocationChoices choices = Choices();
   TCrewProposal proposal;
-  WaitForManager(QStringLiteral("Finding beds for the crew..."),
-                 [&] { proposal = FrameManager->ProposeCrewImport(rows, choices); });
+  WaitForManager(QStringLiteral("Finding beds for the crew..."), [&] {
+    FrameManager->RefreshCrewImports(imports);
+    if (!rows.isEmpty())
+      proposal = FrameManager->ProposeCrewImport(rows, choices, FNotTheLikelyLodger);
+  });
+  const int currentImport = ImportsGrid->SelectedIndex();
+  FImports.SwapItems(imports);
+  ImportsGrid->FitColumnsOnFirstRows();
+  if (currentImport >= 0 && currentImport < FImports.Count())
+    ImportsGrid->FocusSourceRow(currentImport);
+  else
+    ImportsGrid->FocusFirstRow();
+  if (FFileName.isEmpty()) return UpdateActions();
   for (TCrewProposalRow& row : proposal.Rows)
     if (FExcluded.contains(row.Row.Line)) row.Excluded = true;
   FProposal = std::move(proposal);
@@ -218,62 +265,13 @@ void TCrewImportSectionForm::RefreshSection() {
 
 void TCrewImportSectionForm::ShowProposal() {
   const int current = MainGrid->currentIndex().row();
-  TCrewLineList lines;
-  int stays = 0;
-  int placed = 0;
-  for (size_t r = 0; r < FProposal.Rows.size(); ++r) {
-    const TCrewProposalRow& row = FProposal.Rows[r];
-    const auto add = [&](int AStay, const QString& ANote) {
-      auto line = std::make_unique<TCrewLine>();
-      line->Line = row.Row.Line;
-      line->Name = row.Row.Name;
-      line->Lodger = LodgerText(row.Lodger);
-      line->Company = row.Row.Company;
-      line->Row = int(r);
-      line->Stay = AStay;
-      line->Partner = row.Partner;
-      line->Note = ANote;
-      if (AStay >= 0) {
-        const TCrewProposedStay& stay = row.Stays[size_t(AStay)];
-        line->Arrival = DateTimeToDate(stay.Arrival);
-        line->Departure = DateTimeToDate(stay.Departure);
-        line->Bed = stay.Bed;
-      }
-      lines.Add(std::move(line));
-    };
-    if (row.Stays.empty()) add(-1, row.Row.Fault);
-    for (size_t s = 0; s < row.Stays.size(); ++s) {
-      const TCrewProposedStay& stay = row.Stays[s];
-      QString note = row.Excluded
-                         ? (row.Row.Fault.isEmpty() ? QStringLiteral("left out") : row.Row.Fault)
-                     : stay.AlreadyBooked   ? QStringLiteral("already booked")
-                     : stay.BedID.isEmpty() ? row.Unplaced
-                     : row.Lodger == TCrewLodger::Likely
-                         ? QStringLiteral("the same name and company as a lodger: his stay")
-                         : QString();
-      add(int(s), note);
-      if (!row.Excluded && !stay.AlreadyBooked) {
-        ++stays;
-        placed += stay.BedID.isEmpty() ? 0 : 1;
-      }
-    }
-  }
-  FLines.SwapItems(lines);
+  const TCrewCounts counts = CrewLinesOf(FProposal, FLines);
   MainGrid->FitColumnsOnFirstRows();
   if (current >= 0 && current < FLines.Count())
     MainGrid->FocusSourceRow(current);
   else
     MainGrid->FocusFirstRow();
-  const TAllocation& a = FProposal.Allocation;
-  lblSummary->setText(QStringLiteral("Placed: %1 of %2 stays\nBeds used: %3\nFewest possible: %4\n"
-                                     "Rooms opened: %5\nIn their last bed: %6 of %7")
-                          .arg(placed)
-                          .arg(stays)
-                          .arg(a.BedsUsed)
-                          .arg(a.LowerBound)
-                          .arg(a.RoomsOpened)
-                          .arg(a.ReturningInLastBed)
-                          .arg(a.Returning));
+  lblSummary->setText(CrewSummary(FProposal, counts));
   UpdateActions();
 }
 
@@ -286,6 +284,13 @@ void TCrewImportSectionForm::EditActionExecute() {
   TRoomSelectForm form(this);
   form.InitialInstance(stay.Arrival, stay.Departure, {}, stay.BedID);
   if (ExecModal(form) != QDialog::Accepted || !form.SelectedBed()) return;
+  // The picker knows the camp as booked, not the beds this list is about to take.
+  if (const QString holder =
+          CrewBedHolder(FProposal, size_t(line->Row), size_t(line->Stay), form.SelectedBed()->ID);
+      !holder.isEmpty())
+    throw EAppError(QStringLiteral("%1 is proposed for %2 on some of these nights. Choose "
+                                   "another bed, or give %2 another first.")
+                        .arg(form.SelectedBed()->Name, holder));
   stay.BedID = form.SelectedBed()->ID;
   stay.Bed = form.SelectedBed()->Name;
   ShowProposal();
@@ -313,18 +318,39 @@ bool TCrewImportSectionForm::Confirm() {
     ShowInfoDialog(QStringLiteral("No stay of this list has a bed to book."));
     return false;
   }
-  if (!ShowConfirmDialog(QStringLiteral("Book %1 stay%2 as %3?")
-                             .arg(stays)
-                             .arg(stays == 1 ? QString() : QStringLiteral("s"))
-                             .arg(cbbStatus->currentText())))
+  if (!ShowConfirmDialog(
+          QStringLiteral("Book %1 as %2?")
+              .arg(Counted(stays, QStringLiteral("stay")), cbbStatus->currentText())))
     return false;
   int saved = 0;
   const int status = cbbStatus->currentData().toInt();
-  WaitForManager(QStringLiteral("Booking the crew..."),
-                 [&] { saved = FrameManager->ConfirmCrewImport(FProposal, status); });
-  ShowInfoDialog(QStringLiteral("%1 stay%2 booked.")
-                     .arg(saved)
-                     .arg(saved == 1 ? QString() : QStringLiteral("s")));
+  WaitForManager(QStringLiteral("Booking the crew..."), [&] {
+    saved = FrameManager->ConfirmCrewImport(FProposal, status, edtFile->text());
+  });
+  ShowInfoDialog(QStringLiteral("%1 booked.").arg(Counted(saved, QStringLiteral("stay"))));
   RefreshSection();
   return true;
+}
+
+void TCrewImportSectionForm::WithdrawClick() {
+  const TCrewImport* past = SelectedRecord(*ImportsGrid, FImports);
+  if (!past || past->NotArrived == 0) return;
+  if (!ShowConfirmDialog(
+          QStringLiteral("Cancel the %1 of %2 not yet checked in?")
+              .arg(Counted(past->NotArrived, QStringLiteral("stay")), past->FileName)))
+    return;
+  const QString importID = past->ID;
+  int cancelled = 0;
+  WaitForManager(QStringLiteral("Withdrawing the crew..."),
+                 [&] { cancelled = FrameManager->WithdrawCrewImport(importID); });
+  ShowInfoDialog(QStringLiteral("%1 cancelled.").arg(Counted(cancelled, QStringLiteral("stay"))));
+  RefreshSection();
+}
+
+void TCrewImportSectionForm::OtherPersonClick() {
+  const TCrewLine* line = SelectedRecord(*MainGrid, FLines);
+  if (!line) return;
+  const int listLine = FProposal.Rows[size_t(line->Row)].Row.Line;
+  if (!FNotTheLikelyLodger.remove(listLine)) FNotTheLikelyLodger.insert(listLine);
+  RefreshSection();
 }

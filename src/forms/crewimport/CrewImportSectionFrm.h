@@ -7,6 +7,7 @@
 #include "common/ManifestReader.h"
 #include "forms/common/ListSectionFrm.h"
 #include "operations/FrameManagerClasses.h"
+#include "records/CrewImportDSClasses.h"
 #include "records/CrewLineDSClasses.h"
 
 class QCheckBox;
@@ -39,7 +40,8 @@ class TCrewImportSectionForm : public TListSectionForm {
   // Leaves the current line's worker out of the confirm, or takes him back in.
   void DeleteActionExecute() override;
   void UpdateActions() override;
-  QString ExportFileName() const override { return QStringLiteral("CrewImport"); }
+  QString ExportFileName() const override;
+  TGridView& ExportedGrid() override;
 
  private:
   void OpenClick();
@@ -48,22 +50,35 @@ class TCrewImportSectionForm : public TListSectionForm {
   void MappingChanged();
   void ShowProposal();
   TAllocationChoices Choices() const;
+  // Cancels the stays not yet arrived of the import chosen in the list of past imports.
+  void WithdrawClick();
+  // A likely match taken for the lodger he resembles becomes a new lodger, or back.
+  void OtherPersonClick();
 
   QLineEdit* edtFile;
   QPushButton* btnOpen;
   QComboBox* cbbSheet;
+  QLineEdit* edtBlocks;
+  QLineEdit* edtRoomTypes;
   QComboBox* cbbStatus;
   QCheckBox* chkKeepCompanies;
   QCheckBox* chkSameBed;
   QPushButton* btnConfirm;
+  QPushButton* btnWithdraw;
+  QPushButton* btnOtherPerson;
   QLabel* lblSummary;
   QTableWidget* MappingGrid;
+  TGridView* ImportsGrid;
   QString FFileName;
   TManifestSheet FSheet;
   QList<TCrewField> FMapping;
   // The list's lines the user left out: they stay out when beds are found again.
   QSet<int> FExcluded;
+  // The list's lines the user said are not the lodger they resemble.
+  QSet<int> FNotTheLikelyLodger;
   TCrewProposal FProposal;
   TCrewLineList FLines;
   std::unique_ptr<TCrewLineDataSource> FLinesDS;
+  TCrewImportList FImports;
+  std::unique_ptr<TCrewImportDataSource> FImportsDS;
 };

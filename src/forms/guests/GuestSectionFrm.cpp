@@ -1,8 +1,12 @@
 #include "forms/guests/GuestSectionFrm.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -71,6 +75,13 @@ TGuestSectionForm::TGuestSectionForm(QWidget* AParent)
   setTabOrder(ExportImage, ReservationGrid);
   connect(MainGrid, &TGridView::SelectedRecordChanged, this,
           Guarded([this] { FocusedGuestChanged(); }));
+  // Several lodgers are chosen (Shift or Ctrl with the arrows or a click) to be merged.
+  MainGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  btnMerge = new QPushButton(grpGroups);
+  btnMerge->setObjectName(QStringLiteral("btnMerge"));
+  grpGroups->layout()->addWidget(btnMerge);
+  connect(btnMerge, &QPushButton::clicked, this, Guarded([this] { MergeClick(); }));
+  connect(MainGrid, &TGridView::SelectedRecordChanged, this, Guarded([this] { UpdateActions(); }));
 }
 
 TGuestSectionForm::~TGuestSectionForm() {
@@ -98,6 +109,7 @@ void TGuestSectionForm::InitialInstance() {
 
 void TGuestSectionForm::SetCaptions() {
   TListSectionForm::SetCaptions();
+  btnMerge->setText(GetComponentCaption(*this, *btnMerge, QStringLiteral("&Merge...")));
   ReservationPages->setTabText(
       0, GetComponentCaption(*this, *ReservationTab, QStringLiteral("Reservations")));
   const QStringList names = ReservationColumnNames();
@@ -136,6 +148,35 @@ void TGuestSectionForm::UpdateActions() {
   AddAction->setEnabled(true);
   EditAction->setEnabled(selected);
   DeleteAction->setEnabled(selected && IsAdministrator());
+  btnMerge->setEnabled(FGuestList && MainGrid->SelectedIndexes().size() > 1 && IsAdministrator());
+}
+
+void TGuestSectionForm::MergeClick() {
+  QStringList choices;
+  QStringList ids;
+  for (const int index : MainGrid->SelectedIndexes()) {
+    const TGuest& guest = *FGuestList->Items(index);
+    QStringList details{guest.Name};
+    for (const QString& detail : {guest.IDCard, guest.Passport, guest.Company})
+      if (!detail.isEmpty()) details += detail;
+    choices += details.join(QStringLiteral(", "));
+    ids += guest.ID;
+  }
+  if (ids.size() < 2) return;
+  bool chosen = false;
+  const QString kept = QInputDialog::getItem(
+      this, QStringLiteral("Merge lodgers"),
+      QStringLiteral("The stays of the %1 chosen move to the lodger kept, and the others are "
+                     "deleted.\nKeep:")
+          .arg(ids.size()),
+      choices, 0, false, &chosen);
+  if (!chosen) return;
+  const QString keptID = ids[choices.indexOf(kept)];
+  WaitForManager(QStringLiteral("Merging the lodgers..."),
+                 [&] { FrameManager->MergeLodgers(keptID, ids); });
+  RefreshSection();
+  for (int row = 0; row < FGuestList->Count(); ++row)
+    if (FGuestList->Items(row)->ID == keptID) MainGrid->FocusSourceRow(row);
 }
 
 void TGuestSectionForm::AddActionExecute() {

@@ -26,8 +26,11 @@ class TGuestSectionForm : public TListSectionForm {
 
  private:
   void FocusedGuestChanged();
+  // The lodgers selected, one person recorded more than once, become the one the user keeps.
+  void MergeClick();
 
   QLineEdit* edtFilter;
+  QPushButton* btnMerge;
   std::unique_ptr<TGuestList> FGuestList;
   std::unique_ptr<TGuestDataSource> FGuestDS;
   std::unique_ptr<TReservationList> FReservationList;

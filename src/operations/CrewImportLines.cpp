@@ -1,0 +1,105 @@
+#include "common/Counted.h"
+#include "common/DateUtils.h"
+#include "operations/CrewImport.h"
+
+namespace {
+
+QString LodgerText(TCrewLodger ALodger) {
+  switch (ALodger) {
+    case TCrewLodger::Matched:
+      return QStringLiteral("matched");
+    case TCrewLodger::Likely:
+      return QStringLiteral("likely match");
+    case TCrewLodger::New:
+      break;
+  }
+  return QStringLiteral("new");
+}
+
+QString StayNote(const TCrewProposalRow& ARow, const TCrewProposedStay& AStay) {
+  if (QString reason = CrewNotBookedReason(ARow, &AStay); !reason.isEmpty()) return reason;
+  QStringList notes;
+  if (ARow.Lodger == TCrewLodger::Likely)
+    notes += QStringLiteral(
+        "the same name and company as a lodger: his stay, unless you say he "
+        "is another");
+  if (!ARow.Changes.isEmpty())
+    notes += QStringLiteral("changes ") + ARow.Changes.join(QStringLiteral(", "));
+  return notes.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+QString CrewNotBookedReason(const TCrewProposalRow& ARow, const TCrewProposedStay* AStay) {
+  if (ARow.Excluded) return ARow.Row.Fault.isEmpty() ? QStringLiteral("left out") : ARow.Row.Fault;
+  if (!AStay) return ARow.Row.Fault.isEmpty() ? QStringLiteral("no stay") : ARow.Row.Fault;
+  if (AStay->AlreadyBooked) return QStringLiteral("already booked");
+  if (AStay->BedID.isEmpty()) return ARow.Unplaced;
+  return {};
+}
+
+TCrewCounts CrewLinesOf(const TCrewProposal& AProposal, TCrewLineList& ALines) {
+  TCrewCounts counts;
+  TCrewLineList lines;
+  for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
+    const TCrewProposalRow& row = AProposal.Rows[r];
+    const auto add = [&](int AStay, const QString& ANote) {
+      auto line = std::make_unique<TCrewLine>();
+      line->Line = row.Row.Line;
+      line->Name = row.Row.Name;
+      line->Lodger = LodgerText(row.Lodger);
+      line->Company = row.Row.Company;
+      line->Row = int(r);
+      line->Stay = AStay;
+      line->Partner = row.Partner;
+      line->Note = ANote;
+      if (AStay >= 0) {
+        const TCrewProposedStay& stay = row.Stays[size_t(AStay)];
+        line->Arrival = DateTimeToDate(stay.Arrival);
+        line->Departure = DateTimeToDate(stay.Departure);
+        line->Bed = stay.Bed;
+      }
+      lines.Add(std::move(line));
+    };
+    if (row.Stays.empty()) add(-1, CrewNotBookedReason(row, nullptr));
+    for (size_t s = 0; s < row.Stays.size(); ++s) {
+      const TCrewProposedStay& stay = row.Stays[s];
+      add(int(s), StayNote(row, stay));
+      if (!row.Excluded && !stay.AlreadyBooked) {
+        ++counts.Stays;
+        counts.Placed += stay.BedID.isEmpty() ? 0 : 1;
+      }
+    }
+  }
+  ALines.SwapItems(lines);
+  return counts;
+}
+
+QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts) {
+  const TAllocation& a = AProposal.Allocation;
+  return QStringLiteral(
+             "Rows: %1\nPlaced: %2 of %3\nBeds used: %4\nFewest possible: %5\n"
+             "Rooms opened: %6\nIn their last bed: %7 of %8")
+      .arg(AProposal.Rows.size())
+      .arg(ACounts.Placed)
+      .arg(Counted(ACounts.Stays, QStringLiteral("stay")))
+      .arg(a.BedsUsed)
+      .arg(a.LowerBound)
+      .arg(a.RoomsOpened)
+      .arg(a.ReturningInLastBed)
+      .arg(a.Returning);
+}
+
+QString CrewBedHolder(const TCrewProposal& AProposal, size_t ARow, size_t AStay,
+                      const QString& ABedID) {
+  const TCrewProposedStay& asked = AProposal.Rows[ARow].Stays[AStay];
+  for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
+    const TCrewProposalRow& row = AProposal.Rows[r];
+    if (row.Excluded) continue;
+    for (size_t s = 0; s < row.Stays.size(); ++s)
+      if ((r != ARow || s != AStay) && row.Stays[s].BedID == ABedID &&
+          row.Stays[s].Arrival < asked.Departure && asked.Arrival < row.Stays[s].Departure)
+        return row.Row.Name;
+  }
+  return {};
+}
