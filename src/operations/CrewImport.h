@@ -58,6 +58,3 @@ TCrewCounts CrewLinesOf(const TCrewProposal& AProposal, TCrewLineList& ALines);
 // The proposal's header, a figure a line: rows, stays placed, beds used against the fewest
 // possible, rooms opened, returning workers in their last bed.
 QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts);
-// The worker of the list given ABedID on a night of the stay AStay of row ARow; "" for none.
-QString CrewBedHolder(const TCrewProposal& AProposal, size_t ARow, size_t AStay,
-                      const QString& ABedID);

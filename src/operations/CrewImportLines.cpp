@@ -89,17 +89,3 @@ QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts) 
       .arg(a.ReturningInLastBed)
       .arg(a.Returning);
 }
-
-QString CrewBedHolder(const TCrewProposal& AProposal, size_t ARow, size_t AStay,
-                      const QString& ABedID) {
-  const TCrewProposedStay& asked = AProposal.Rows[ARow].Stays[AStay];
-  for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
-    const TCrewProposalRow& row = AProposal.Rows[r];
-    if (row.Excluded) continue;
-    for (size_t s = 0; s < row.Stays.size(); ++s)
-      if ((r != ARow || s != AStay) && row.Stays[s].BedID == ABedID &&
-          row.Stays[s].Arrival < asked.Departure && asked.Arrival < row.Stays[s].Departure)
-        return row.Row.Name;
-  }
-  return {};
-}

@@ -195,6 +195,11 @@ class TFrameManager {
   // or nothing. A bed booked meanwhile at another desk stops it before anything is kept. The
   // import is kept under AFileName with what each line became. Returns the number of stays saved.
   int ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus, const QString& AFileName);
+  // Why the stay AStay of row ARow may not move to ABedID by the list's rules: another worker of
+  // the list holds the bed on one of its nights, or the room then holds the other gender (the
+  // camp's lodgers and the list's); "" when it may.
+  QString CrewBedRefusal(const TCrewProposal& AProposal, size_t ARow, size_t AStay,
+                         const QString& ABedID);
   // The crew lists booked, the latest first.
   void RefreshCrewImports(TCrewImportList& AList);
   // Cancels every stay of the import not yet checked in, as one save; returns how many.

@@ -320,6 +320,53 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
   return saved;
 }
 
+QString TFrameManager::CrewBedRefusal(const TCrewProposal& AProposal, size_t ARow, size_t AStay,
+                                      const QString& ABedID) {
+  const TCrewProposalRow& asking = AProposal.Rows[ARow];
+  const TCrewProposedStay& asked = asking.Stays[AStay];
+  const int gender = asking.Row.Gender;
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select B.ID, B.Name From Bed B Join Bed Mine On "
+                                          "Mine.RoomID = B.RoomID Where Mine.ID = %s And "
+                                          "B.IsDelete = 0 "))
+                    .Quoted({ABedID}));
+  QHash<QString, QString> roomBeds;
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    roomBeds.insert(FMainQuery.StringAt(0), FMainQuery.StringAt(1));
+  const QString bed = roomBeds.value(ABedID);
+  for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
+    const TCrewProposalRow& row = AProposal.Rows[r];
+    if (row.Excluded) continue;
+    for (size_t s = 0; s < row.Stays.size(); ++s) {
+      const TCrewProposedStay& stay = row.Stays[s];
+      if ((r == ARow && s == AStay) || !roomBeds.contains(stay.BedID) ||
+          stay.Arrival >= asked.Departure || asked.Arrival >= stay.Departure)
+        continue;
+      if (stay.BedID == ABedID)
+        return QStringLiteral("%1 is proposed for %2 on some of these nights.")
+            .arg(bed, row.Row.Name);
+      if (gender >= 0 && row.Row.Gender >= 0 && row.Row.Gender != gender)
+        return QStringLiteral(
+                   "The room of %1 is proposed for %2 on some of these nights: one "
+                   "gender a room.")
+            .arg(bed, row.Row.Name);
+    }
+  }
+  if (gender < 0) return {};
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.GuestName, O.OccupationDate From "
+                                          "RoomOccupation O Join Guest G On G.ID = O.GuestID "
+                                          "Where O.IsDelete = 0 And O.RoomID = (Select RoomID "
+                                          "From Bed Where ID = %s) And O.OccupationDate >= %s "
+                                          "And O.OccupationDate < %s And G.Gender <> %d Order By "
+                                          "O.OccupationDate "))
+                    .Quoted({ABedID})
+                    .Literal(DateLiteral(asked.Arrival))
+                    .Literal(DateLiteral(asked.Departure))
+                    .Int(gender));
+  if (FMainQuery.RecordCount() == 0) return {};
+  return QStringLiteral("The room of %1 holds %2 on the night of %3: one gender a room.")
+      .arg(bed, FMainQuery.StringAt(0), DisplayDate(FMainQuery.DateTimeAt(1)));
+}
+
 void TFrameManager::RefreshCrewImports(TCrewImportList& AList) {
   RefreshList(
       AList,

@@ -143,3 +143,36 @@ TEST_F(CrewImport, ABookedListIsKeptWithItsLinesAndWithdrawsItsStaysNotYetArrive
   EXPECT_EQ(imports.Items(0)->NotArrived, 0);
   EXPECT_EQ(FManager->WithdrawCrewImport(imports.Items(0)->ID), 0);
 }
+
+TEST_F(CrewImport, AnotherBedKeepsTheRoomsRules) {
+  const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {});
+  const QString boBed = proposal.Rows[1].Stays[0].BedID;
+  const QString boRoomOther =
+      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
+                            "= '%1') And ID <> '%1'")
+                 .arg(boBed));
+  const QString b1 = Scalar(QStringLiteral("Select ID From Bed Where Name = 'B-201-1'"));
+  const auto refusal = [&](const QString& ABedID) {
+    return FManager->CrewBedRefusal(proposal, 0, 0, ABedID);  // Ann's stay
+  };
+  EXPECT_EQ(refusal(b1), QString());
+  const struct {
+    QString Bed;
+    QString Refusal;
+  } cases[] = {
+      {boBed, QStringLiteral("is proposed for Bo Lind on some of these nights.")},
+      {boRoomOther, QStringLiteral("is proposed for Bo Lind on some of these nights: one gender")},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(refusal(c.Bed).contains(c.Refusal)) << refusal(c.Bed).toStdString();
+  // A man the camp has booked in her room's other bed for one night of her stay.
+  TGuest ed = SaveGuest(QStringLiteral("Ed Moss"));
+  ed.Gender = 0;
+  FManager->InsertOrUpdateGuest(ed);
+  Reserve(ed, b1, QDate(2027, 3, 10), QDate(2027, 3, 11));
+  EXPECT_EQ(refusal(b1).toStdString(),
+            QStringLiteral("The room of B-201-1 holds Ed Moss on the night of %1: one gender a "
+                           "room.")
+                .arg(DisplayDate(DateToDateTime(QDate(2027, 3, 10))))
+                .toStdString());
+}

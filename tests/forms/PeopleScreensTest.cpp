@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -120,6 +121,40 @@ class TPeopleScreensTest : public QObject {
     lodgers.FocusViewRow(1);
     QCOMPARE(reservations.model()->rowCount(), 0);
     QCOMPARE(footer->Text(), QStringLiteral("0 Reservation(s)"));
+  }
+
+  // Two records of one person, chosen with Shift and an arrow, become the one the user keeps.
+  void lodgersAreMergedByTheKeyboard() {
+    FSession->LogIn();
+    TFrameManager& manager = FSession->Manager();
+    const TRoom room = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TGuest first = SaveGuest(manager, QStringLiteral("Jon Smith"));
+    const TGuest second = SaveGuest(manager, QStringLiteral("Jon Smith."));
+    SaveGuest(manager, QStringLiteral("Zed"));
+    Reserve(*FSession, first, room, 1, QDate(2027, 3, 1), QDate(2027, 3, 5));
+    Reserve(*FSession, second, room, 1, QDate(2027, 3, 5), QDate(2027, 3, 9));
+    auto page = CreateSectionForm<TGuestSectionForm>();
+    page->show();
+    page->RefreshSection();
+    TGridView& lodgers = Child<TGridView>(*page, QStringLiteral("MainGrid"));
+    auto& merge = Child<QPushButton>(*page, QStringLiteral("btnMerge"));
+    QVERIFY(!merge.isEnabled());
+    lodgers.setFocus();
+    lodgers.FocusViewRow(0);
+    QTest::keyClick(&lodgers, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(merge.isEnabled());
+    QStringList offered;
+    QueueAnswer(QDialog::Accepted, [&](QDialog& ADialog) {
+      auto& choice = static_cast<QInputDialog&>(ADialog);
+      offered = choice.comboBoxItems();
+      choice.setTextValue(offered.value(1));
+    });
+    merge.setFocus();
+    QTest::keyClick(&merge, Qt::Key_Space);
+    QCOMPARE(offered, QStringList({QStringLiteral("Jon Smith"), QStringLiteral("Jon Smith.")}));
+    QCOMPARE(lodgers.model()->rowCount(), 2);
+    QCOMPARE(Cell(lodgers, lodgers.SelectedViewRow(), 0), QStringLiteral("Jon Smith."));
+    QCOMPARE(Child<TGridView>(*page, QStringLiteral("ReservationGrid")).model()->rowCount(), 2);
   }
 
   void lodgerNameIsRequiredAndLookupsMayStayEmpty() {

@@ -285,12 +285,14 @@ void TCrewImportSectionForm::EditActionExecute() {
   form.InitialInstance(stay.Arrival, stay.Departure, {}, stay.BedID);
   if (ExecModal(form) != QDialog::Accepted || !form.SelectedBed()) return;
   // The picker knows the camp as booked, not the beds this list is about to take.
-  if (const QString holder =
-          CrewBedHolder(FProposal, size_t(line->Row), size_t(line->Stay), form.SelectedBed()->ID);
-      !holder.isEmpty())
-    throw EAppError(QStringLiteral("%1 is proposed for %2 on some of these nights. Choose "
-                                   "another bed, or give %2 another first.")
-                        .arg(form.SelectedBed()->Name, holder));
+  const QString bedID = form.SelectedBed()->ID;
+  const size_t rowIndex = size_t(line->Row);
+  const size_t stayIndex = size_t(line->Stay);
+  QString refusal;
+  WaitForManager(QStringLiteral("Checking the bed..."), [&] {
+    refusal = FrameManager->CrewBedRefusal(FProposal, rowIndex, stayIndex, bedID);
+  });
+  if (!refusal.isEmpty()) throw EAppError(refusal + QStringLiteral(" Choose another bed."));
   stay.BedID = form.SelectedBed()->ID;
   stay.Bed = form.SelectedBed()->Name;
   ShowProposal();

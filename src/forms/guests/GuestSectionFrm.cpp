@@ -18,6 +18,7 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
+#include "forms/common/ModalDialogs.h"
 #include "forms/common/RecordCountFooter.h"
 #include "forms/guests/GuestActions.h"
 #include "forms/guests/GuestEditFrm.h"
@@ -163,15 +164,16 @@ void TGuestSectionForm::MergeClick() {
     ids += guest.ID;
   }
   if (ids.size() < 2) return;
-  bool chosen = false;
-  const QString kept = QInputDialog::getItem(
-      this, QStringLiteral("Merge lodgers"),
-      QStringLiteral("The stays of the %1 chosen move to the lodger kept, and the others are "
-                     "deleted.\nKeep:")
-          .arg(ids.size()),
-      choices, 0, false, &chosen);
-  if (!chosen) return;
-  const QString keptID = ids[choices.indexOf(kept)];
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("MergeDialog"));
+  dialog.setWindowTitle(QStringLiteral("Merge lodgers"));
+  dialog.setLabelText(QStringLiteral("The stays of the %1 lodgers chosen move to the one kept, "
+                                     "and the others are deleted.\nKeep:")
+                          .arg(ids.size()));
+  dialog.setComboBoxItems(choices);
+  dialog.setComboBoxEditable(false);
+  if (ExecModal(dialog) != QDialog::Accepted) return;
+  const QString keptID = ids[choices.indexOf(dialog.textValue())];
   WaitForManager(QStringLiteral("Merging the lodgers..."),
                  [&] { FrameManager->MergeLodgers(keptID, ids); });
   RefreshSection();
