@@ -128,7 +128,8 @@ class TFrameManager {
                               TDateTime AToDate, const QString& AName);
   void InsertOrUpdateReservation(TReservation& AReservation);
   void DeleteReservationByID(const QString& AID);
-  int GetNoByName(const QString& AName);
+  // Draws ACount numbers in a row from the counter AName; returns the first.
+  int GetNoByName(const QString& AName, int ACount = 1);
   void LoadReservationByBedIDAndDate(TReservation& AReservation, const QString& ABedID,
                                      TDateTime AOccupationDate);
   // Both swallow (log) a database error; check-in returns whether it was done, and a caller of
@@ -320,6 +321,9 @@ class TFrameManager {
   // The camp as booked from AFirstDay for ADays: its live beds by name, who holds them and what
   // is out of service, read in one pass each.
   TCampNights ReadCampNights(int AFirstDay, int ADays);
+  // Locks the rooms of new stays and raises, naming the bed and the night, when one is held or
+  // out of service on one of its nights (counting the stays before it in AStays).
+  void CheckCrewNightsFree(const std::vector<TReservation>& AStays);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.
   void RefuseOffline();
   // Raises, naming the nights and the stay or the reason, when another stay holds the bed or the

@@ -7,6 +7,7 @@
 #include "common/SqlLiteral.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
+#include "storage/MainDM.h"
 #include "storage/SearchFold.h"
 
 namespace {
@@ -216,108 +217,184 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
 
 int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus,
                                      const QString& AFileName) {
-  int saved = 0;
-  Atomically([&] {
-    const QString importID = NewID();
-    QStringList lines;
-    const auto keepLine = [&](const TCrewProposalRow& ARow, const QString& AGuestID,
-                              const QString& AReservationID, const QString& AOutcome) {
-      lines += TSqlFormat(QStringLiteral("(%s, %s, %d, %s, %s, %s, %s)"))
-                   .Quoted({NewID(), importID})
-                   .Int(ARow.Row.Line)
-                   .Quoted({ARow.Row.Name, AGuestID, AReservationID, AOutcome});
-    };
-    QHash<QString, TBed> beds;
-    OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 "));
-    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-      TBed bed;
-      bed.LoadData(FMainQuery);
-      beds.insert(bed.ID, bed);
-    }
-    QStringList matched;
-    for (const TCrewProposalRow& row : AProposal.Rows)
-      if (!row.Excluded && !row.GuestID.isEmpty()) matched += QuotedStr(row.GuestID);
-    QHash<QString, TGuest> lodgers;
-    if (!matched.isEmpty()) {
-      TGuestList stored;
-      RefreshList(stored, TSqlFormat(QStringLiteral("Select * From Guest Where IsDelete = 0 And "
-                                                    "ID In (%s) "))
-                              .Literal(matched.join(QStringLiteral(", "))));
-      for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
-    }
-    for (const TCrewProposalRow& row : AProposal.Rows) {
-      const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
-                                                        [](const TCrewProposedStay& S) {
-                                                          return !S.BedID.isEmpty();
-                                                        });
-      if (!anyStay) {
-        if (row.Stays.empty()) keepLine(row, row.GuestID, {}, CrewOutcome(row, nullptr));
-        for (const TCrewProposedStay& stay : row.Stays)
-          keepLine(row, row.GuestID, {}, CrewOutcome(row, &stay));
-        continue;
+  std::vector<TReservation> stays;
+  try {
+    Atomically([&] {
+      const QString importID = NewID();
+      QStringList lines;
+      const auto keepLine = [&](const TCrewProposalRow& ARow, const QString& AGuestID,
+                                const QString& AReservationID, const QString& AOutcome) {
+        lines += TSqlFormat(QStringLiteral("(%s, %s, %d, %s, %s, %s, %s)"))
+                     .Quoted({NewID(), importID})
+                     .Int(ARow.Row.Line)
+                     .Quoted({ARow.Row.Name, AGuestID, AReservationID, AOutcome});
+      };
+      QHash<QString, TBed> beds;
+      OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 "));
+      for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+        TBed bed;
+        bed.LoadData(FMainQuery);
+        beds.insert(bed.ID, bed);
       }
-      TGuest lodger;
-      if (!row.GuestID.isEmpty()) {
-        if (!lodgers.contains(row.GuestID))
-          throw EAppError(QStringLiteral("The lodger %1 was deleted at another desk meanwhile; "
-                                         "read the list again.")
-                              .arg(row.Row.Name));
-        lodger = lodgers.value(row.GuestID);
+      QStringList matched;
+      for (const TCrewProposalRow& row : AProposal.Rows)
+        if (!row.Excluded && !row.GuestID.isEmpty()) matched += QuotedStr(row.GuestID);
+      QHash<QString, TGuest> lodgers;
+      if (!matched.isEmpty()) {
+        TGuestList stored;
+        RefreshList(stored, TSqlFormat(QStringLiteral("Select * From Guest Where IsDelete = 0 "
+                                                      "And ID In (%s) "))
+                                .Literal(matched.join(QStringLiteral(", "))));
+        for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
       }
-      // The list's details win where it gives them, as a lodger's save does; a lodger it leaves
-      // as stored is not written (a save copies him into every stay of his).
-      bool changed = lodger.ID.isEmpty();
-      for (const auto& [field, value] : {std::pair{&lodger.Name, row.Row.Name},
-                                         {&lodger.IDCard, row.Row.IDCard},
-                                         {&lodger.Passport, row.Row.Passport},
-                                         {&lodger.Company, row.Row.Company},
-                                         {&lodger.Position, row.Row.Position},
-                                         {&lodger.Nationality, row.Row.Nationality},
-                                         {&lodger.Phone, row.Row.Phone}})
-        if (!value.trimmed().isEmpty() && !SameDetail(*field, value)) {
-          *field = value.trimmed();
-          changed = true;
-        }
-      if (row.Row.Gender >= 0 && row.Row.Gender != lodger.Gender) {
-        lodger.Gender = row.Row.Gender;
-        changed = true;
-      }
-      if (changed) InsertOrUpdateGuest(lodger);
-      for (const TCrewProposedStay& stay : row.Stays) {
-        if (stay.BedID.isEmpty()) {
-          keepLine(row, lodger.ID, {}, CrewOutcome(row, &stay));
+      QStringList newLodgers;
+      for (const TCrewProposalRow& row : AProposal.Rows) {
+        const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
+                                                          [](const TCrewProposedStay& S) {
+                                                            return !S.BedID.isEmpty();
+                                                          });
+        if (!anyStay) {
+          if (row.Stays.empty()) keepLine(row, row.GuestID, {}, CrewOutcome(row, nullptr));
+          for (const TCrewProposedStay& stay : row.Stays)
+            keepLine(row, row.GuestID, {}, CrewOutcome(row, &stay));
           continue;
         }
-        const auto bed = beds.constFind(stay.BedID);
-        if (bed == beds.constEnd())
-          throw EAppError(QStringLiteral("The bed %1 was cut or deleted meanwhile; allocate the "
-                                         "list again.")
-                              .arg(stay.Bed));
-        TReservation reservation;
-        reservation.Status = AStatus;
-        reservation.TakeLodger(lodger);
-        reservation.TakeBed(*bed);
-        reservation.CheckInDate = stay.Arrival;
-        reservation.CheckOutDate = stay.Departure;
-        InsertOrUpdateReservation(reservation);
-        keepLine(row, lodger.ID, reservation.ID, CrewOutcome(row, &stay));
-        ++saved;
+        TGuest lodger;
+        if (!row.GuestID.isEmpty()) {
+          if (!lodgers.contains(row.GuestID))
+            throw EAppError(QStringLiteral("The lodger %1 was deleted at another desk meanwhile; "
+                                           "read the list again.")
+                                .arg(row.Row.Name));
+          lodger = lodgers.value(row.GuestID);
+        }
+        // The list's details win where it gives them, as a lodger's save does; a lodger it
+        // leaves as stored is not written (a save copies him into every stay of his).
+        bool changed = false;
+        for (const auto& [field, value] : {std::pair{&lodger.Name, row.Row.Name},
+                                           {&lodger.IDCard, row.Row.IDCard},
+                                           {&lodger.Passport, row.Row.Passport},
+                                           {&lodger.Company, row.Row.Company},
+                                           {&lodger.Position, row.Row.Position},
+                                           {&lodger.Nationality, row.Row.Nationality},
+                                           {&lodger.Phone, row.Row.Phone}})
+          if (!value.trimmed().isEmpty() && !SameDetail(*field, value)) {
+            *field = value.trimmed();
+            changed = true;
+          }
+        if (row.Row.Gender >= 0 && row.Row.Gender != lodger.Gender) {
+          lodger.Gender = row.Row.Gender;
+          changed = true;
+        }
+        if (lodger.ID.isEmpty()) {
+          lodger.ID = NewID();
+          newLodgers += GuestRow(lodger);
+        } else if (changed) {
+          InsertOrUpdateGuest(lodger);
+        }
+        for (const TCrewProposedStay& stay : row.Stays) {
+          if (stay.BedID.isEmpty()) {
+            keepLine(row, lodger.ID, {}, CrewOutcome(row, &stay));
+            continue;
+          }
+          const auto bed = beds.constFind(stay.BedID);
+          if (bed == beds.constEnd())
+            throw EAppError(QStringLiteral("The bed %1 was cut or deleted meanwhile; allocate "
+                                           "the list again.")
+                                .arg(stay.Bed));
+          TReservation& reservation = stays.emplace_back();
+          reservation.ID = NewID();
+          reservation.Status = AStatus;
+          reservation.TakeLodger(lodger);
+          reservation.TakeBed(*bed);
+          reservation.CheckInDate = stay.Arrival;
+          reservation.CheckOutDate = stay.Departure;
+          reservation.InsertorID = FSysUser->ID;
+          reservation.Insertor = FSysUser->Name;
+          RefuseImpossibleNights(reservation, stay.Arrival, stay.Departure);
+          keepLine(row, lodger.ID, reservation.ID, CrewOutcome(row, &stay));
+        }
       }
+      // A list that booked nothing is not kept.
+      if (stays.empty()) return;
+      CheckCrewNightsFree(stays);
+      // A few hundred rows to a statement: a server answers each statement over the network.
+      const auto insert = [this](const QString& AHead, const QStringList& ARows, int AChunk) {
+        for (qsizetype first = 0; first < ARows.size(); first += AChunk)
+          ExecMainQuery(AHead + ARows.mid(first, AChunk).join(QStringLiteral(", ")));
+      };
+      insert(GuestInsert, newLodgers, 200);
+      QStringList nights;
+      for (const TReservation& stay : stays)
+        nights += OccupationRows(stay, AStatus, DateTimeDays(stay.CheckInDate),
+                                 DateTimeDays(stay.CheckOutDate));
+      insert(OccupationInsert, nights, 500);
+      // Drawn late: the counter row, which every other desk's new booking waits for, is held
+      // from here to the commit only.
+      const int firstNumber = GetNoByName(QStringLiteral("Reservation"), int(stays.size()));
+      QStringList reservations;
+      for (size_t i = 0; i < stays.size(); ++i) {
+        stays[i].Code = ReservationCode(firstNumber + int(i));
+        reservations += ReservationRow(stays[i]);
+      }
+      insert(ReservationInsert, reservations, 100);
+      ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into CrewImport(ID, FileName, ImportTime, "
+                                              "UserID, Insertor, Lines, IsDelete) Values(%s, %s, "
+                                              "Now(), %s, %s, %d, 0) "))
+                        .Quoted({importID, AFileName, FSysUser->ID, FSysUser->Name})
+                        .Int(int(AProposal.Rows.size())));
+      insert(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, GuestID, "
+                            "ReservationID, Outcome) Values "),
+             lines, 200);
+      FMainDataModule.MainConnection().AnnounceReservationChange();
+    });
+  } catch (const EBedTaken&) {
+    throw EAppError(
+        QStringLiteral("A bed of the list was booked at another desk meanwhile. "
+                       "Nothing was saved: find beds again."));
+  }
+  return int(stays.size());
+}
+
+void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays) {
+  QStringList rooms;
+  QStringList bedIDs;
+  int firstDay = INT_MAX;
+  int lastDay = INT_MIN;
+  for (const TReservation& stay : AStays) {
+    rooms += stay.RoomID;
+    bedIDs += QuotedStr(stay.BedID);
+    firstDay = std::min(firstDay, DateTimeDays(stay.CheckInDate));
+    lastDay = std::max(lastDay, DateTimeDays(stay.CheckOutDate));
+  }
+  LockRoomNights(rooms);
+  bedIDs.removeDuplicates();
+  // Read once the rooms are ours: what another desk saved over them has committed by now.
+  QHash<QString, QHash<int, QString>> taken;  // bed -> night -> whose
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select BedID, OccupationDate, GuestName From "
+                                          "RoomOccupation Where IsDelete = 0 And BedID In (%s) "
+                                          "And OccupationDate >= %s And OccupationDate < %s "))
+                    .Literal(bedIDs.join(QStringLiteral(", ")))
+                    .Literal(DateLiteral(firstDay))
+                    .Literal(DateLiteral(lastDay)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    taken[FMainQuery.StringAt(0)].insert(DateTimeDays(FMainQuery.DateTimeAt(1)),
+                                         FMainQuery.StringAt(2));
+  const std::vector<QSet<QString>> outOfService =
+      BedsOutOfServiceByNight(firstDay, lastDay - firstDay);
+  for (const TReservation& stay : AStays)
+    for (int night = DateTimeDays(stay.CheckInDate); night < DateTimeDays(stay.CheckOutDate);
+         ++night) {
+      if (outOfService[size_t(night - firstDay)].contains(stay.BedID))
+        throw EAppError(QStringLiteral("%1 is out of service on the night of %2. Nothing was "
+                                       "saved: find beds again.")
+                            .arg(stay.Bed, DisplayDate(night)));
+      QHash<int, QString>& nights = taken[stay.BedID];
+      if (nights.contains(night))
+        throw EAppError(QStringLiteral("%1 was booked for %2 on the night of %3 meanwhile. "
+                                       "Nothing was saved: find beds again.")
+                            .arg(stay.Bed, nights.value(night), DisplayDate(night)));
+      nights.insert(night, stay.GuestName);
     }
-    // A list that booked nothing is not kept.
-    if (saved == 0) return;
-    ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into CrewImport(ID, FileName, ImportTime, "
-                                            "UserID, Insertor, Lines, IsDelete) Values(%s, %s, "
-                                            "Now(), %s, %s, %d, 0) "))
-                      .Quoted({importID, AFileName, FSysUser->ID, FSysUser->Name})
-                      .Int(int(AProposal.Rows.size())));
-    // A few hundred lines to a statement: a server answers each statement over the network.
-    for (qsizetype first = 0; first < lines.size(); first += 200)
-      ExecMainQuery(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, "
-                                   "GuestID, ReservationID, Outcome) Values ") +
-                    lines.mid(first, 200).join(QStringLiteral(", ")));
-  });
-  return saved;
 }
 
 QString TFrameManager::CrewBedRefusal(const TCrewProposal& AProposal, size_t ARow, size_t AStay,

@@ -73,12 +73,7 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
       CopyLodgerToStays(AGuest);
       return;
     }
-    TSqlFormat insert(QStringLiteral(
-        "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, NationalityID, "
-        "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], Status, "
-        "UpdateTime, IsDelete) Values(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-        "%d, Now(), 0) "));
-    ExecMainQuery(LodgerValues(insert.Quoted({AGuest.ID}), AGuest).Int(AGuest.Status));
+    ExecMainQuery(GuestInsert + GuestRow(AGuest));
   });
 }
 

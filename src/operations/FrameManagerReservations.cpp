@@ -124,17 +124,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       } else {
         r.InsertorID = FSysUser->ID;
         r.Insertor = FSysUser->Name;
-        TSqlFormat insert(QStringLiteral(
-            "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, "
-            "GuestIDCard, GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, "
-            "GuestPositionID, GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, "
-            "BedID, "
-            "RoomID, Bed, BlockNo, RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, BedType, "
-            "CheckInDate, CheckOutDate, Notes, InsertTime, InsertorID, Insertor, IsDelete) "
-            "Values(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
-            "%s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0) "));
-        ExecMainQuery(
-            ReservationValues(insert.Quoted({r.ID}), r).Quoted({r.InsertorID, r.Insertor}));
+        ExecMainQuery(ReservationInsert + ReservationRow(r));
       }
       // A booking with the lodger as stored writes nothing of the lodger: the copies on a
       // lodger's other stays reach hundreds of rows.
@@ -150,9 +140,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       if (r.Code.isEmpty()) {
         // Drawn last: the counter row, which every other desk's new booking waits for, is held
         // from here to the commit only.
-        r.Code = QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
-                 QStringLiteral("%1").arg(GetNoByName(QStringLiteral("Reservation")), 3, 10,
-                                          QLatin1Char('0'));
+        r.Code = ReservationCode(GetNoByName(QStringLiteral("Reservation")));
         ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Code = %s Where ID = %s "))
                           .Quoted({r.Code, r.ID}));
       }
@@ -169,24 +157,11 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
 
 void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay,
                                          int AToDay) {
-  // One statement for many nights: on a server each statement is a round trip.
   constexpr int NightsPerStatement = 400;
-  for (int first = AFromDay; first < AToDay; first += NightsPerStatement) {
-    QString sql = QStringLiteral(
-        "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, "
-        "GuestID, GuestName, OccupationDate, IsDelete) Values");
-    for (int day = first; day < std::min(AToDay, first + NightsPerStatement); ++day)
-      // A cancelled stay's rows never hold the bed, not even for a moment inside the save: on a
-      // shared database a live row would meet the unique guard of another desk's stay.
-      sql += TSqlFormat(QStringLiteral("%s(%s, %s, %s, %s, %d, %s, %s, %s, %d)"))
-                 .Literal(day == first ? QStringLiteral(" ") : QStringLiteral(", "))
-                 .Quoted({NewID(), AStay.BedID, AStay.RoomID, AStay.ID})
-                 .Int(AStatus)
-                 .Quoted({AStay.GuestID, AStay.GuestName})
-                 .Literal(QuotedDate(day))
-                 .Int(AStatus == rsCancel ? 1 : 0);
-    ExecMainQuery(sql + u' ');
-  }
+  const QStringList rows = OccupationRows(AStay, AStatus, AFromDay, AToDay);
+  for (qsizetype first = 0; first < rows.size(); first += NightsPerStatement)
+    ExecMainQuery(OccupationInsert +
+                  rows.mid(first, NightsPerStatement).join(QStringLiteral(", ")));
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
@@ -209,23 +184,24 @@ void TFrameManager::DeleteReservationByID(const QString& AID) {
   });
 }
 
-int TFrameManager::GetNoByName(const QString& AName) {
+int TFrameManager::GetNoByName(const QString& AName, int ACount) {
   int number = 1;
   Atomically([&] {
     // The update comes first: its row lock makes a second desk wait for this draw to commit, and
     // then count on from it.
     ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update NameCount Set [Count] = [Count] + 1 Where Name = %s "))
+        TSqlFormat(QStringLiteral("Update NameCount Set [Count] = [Count] + %d Where Name = %s "))
+            .Int(ACount)
             .Quoted({AName}));
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select Count From NameCount Where Name = %s ")).Quoted({AName}));
     if (FMainQuery.RecordCount() == 1) {
-      number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger() - 1;
+      number = FMainQuery.FieldByName(QStringLiteral("Count")).AsInteger() - ACount;
       return;
     }
     ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into NameCount(Name, [Count]) Values(%s, %d) "))
                       .Quoted({AName})
-                      .Int(2));
+                      .Int(1 + ACount));
   });
   return number;
 }

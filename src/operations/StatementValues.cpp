@@ -1,5 +1,9 @@
 #include "operations/StatementValues.h"
 
+#include <QDate>
+
+#include "common/Identifiers.h"
+
 QString QuotedDate(TDateTime AValue) {
   return DateToSQLValue(FormatDate(AValue));
 }
@@ -45,4 +49,51 @@ TSqlFormat& ReservationValues(TSqlFormat& AFormat, const TReservation& AReservat
 
 TSqlFormat& TypeValues(TSqlFormat& AFormat, const TRoom& ARoom) {
   return AFormat.Quoted({ARoom.RoomTypeID, ARoom.RoomType, ARoom.BedTypeID, ARoom.BedType});
+}
+
+const QString ReservationInsert = QStringLiteral(
+    "Insert Into Reservation(ID, Code, Status, GuestID, GuestName, GuestGender, GuestIDCard, "
+    "GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, GuestPositionID, "
+    "GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, BedID, RoomID, Bed, BlockNo, "
+    "RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, BedType, CheckInDate, CheckOutDate, Notes, "
+    "InsertTime, InsertorID, Insertor, IsDelete) Values ");
+
+QString ReservationRow(const TReservation& AStay) {
+  TSqlFormat row(QStringLiteral(
+      "(%s, %s, %d, %s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, "
+      "%s, %s, %s, %s, %s, %s, %s, %s, Now(), %s, %s, 0)"));
+  return ReservationValues(row.Quoted({AStay.ID}), AStay)
+      .Quoted({AStay.InsertorID, AStay.Insertor});
+}
+
+const QString OccupationInsert = QStringLiteral(
+    "Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
+    "GuestName, OccupationDate, IsDelete) Values ");
+
+QStringList OccupationRows(const TReservation& AStay, int AStatus, int AFromDay, int AToDay) {
+  QStringList rows;
+  for (int day = AFromDay; day < AToDay; ++day)
+    rows += TSqlFormat(QStringLiteral("(%s, %s, %s, %s, %d, %s, %s, %s, %d)"))
+                .Quoted({NewID(), AStay.BedID, AStay.RoomID, AStay.ID})
+                .Int(AStatus)
+                .Quoted({AStay.GuestID, AStay.GuestName})
+                .Literal(QuotedDate(day))
+                .Int(AStatus == rsCancel ? 1 : 0);
+  return rows;
+}
+
+const QString GuestInsert = QStringLiteral(
+    "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, NationalityID, "
+    "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], Status, UpdateTime, "
+    "IsDelete) Values ");
+
+QString GuestRow(const TGuest& AGuest) {
+  TSqlFormat row(
+      QStringLiteral("(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, Now(), 0)"));
+  return LodgerValues(row.Quoted({AGuest.ID}), AGuest).Int(AGuest.Status);
+}
+
+QString ReservationCode(int ANumber) {
+  return QStringLiteral("13") + QDate::currentDate().toString(u"MMdd") +
+         QStringLiteral("%1").arg(ANumber, 3, 10, QLatin1Char('0'));
 }

@@ -96,6 +96,9 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
           done += ARows;
           ReportProgress(AProgress, done, total);
         });
+    // Fresh statistics before the commit, whose check of every stay's nights is planned on them:
+    // on a table the planner takes for empty, each check would read every night of the camp.
+    target.ExecuteNative(QStringLiteral("Analyze"));
     for (TTableCount& count : counts) {
       count.Target = CountRows(target, count.Table);
       if (count.Target != count.Source)
@@ -107,7 +110,5 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
     }
     CheckServerDatabase(target);
   });
-  // Fresh statistics, so the first searches on the server are planned on the real sizes.
-  target.ExecuteNative(QStringLiteral("Analyze"));
   return counts;
 }

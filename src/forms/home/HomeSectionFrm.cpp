@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
@@ -143,9 +145,9 @@ THomeSectionForm::THomeSectionForm(QWidget* AParent) : TSectionBaseForm(AParent)
   connect(CancelAction, &QAction::triggered, this, Guarded([this] { CancelActionExecute(); }));
   connect(CheckOutAction, &QAction::triggered, this, Guarded([this] { CheckOutActionExecute(); }));
   connect(CheckInPostponeAction, &QAction::triggered, this,
-          Guarded([this] { Postpone(*FCheckInPane.Grid, *FCheckInList, *FCheckInDS); }));
+          Guarded([this] { Postpone(*FCheckInPane.Grid, *FCheckInList); }));
   connect(CheckOutPostponeAction, &QAction::triggered, this,
-          Guarded([this] { Postpone(*FCheckOutPane.Grid, *FCheckOutList, *FCheckOutDS); }));
+          Guarded([this] { Postpone(*FCheckOutPane.Grid, *FCheckOutList); }));
   // Enter or a double click on a row postpones it, when that may be done.
   connect(FCheckInPane.Grid, &TGridView::ActivateRequested, this,
           [this] { TriggerIfEnabled(*CheckInPostponeAction); });
@@ -239,6 +241,13 @@ void THomeSectionForm::InitialInstance() {
   lblUser->setText(FrameManager ? FrameManager->GetSysUser().Name : QString());
   lblTime->setText(TodayText());
   edtDate->SetToday();
+  // A day chosen shows at once: Enter, leaving the box, a pick in the calendar.
+  auto* show = new QTimer(this);
+  show->setSingleShot(true);
+  show->setInterval(0);
+  connect(show, &QTimer::timeout, this, Guarded([this] { SearchActionExecute(); }));
+  connect(edtDate, &QDateEdit::dateChanged, show, qOverload<>(&QTimer::start));
+  connect(edtDate, &TDateEdit::ReturnPressed, show, qOverload<>(&QTimer::start));
   UpdateArrivalActions();
   UpdateDepartureActions();
 }
@@ -304,14 +313,45 @@ void THomeSectionForm::SearchActionExecute() {
     FrameManager->RefreshOccupancy(night, nullptr, DateTimeDays(date), DateTimeDays(date));
   });
   const TOccupancyDay& counts = *night.Items(0);
-  lblToday->setText(QStringLiteral("Beds %1 · occupied tonight %2 · free tonight %3 · out of "
-                                   "service %4 · arrivals %5 · departures %6")
-                        .arg(counts.Beds)
-                        .arg(counts.Occupied())
-                        .arg(counts.Free())
-                        .arg(counts.OutOfService)
-                        .arg(FCheckInList->Count())
-                        .arg(FCheckOutList->Count()));
+  // The lists show cancelled stays too; the figures count the stays that arrive or leave.
+  const auto live = [](const TReservationList& AList, std::initializer_list<int> AStatuses) {
+    return int(std::count_if(AList.begin(), AList.end(), [&](const auto& AStay) {
+      return std::find(AStatuses.begin(), AStatuses.end(), AStay->Status) != AStatuses.end();
+    }));
+  };
+  const bool tonight = edtDate->date() == QDate::currentDate();
+  lblToday->setText(
+      QStringLiteral("%1: beds %2 · occupied %3 · free %4 · out of service %5 · arrivals %6 · "
+                     "departures %7")
+          .arg(tonight ? QStringLiteral("Tonight")
+                       : QStringLiteral("The night of %1").arg(DisplayDate(date)))
+          .arg(counts.Beds)
+          .arg(counts.Occupied())
+          .arg(counts.Free())
+          .arg(counts.OutOfService)
+          .arg(live(*FCheckInList, {rsNew, rsConfirmed, rsCheckIn}))
+          .arg(live(*FCheckOutList, {rsNew, rsConfirmed, rsCheckIn, rsCheckOut})));
+}
+
+void THomeSectionForm::SearchKeepingSelection() {
+  const TReservation* arrival = SelectedRecord(*FCheckInPane.Grid, *FCheckInList);
+  const TReservation* departure = SelectedRecord(*FCheckOutPane.Grid, *FCheckOutList);
+  const QString arrivalID = arrival ? arrival->ID : QString();
+  const QString departureID = departure ? departure->ID : QString();
+  const int arrivalRow = FCheckInPane.Grid->SelectedViewRow();
+  const int departureRow = FCheckOutPane.Grid->SelectedViewRow();
+  SearchActionExecute();
+  // The stay saved keeps the focus while it is listed; one that left the day leaves it on the
+  // row that took its place.
+  for (const auto& [grid, list, id, row] :
+       {std::tuple{FCheckInPane.Grid, FCheckInList.get(), arrivalID, arrivalRow},
+        std::tuple{FCheckOutPane.Grid, FCheckOutList.get(), departureID, departureRow}}) {
+    grid->FocusViewRow(std::max(row, 0));
+    for (int index = 0; index < list->Count(); ++index)
+      if (list->Items(index)->ID == id) grid->FocusSourceRow(index);
+  }
+  UpdateArrivalActions();
+  UpdateDepartureActions();
 }
 
 void THomeSectionForm::UpdateArrivalActions() {
@@ -333,20 +373,18 @@ void THomeSectionForm::UpdateDepartureActions() {
   CheckOutPostponeAction->setEnabled(live);
 }
 
-void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList,
-                                    TReservationDataSource& ADS, int AStatus) {
+void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList, int AStatus) {
   TReservation* selected = SelectedRecord(AGrid, AList);
   if (!selected) return;
   // A change the manager refuses raises here, before the list shows anything new.
+  const QString id = selected->ID;
   WaitForManager(QStringLiteral("Saving the reservation..."),
-                 [&] { FrameManager->UpdateReservationStatus(selected->ID, AStatus); });
-  selected->Status = AStatus;
-  ADS.RecordsChanged();
+                 [&] { FrameManager->UpdateReservationStatus(id, AStatus); });
+  SearchKeepingSelection();
 }
 
 void THomeSectionForm::CheckInActionExecute() {
-  ChangeStatus(*FCheckInPane.Grid, *FCheckInList, *FCheckInDS, rsCheckIn);
-  UpdateArrivalActions();
+  ChangeStatus(*FCheckInPane.Grid, *FCheckInList, rsCheckIn);
 }
 
 void THomeSectionForm::CancelActionExecute() {
@@ -355,13 +393,11 @@ void THomeSectionForm::CancelActionExecute() {
           Caption(objectName(), QStringLiteral("CancelReservation"),
                   QStringLiteral("Are you sure you want to cancel this reservation?"))))
     return;
-  ChangeStatus(*FCheckInPane.Grid, *FCheckInList, *FCheckInDS, rsCancel);
-  UpdateArrivalActions();
+  ChangeStatus(*FCheckInPane.Grid, *FCheckInList, rsCancel);
 }
 
 void THomeSectionForm::CheckOutActionExecute() {
-  ChangeStatus(*FCheckOutPane.Grid, *FCheckOutList, *FCheckOutDS, rsCheckOut);
-  UpdateDepartureActions();
+  ChangeStatus(*FCheckOutPane.Grid, *FCheckOutList, rsCheckOut);
 }
 
 void THomeSectionForm::showEvent(QShowEvent* AEvent) {
@@ -369,8 +405,7 @@ void THomeSectionForm::showEvent(QShowEvent* AEvent) {
   FCheckInPane.Grid->setFocus();
 }
 
-void THomeSectionForm::Postpone(TGridView& AGrid, TReservationList& AList,
-                                TReservationDataSource& ADS) {
+void THomeSectionForm::Postpone(TGridView& AGrid, TReservationList& AList) {
   TReservation* selected = SelectedRecord(AGrid, AList);
   if (!selected) return;
   TReservation reservation;
@@ -378,8 +413,5 @@ void THomeSectionForm::Postpone(TGridView& AGrid, TReservationList& AList,
   TReservationEditForm form(this);
   form.InitialInstance(reservation);
   if (ExecModal(form) != QDialog::Accepted) return;
-  // The entry stays listed until the next search, even when its day moved.
-  CopyBack(ADS, *selected, reservation);
-  UpdateArrivalActions();
-  UpdateDepartureActions();
+  SearchKeepingSelection();
 }

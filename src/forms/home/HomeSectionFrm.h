@@ -47,10 +47,11 @@ class THomeSectionForm : public TSectionBaseForm {
   void CheckInActionExecute();
   void CancelActionExecute();
   void CheckOutActionExecute();
-  void Postpone(TGridView& AGrid, TReservationList& AList, TReservationDataSource& ADS);
-  // Sets the selected reservation's status once the manager has written it.
-  void ChangeStatus(TGridView& AGrid, TReservationList& AList, TReservationDataSource& ADS,
-                    int AStatus);
+  void Postpone(TGridView& AGrid, TReservationList& AList);
+  // Sets the selected reservation's status; the lists and figures are then read again.
+  void ChangeStatus(TGridView& AGrid, TReservationList& AList, int AStatus);
+  // Reads the day again after a save, keeping the focus on the stays that had it.
+  void SearchKeepingSelection();
   void UpdateArrivalActions();
   void UpdateDepartureActions();
 
