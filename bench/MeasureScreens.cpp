@@ -415,9 +415,10 @@ void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
     TOccupancyDayList days;
     TCompanyNightsList companies;
     THeadcountList headcount;
+    THeadcountList dueOut;
     const double own = MedianMs([&] {
       AManager.RefreshOccupancy(days, &companies, first, last);
-      AManager.RefreshHeadcount(headcount);
+      AManager.RefreshHeadcount(headcount, dueOut);
     });
     Report("Occupancy page, the sixth month", screen, own, 300);
   }

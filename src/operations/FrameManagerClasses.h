@@ -106,8 +106,9 @@ class TFrameManager {
   // them (what a company is billed on).
   void RefreshOccupancy(TOccupancyDayList& ADays, TCompanyNightsList* ACompanies, int AFirstDay,
                         int ALastDay);
-  // The checked-in lodgers, by block and bed.
-  void RefreshHeadcount(THeadcountList& AList);
+  // The checked-in lodgers, by block and bed: those who sleep in camp tonight, and those due out
+  // today (or overdue), who are in camp now but have no night left.
+  void RefreshHeadcount(THeadcountList& ATonight, THeadcountList& ADueOut);
 
   // Lookup values. Swallows (logs) a failed refresh: the list keeps what was read.
   void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);

@@ -320,7 +320,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       // A few hundred rows to a statement: a server answers each statement over the network.
       const auto insert = [this](const QString& AHead, const QStringList& ARows, int AChunk) {
         for (qsizetype first = 0; first < ARows.size(); first += AChunk)
-          ExecMainQuery(AHead + ARows.mid(first, AChunk).join(QStringLiteral(", ")));
+          ExecMainQuery(AHead + ARows.mid(first, AChunk).join(QStringLiteral(", ")) + u' ');
       };
       insert(GuestInsert, newLodgers, 200);
       QStringList nights;
@@ -343,7 +343,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                         .Quoted({importID, AFileName, FSysUser->ID, FSysUser->Name})
                         .Int(int(AProposal.Rows.size())));
       insert(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, GuestID, "
-                            "ReservationID, Outcome) Values "),
+                            "ReservationID, Outcome) Values"),
              lines, 200);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });

@@ -73,7 +73,7 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
       CopyLodgerToStays(AGuest);
       return;
     }
-    ExecMainQuery(GuestInsert + GuestRow(AGuest));
+    ExecMainQuery(GuestInsert + GuestRow(AGuest) + u' ');
   });
 }
 

@@ -122,12 +122,15 @@ void TFrameManager::RefreshOccupancy(TOccupancyDayList& ADays, TCompanyNightsLis
     days[day]->OutOfService = outOfService[qsizetype(day)];
 }
 
-void TFrameManager::RefreshHeadcount(THeadcountList& AList) {
-  THeadcountList::TUpdate bracket(AList);
-  AList.Clear();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select BlockNo, GuestName, Bed, GuestCompany From "
-                                          "Reservation Where IsDelete = 0 And Status = %d Order By "
-                                          "BlockNo, Bed, GuestName "))
+void TFrameManager::RefreshHeadcount(THeadcountList& ATonight, THeadcountList& ADueOut) {
+  const int today = DateTimeDays(Today());
+  THeadcountList::TUpdate tonightBracket(ATonight);
+  THeadcountList::TUpdate dueOutBracket(ADueOut);
+  ATonight.Clear();
+  ADueOut.Clear();
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select BlockNo, GuestName, Bed, GuestCompany, "
+                                          "CheckOutDate From Reservation Where IsDelete = 0 And "
+                                          "Status = %d Order By BlockNo, Bed, GuestName "))
                     .Int(rsCheckIn));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     auto line = std::make_unique<THeadcount>();
@@ -135,6 +138,9 @@ void TFrameManager::RefreshHeadcount(THeadcountList& AList) {
     line->Name = FMainQuery.StringAt(1);
     line->Bed = FMainQuery.StringAt(2);
     line->Company = FMainQuery.StringAt(3);
-    AList.Add(std::move(line));
+    const TDateTime departure = FMainQuery.DateTimeAt(4);
+    line->Departure = DateTimeToDate(departure);
+    // Tonight is one of his nights, or he is still in camp on his last day (or after it).
+    (DateTimeDays(departure) > today ? ATonight : ADueOut).Add(std::move(line));
   }
 }

@@ -124,7 +124,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       } else {
         r.InsertorID = FSysUser->ID;
         r.Insertor = FSysUser->Name;
-        ExecMainQuery(ReservationInsert + ReservationRow(r));
+        ExecMainQuery(ReservationInsert + ReservationRow(r) + u' ');
       }
       // A booking with the lodger as stored writes nothing of the lodger: the copies on a
       // lodger's other stays reach hundreds of rows.
@@ -161,7 +161,7 @@ void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus,
   const QStringList rows = OccupationRows(AStay, AStatus, AFromDay, AToDay);
   for (qsizetype first = 0; first < rows.size(); first += NightsPerStatement)
     ExecMainQuery(OccupationInsert +
-                  rows.mid(first, NightsPerStatement).join(QStringLiteral(", ")));
+                  rows.mid(first, NightsPerStatement).join(QStringLiteral(", ")) + u' ');
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {

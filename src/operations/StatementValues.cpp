@@ -56,7 +56,7 @@ const QString ReservationInsert = QStringLiteral(
     "GuestPassport, GuestNationalityID, GuestNationality, GuestCompany, GuestPositionID, "
     "GuestPosition, GuestTypeID, GuestType, GuestPhone, GuestEmail, BedID, RoomID, Bed, BlockNo, "
     "RoomNo, BedNo, RoomTypeID, RoomType, BedTypeID, BedType, CheckInDate, CheckOutDate, Notes, "
-    "InsertTime, InsertorID, Insertor, IsDelete) Values ");
+    "InsertTime, InsertorID, Insertor, IsDelete) Values");
 
 QString ReservationRow(const TReservation& AStay) {
   TSqlFormat row(QStringLiteral(
@@ -85,7 +85,7 @@ QStringList OccupationRows(const TReservation& AStay, int AStatus, int AFromDay,
 const QString GuestInsert = QStringLiteral(
     "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, NationalityID, "
     "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], Status, UpdateTime, "
-    "IsDelete) Values ");
+    "IsDelete) Values");
 
 QString GuestRow(const TGuest& AGuest) {
   TSqlFormat row(

@@ -21,7 +21,7 @@ TSqlFormat& ReservationValues(TSqlFormat& AFormat, const TReservation& AReservat
 TSqlFormat& TypeValues(TSqlFormat& AFormat, const TRoom& ARoom);
 
 // Inserts of many rows in one statement (on a server each statement is a round trip): the head,
-// then the rows, joined by commas.
+// then the rows, joined by commas, and a space.
 extern const QString ReservationInsert;
 // A new stay's row; its insert time is the database's.
 QString ReservationRow(const TReservation& AStay);

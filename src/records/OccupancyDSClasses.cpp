@@ -47,5 +47,7 @@ THeadcountDataSource::THeadcountDataSource(THeadcountList* ARecords, QObject* AP
                                     [](const THeadcount& r) { return QVariant(r.Bed); }},
                                    {QStringLiteral("colCompany"), QStringLiteral("Company"),
                                     [](const THeadcount& r) { return QVariant(r.Company); }},
+                                   {QStringLiteral("colDeparture"), QStringLiteral("Departure"),
+                                    [](const THeadcount& r) { return QVariant(r.Departure); }},
                                },
                                AParent) {}

@@ -37,6 +37,7 @@ class THeadcount {
   QString Name;
   QString Bed;
   QString Company;
+  QDate Departure;
 };
 using THeadcountList = TObjectList<THeadcount>;
 

@@ -144,6 +144,8 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
                          .arg(Quoted(NewID()), Quoted(Text(name)), Quoted(Text(name))));
     }
     engine.Execute(QStringLiteral("Drop Table OutOfService"));  // came with version 3
+    for (const char* table : {"CrewImport", "CrewImportLine"})  // came with version 6
+      engine.Execute(QStringLiteral("Drop Table %1").arg(QLatin1String(table)));
     engine.Execute(QStringLiteral("PRAGMA user_version = 1"));
   }
   ASSERT_NE(NonBinaryIndexColumns(), QStringList());

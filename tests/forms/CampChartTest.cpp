@@ -184,6 +184,14 @@ class TCampChartTest : public QObject {
     QCOMPARE(ShownRows(chart), open);
     QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
     QVERIFY(!(chart.model()->flags(chart.model()->index(0, 1)) & Qt::ItemIsSelectable));
+    // Arrowed onto from a bed, the heading closes with Space and opens with Enter.
+    chart.setCurrentIndex(chart.model()->index(1, 1));
+    QTest::keyClick(&chart, Qt::Key_Up);
+    QCOMPARE(chart.currentIndex().row(), 0);
+    QTest::keyClick(&chart, Qt::Key_Space);
+    QCOMPARE(ShownRows(chart), closedA);
+    QTest::keyClick(&chart, Qt::Key_Return);
+    QCOMPARE(ShownRows(chart), open);
     Child<QAction>(*FPage, QStringLiteral("CloseBlocksAction")).trigger();
     QCOMPARE(ShownRows(chart), (QStringList{"\u25B8 A", "\u25B8 B"}));
     Child<QAction>(*FPage, QStringLiteral("OpenBlocksAction")).trigger();

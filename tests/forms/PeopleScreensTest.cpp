@@ -200,6 +200,32 @@ class TPeopleScreensTest : public QObject {
     QCOMPARE(picked.Name, QStringLiteral("Adam"));
   }
 
+  // Enter at once after typing takes the first lodger the typed filter finds; with none, nothing.
+  void selectionDialogEnterRightAfterTypingTakesTheFilteredLodger() {
+    FSession->LogIn(false);
+    for (const char* name : {"Ada", "Adam", "Bert"})
+      SaveGuest(FSession->Manager(), QLatin1String(name));
+    const struct {
+      QString Typed;
+      QString Picked;
+    } cases[] = {{QStringLiteral("ber"), QStringLiteral("Bert")},
+                 {QStringLiteral("zz"), QStringLiteral("unchanged")}};
+    for (const auto& c : cases) {
+      TGuest picked;
+      picked.Name = QStringLiteral("unchanged");
+      TGuestSelectForm form;
+      form.InitialInstance(picked);
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      QTRY_COMPARE(Child<TGridView>(form, QStringLiteral("MainGrid")).model()->rowCount(), 3);
+      QLineEdit& filter = Child<QLineEdit>(form, QStringLiteral("edtFilter"));
+      QTest::keyClicks(&filter, c.Typed);
+      QTest::keyClick(&filter, Qt::Key_Return);
+      QCOMPARE(picked.Name, c.Picked);
+      QCOMPARE(form.isVisible(), c.Picked == u"unchanged");
+    }
+  }
+
   void usersPageRolesAndRules() {
     FSession->LogIn(false);
     auto page = CreateSectionForm<TAdminSectionForm>();

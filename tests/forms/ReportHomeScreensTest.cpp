@@ -212,29 +212,34 @@ class TReportHomeScreensTest : public QObject {
     const TReservation removed = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Dee")), room,
                                          4, day, day.addDays(1), rsNew);
     manager.DeleteReservationByID(removed.ID);
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Eve")), room, 4, day, day.addDays(1),
+            rsCancel);
     OpenHome();
     Child<TDateEdit>(*FHome, QStringLiteral("edtDate")).setDate(day);
     // Showing the page or F5 searches as the search button does.
     FHome->RefreshSection();
     TGridView& arrivals = Grid(QStringLiteral("CheckInGrid"));
     TGridView& departures = Grid(QStringLiteral("CheckOutGrid"));
-    QCOMPARE(arrivals.model()->rowCount(), 1);
+    QCOMPARE(arrivals.model()->rowCount(), 2);
     QCOMPARE(Cell(arrivals, 0, 0), arriving.Code);
     QCOMPARE(Cell(arrivals, 0, 14), arriving.Bed);
+    QCOMPARE(Cell(arrivals, 1, 1), ReservationStatusText(rsCancel));
     QCOMPARE(departures.model()->rowCount(), 1);
     QCOMPARE(Cell(departures, 0, 0), leaving.Code);
     QCOMPARE(arrivals.SelectedViewRow(), 0);
     QCOMPARE(departures.SelectedViewRow(), 0);
     QCOMPARE(arrivals.model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Reservation No."));
-    // Ann arrives and Cid stays tonight; Bob leaves and Dee's stay is gone.
+    // Ann arrives and Cid stays that night; Bob leaves, Dee's stay is gone and Eve's cancelled,
+    // listed but not counted. The figures name the night chosen.
     QCOMPARE(Child<QLabel>(*FHome, QStringLiteral("lblToday")).text(),
-             QStringLiteral("Beds 4 · occupied tonight 2 · free tonight 2 · out of service 0 · "
-                            "arrivals 1 · departures 1"));
+             QStringLiteral("The night of %1: beds 4 · occupied 2 · free 2 · out of service 0 · "
+                            "arrivals 1 · departures 1")
+                 .arg(DisplayDate(DateToDateTime(day))));
   }
 
-  // The month's nights add up, the lodgers in camp are listed by block, and they print one block
-  // a page.
+  // The month's nights add up, the lodgers in camp are listed by block (who sleeps here tonight,
+  // and who is due out today), and they print one block a page.
   void occupancyPageCountsTheMonthAndPrintsABlockAPage() {
     TFrameManager& manager = FSession->Manager();
     const QDate today = QDate::currentDate();
@@ -245,6 +250,9 @@ class TReportHomeScreensTest : public QObject {
     Reserve(*FSession, SaveGuest(manager, QStringLiteral("Bob")), a, 2, today, today.addDays(1),
             rsCheckIn);
     Reserve(*FSession, SaveGuest(manager, QStringLiteral("Cid")), b, 1, today, today.addDays(1),
+            rsCheckIn);
+    // Dan slept his last night in Cid's bed: in camp until he checks out, but not tonight.
+    Reserve(*FSession, SaveGuest(manager, QStringLiteral("Dan")), b, 1, today.addDays(-1), today,
             rsCheckIn);
     auto page = CreateSectionForm<TOccupancySectionForm>();
     page->show();
@@ -259,6 +267,9 @@ class TReportHomeScreensTest : public QObject {
     const TGridView& headcount = Child<TGridView>(*page, QStringLiteral("HeadcountGrid"));
     QCOMPARE(headcount.model()->rowCount(), 3);
     QCOMPARE(Cell(headcount, 2, 1), QStringLiteral("Cid"));
+    const TGridView& dueOut = Child<TGridView>(*page, QStringLiteral("DueOutGrid"));
+    QCOMPARE(dueOut.model()->rowCount(), 1);
+    QCOMPARE(Cell(dueOut, 0, 1), QStringLiteral("Dan"));
 
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("headcount.pdf"));
@@ -269,7 +280,7 @@ class TReportHomeScreensTest : public QObject {
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
-    QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 2);
+    QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 3);
     // Arrow steps in the month box count only the month they stop on, after a pause.
     auto& months = Child<QComboBox>(*page, QStringLiteral("cbbPeriod"));
     months.setFocus();
@@ -384,8 +395,8 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(StoredStatus(*FSession, ann), QString::number(rsCancel));
   }
 
-  // Enter on an arrival opens the reservation dialog; what it saved shows in the row, which
-  // stays listed until the next search.
+  // Enter on an arrival opens the reservation dialog; a stay postponed off the day leaves the list
+  // and the figures at once, and a day typed into the date box shows at once.
   void homePostponeEditsTheListedReservation() {
     const QDate day(2016, 3, 10);
     const TReservation ann = OpenHomeOnArrival(day, rsNew);
@@ -404,25 +415,33 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), &arrivals);
     QTest::keyClick(&arrivals, Qt::Key_Return);
     QCOMPARE(title, QStringLiteral("Edit Reservation"));
-    QCOMPARE(arrivals.model()->rowCount(), 1);
-    QCOMPARE(arrivals.model()->index(0, 2).data().toDate(), later);
-    QCOMPARE(Cell(arrivals, 0, 0), ann.Code);
+    QCOMPARE(arrivals.model()->rowCount(), 0);
+    QVERIFY(Child<QLabel>(*FHome, QStringLiteral("lblToday"))
+                .text()
+                .endsWith(u"arrivals 0 · departures 0"));
     QVERIFY(
         FSession
             ->Scalar(
                 QStringLiteral("Select CheckInDate From Reservation Where ID = '%1'").arg(ann.ID))
             .startsWith(later.toString(Qt::ISODate)));
 
+    // Its new day, typed over the date box and Enter, lists it without F5.
+    auto& date = Child<TDateEdit>(*FHome, QStringLiteral("edtDate"));
+    date.setFocus();
+    date.selectAll();
+    QTest::keyClicks(&date, later.toString(Qt::ISODate));
+    QTest::keyClick(&date, Qt::Key_Return);
+    QTRY_COMPARE(arrivals.model()->rowCount(), 1);
+    QCOMPARE(Cell(arrivals, 0, 0), ann.Code);
+
     // Checked in, the arrival can no longer be postponed: Enter opens nothing.
+    arrivals.setFocus();
     HomeAction(QStringLiteral("CheckInAction")).trigger();
+    QCOMPARE(Cell(arrivals, 0, 1), ReservationStatusText(rsCheckIn));
     QueueAnswer(QDialog::Rejected);
     QTest::keyClick(&arrivals, Qt::Key_Return);
     QCOMPARE(QueuedModalAnswers(), 1);
     ClearModalAnswers();
-
-    // A new search no longer lists it under its old day.
-    FHome->RefreshSection();
-    QCOMPARE(arrivals.model()->rowCount(), 0);
   }
 
   void homeExportsEachList_data() {

@@ -149,6 +149,8 @@ void TGuestSelectForm::UpdateButtons() {
 }
 
 void TGuestSelectForm::btnOKClick() {
+  // Enter right after typing takes the first lodger the typed filter finds, not the old list's.
+  if (FilterTimer->isActive()) Search();
   const TGuest* selected = SelectedRecord(*MainGrid, *FGuestList);
   if (!selected) return;
   FGuest->Clone(*selected);

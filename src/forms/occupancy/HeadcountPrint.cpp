@@ -5,9 +5,11 @@
 #include <QPrinter>
 
 #include "common/AppError.h"
+#include "common/Counted.h"
 #include "common/DateUtils.h"
 
-void PrintHeadcount(const THeadcountList& AList, const QDate& ANight, QPrinter& APrinter) {
+void PrintHeadcount(const THeadcountList& ATonight, const THeadcountList& ADueOut,
+                    const QDate& ANight, QPrinter& APrinter) {
   QPainter painter;
   if (!painter.begin(&APrinter))
     throw EAppError(
@@ -38,25 +40,27 @@ void PrintHeadcount(const THeadcountList& AList, const QDate& ANight, QPrinter& 
     painter.drawLine(0, y, page.width(), y);
     y += line;
   };
-  for (int first = 0; first < AList.Count();) {
-    const QString block = AList.Items(first)->BlockNo;
-    int next = first;
-    while (next < AList.Count() && AList.Items(next)->BlockNo == block) ++next;
-    const QString title = QStringLiteral("Block %1: %2 lodgers checked in, night of %3")
-                              .arg(block)
-                              .arg(next - first)
-                              .arg(DisplayDate(DateToDateTime(ANight)));
-    startPage(title);
-    for (int i = first; i < next; ++i) {
-      if (y > page.height() - line) startPage(title + QStringLiteral(" (continued)"));
-      const THeadcount& lodger = *AList.Items(i);
-      painter.drawText(columns[0], y, lodger.Name);
-      painter.drawText(columns[1], y, lodger.Bed);
-      painter.drawText(columns[2], y, lodger.Company);
-      y += line;
+  const QString night = DisplayDate(DateToDateTime(ANight));
+  for (const auto& [list, what] :
+       {std::pair{&ATonight, QStringLiteral("checked in, night of %1").arg(night)},
+        std::pair{&ADueOut, QStringLiteral("due out %1").arg(night)}})
+    for (int first = 0; first < list->Count();) {
+      const QString block = list->Items(first)->BlockNo;
+      int next = first;
+      while (next < list->Count() && list->Items(next)->BlockNo == block) ++next;
+      const QString title = QStringLiteral("Block %1: %2 %3")
+                                .arg(block, Counted(next - first, QStringLiteral("lodger")), what);
+      startPage(title);
+      for (int i = first; i < next; ++i) {
+        if (y > page.height() - line) startPage(title + QStringLiteral(" (continued)"));
+        const THeadcount& lodger = *list->Items(i);
+        painter.drawText(columns[0], y, lodger.Name);
+        painter.drawText(columns[1], y, lodger.Bed);
+        painter.drawText(columns[2], y, lodger.Company);
+        y += line;
+      }
+      first = next;
     }
-    first = next;
-  }
   if (firstPage) painter.drawText(0, line, QStringLiteral("No lodger is checked in."));
   painter.end();
 }

@@ -28,7 +28,8 @@ TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
                        QStringLiteral("DayGrid"), AParent),
       FDaysDS(std::make_unique<TOccupancyDayDataSource>(&FDays)),
       FCompaniesDS(std::make_unique<TCompanyNightsDataSource>(&FCompanies)),
-      FHeadcountDS(std::make_unique<THeadcountDataSource>(&FHeadcount)) {
+      FHeadcountDS(std::make_unique<THeadcountDataSource>(&FHeadcount)),
+      FDueOutDS(std::make_unique<THeadcountDataSource>(&FDueOut)) {
   HideRecordCommands();
   cbbPeriod = new QComboBox(this);
   cbbPeriod->setObjectName(QStringLiteral("cbbPeriod"));
@@ -57,12 +58,14 @@ TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
   DataSplitter->setStretchFactor(1, 1);
   CompanyGrid = AddGridPage(QStringLiteral("CompanyGrid"), FCompaniesDS.get());
   HeadcountGrid = AddGridPage(QStringLiteral("HeadcountGrid"), FHeadcountDS.get());
+  DueOutGrid = AddGridPage(QStringLiteral("DueOutGrid"), FDueOutDS.get());
   MainGrid->SetSortable(false);
 }
 
 TOccupancySectionForm::~TOccupancySectionForm() {
   CompanyGrid->SetSourceModel(nullptr);
   HeadcountGrid->SetSourceModel(nullptr);
+  DueOutGrid->SetSourceModel(nullptr);
   FormDestroy();
 }
 
@@ -88,21 +91,24 @@ void TOccupancySectionForm::SetCaptions() {
                                                QStringLiteral("Bed-nights by company")));
   MainPages->setTabText(2, GetComponentCaption(*this, QStringLiteral("HeadcountPage"),
                                                QStringLiteral("Tonight by block")));
+  MainPages->setTabText(
+      3, GetComponentCaption(*this, QStringLiteral("DueOutPage"), QStringLiteral("Due out today")));
   btnSaveChart->setText(
       GetComponentCaption(*this, *btnSaveChart, QStringLiteral("Save &chart as PNG...")));
-  btnPrintHeadcount->setText(
-      GetComponentCaption(*this, *btnPrintHeadcount, QStringLiteral("&Print tonight by block...")));
+  btnPrintHeadcount->setText(GetComponentCaption(*this, *btnPrintHeadcount,
+                                                 QStringLiteral("&Print tonight and due out...")));
 }
 
 QString TOccupancySectionForm::ExportFileName() const {
   static const QString names[] = {QStringLiteral("Occupancy"), QStringLiteral("BedNights"),
-                                  QStringLiteral("Headcount")};
-  return names[std::clamp(MainPages->currentIndex(), 0, 2)];
+                                  QStringLiteral("Headcount"), QStringLiteral("DueOut")};
+  return names[std::clamp(MainPages->currentIndex(), 0, 3)];
 }
 
 TGridView& TOccupancySectionForm::ExportedGrid() {
   if (MainPages->currentIndex() == 1) return *CompanyGrid;
   if (MainPages->currentIndex() == 2) return *HeadcountGrid;
+  if (MainPages->currentIndex() == 3) return *DueOutGrid;
   return *MainGrid;
 }
 
@@ -114,15 +120,18 @@ void TOccupancySectionForm::RefreshSection() {
   TOccupancyDayList days;
   TCompanyNightsList companies;
   THeadcountList headcount;
+  THeadcountList dueOut;
   WaitForManager(QStringLiteral("Counting the month..."), [&] {
     FrameManager->RefreshOccupancy(days, &companies, firstDay, lastDay);
-    FrameManager->RefreshHeadcount(headcount);
+    FrameManager->RefreshHeadcount(headcount, dueOut);
   });
   FDays.SwapItems(days);
   FCompanies.SwapItems(companies);
   FHeadcount.SwapItems(headcount);
+  FDueOut.SwapItems(dueOut);
   FChart->Show(FDays);
-  for (TGridView* grid : {MainGrid, CompanyGrid, HeadcountGrid}) grid->FitColumnsOnFirstRows();
+  for (TGridView* grid : {MainGrid, CompanyGrid, HeadcountGrid, DueOutGrid})
+    grid->FitColumnsOnFirstRows();
   MainGrid->FocusFirstRow();
 }
 
@@ -138,7 +147,7 @@ void TOccupancySectionForm::SaveChartClick() {
 }
 
 void TOccupancySectionForm::PrintHeadcountOn(QPrinter& APrinter) {
-  PrintHeadcount(FHeadcount, QDate::currentDate(), APrinter);
+  PrintHeadcount(FHeadcount, FDueOut, QDate::currentDate(), APrinter);
 }
 
 void TOccupancySectionForm::PrintHeadcountClick() {

@@ -23,7 +23,7 @@ class TOccupancySectionForm : public TListSectionForm {
   void InitialInstance() override;
   void SetCaptions() override;
   void RefreshSection() override;
-  // Prints tonight's headcount, one page per block.
+  // Prints tonight's headcount and those due out today, one page per block.
   void PrintHeadcountOn(QPrinter& APrinter);
 
  protected:
@@ -45,10 +45,13 @@ class TOccupancySectionForm : public TListSectionForm {
   TOccupancyChartView* FChart;
   TGridView* CompanyGrid;
   TGridView* HeadcountGrid;
+  TGridView* DueOutGrid;
   TOccupancyDayList FDays;
   TCompanyNightsList FCompanies;
   THeadcountList FHeadcount;
+  THeadcountList FDueOut;
   std::unique_ptr<TOccupancyDayDataSource> FDaysDS;
   std::unique_ptr<TCompanyNightsDataSource> FCompaniesDS;
   std::unique_ptr<THeadcountDataSource> FHeadcountDS;
+  std::unique_ptr<THeadcountDataSource> FDueOutDS;
 };

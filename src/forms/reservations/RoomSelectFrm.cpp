@@ -141,5 +141,7 @@ QDate TRoomSelectForm::CheckOut() const {
 }
 
 void TRoomSelectForm::btnOKClick() {
+  // Enter right after typing takes the first bed the typed filter finds, not the old list's.
+  if (FilterTimer->isActive()) Search();
   if (SelectedBed()) accept();
 }

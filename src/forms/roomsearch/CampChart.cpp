@@ -102,8 +102,14 @@ void TCampChartView::ApplyZoom() {
 }
 
 void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
-  if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) &&
-      currentIndex().isValid()) {
+  const int key = AEvent->key();
+  // On a block's heading Enter and Space close or open it, whatever the page's actions show.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && FChart &&
+      currentIndex().isValid() && FChart->IsHeading(currentIndex().row())) {
+    FChart->ToggleBlock(currentIndex().row());
+    return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && currentIndex().isValid()) {
     emit CellActivated();
     return;
   }
