@@ -149,6 +149,12 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(grid.model()->rowCount(), 1);
     QCOMPARE(Cell(grid, 0, 0), QStringLiteral("C-103"));
     QCOMPARE(MarkedDays(grid, 0), QStringLiteral("1,2"));
+    // A month the user steps to shows by itself, once he stops on it.
+    auto& months = Child<QComboBox>(*FReport, QStringLiteral("cbbPeriod"));
+    months.setFocus();
+    QTest::keyClick(&months, Qt::Key_Up);
+    QTRY_COMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(months.currentText(), ReportMonth.toString(u"yyyyMM"));
   }
 
   void reportExportsFromItsMenuAndPicture_data() {

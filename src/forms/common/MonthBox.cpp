@@ -1,12 +1,14 @@
 #include "forms/common/MonthBox.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 constexpr int FirstYear = 2010;
 constexpr int LastYear = 2060;
+constexpr int MonthPauseMs = 300;
 
 }  // namespace
 
@@ -20,4 +22,12 @@ void FillMonthBox(QComboBox& ABox) {
 QDate FirstDayOfMonthBox(const QComboBox& ABox) {
   const int position = std::max(0, ABox.currentIndex());
   return QDate(FirstYear + position / 12, position % 12 + 1, 1);
+}
+
+void ShowMonthOnPause(QComboBox& ABox, std::function<void()> AShow) {
+  auto* pause = new QTimer(&ABox);
+  pause->setSingleShot(true);
+  pause->setInterval(MonthPauseMs);
+  QObject::connect(pause, &QTimer::timeout, &ABox, std::move(AShow));
+  QObject::connect(&ABox, &QComboBox::activated, pause, qOverload<>(&QTimer::start));
 }

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "common/AppError.h"
 #include "forms/common/ErrorBox.h"
@@ -34,14 +33,8 @@ TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
   cbbPeriod = new QComboBox(this);
   cbbPeriod->setObjectName(QStringLiteral("cbbPeriod"));
   AddFilterField(QStringLiteral("lblPeriod"), QStringLiteral("&Month"), cbbPeriod);
-  // A new month shows by itself, there being nothing else to fill in: once the user stops on
-  // it, for the window takes no keys while it counts a month and would lose the steps of a held
-  // arrow key.
-  auto* monthPause = new QTimer(this);
-  monthPause->setSingleShot(true);
-  monthPause->setInterval(MonthPauseMs);
-  connect(monthPause, &QTimer::timeout, this, Guarded([this] { RefreshSection(); }));
-  connect(cbbPeriod, &QComboBox::activated, monthPause, qOverload<>(&QTimer::start));
+  // A new month shows by itself, there being nothing else to fill in.
+  ShowMonthOnPause(*cbbPeriod, Guarded([this] { RefreshSection(); }));
   btnSaveChart = new QPushButton(grpGroups);
   btnSaveChart->setObjectName(QStringLiteral("btnSaveChart"));
   btnPrintHeadcount = new QPushButton(grpGroups);

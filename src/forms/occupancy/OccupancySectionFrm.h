@@ -16,7 +16,6 @@ class TOccupancySectionForm : public TListSectionForm {
   Q_OBJECT
  public:
   // How long the month box rests on a month before the page counts it.
-  static constexpr int MonthPauseMs = 300;
 
   explicit TOccupancySectionForm(QWidget* AParent = nullptr);
   ~TOccupancySectionForm() override;

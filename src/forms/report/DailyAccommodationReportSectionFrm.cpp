@@ -53,6 +53,8 @@ TDailyAccommodationReportSectionForm::TDailyAccommodationReportSectionForm(QWidg
   edtFilter = AddFilterBox(QStringLiteral("lblFilter"), QStringLiteral("&Filter"),
                            QStringLiteral("edtFilter"));
   QWidget::setTabOrder(cbbPeriod, edtFilter);
+  // A month chosen shows at once: a report under another month's name misleads.
+  ShowMonthOnPause(*cbbPeriod, Guarded([this] { RefreshSection(); }));
 
   // The merged room cells hold only in the order the report comes in.
   MainGrid->SetSortable(false);
