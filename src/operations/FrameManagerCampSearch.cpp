@@ -386,3 +386,32 @@ void TFrameManager::RefreshDailyAccommodationReport(TReportList& AReportList, TD
     AReportList.Add(std::move(line));
   }
 }
+
+void TFrameManager::FindStaysOnChart(TReservationList& AList, TDateTime AFromDate,
+                                     TDateTime AToDate, const QString& AText) {
+  TReservationList period;
+  RefreshList(period, TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 "
+                                                "And Status <> %d And CheckInDate <= %s And "
+                                                "CheckOutDate > %s Order By BlockNo, Bed, "
+                                                "CheckInDate "))
+                          .Int(rsCancel)
+                          .Literal(DateLiteral(AToDate))
+                          .Literal(DateLiteral(AFromDate)));
+  const QString folded = SearchFolded(AText.simplified());
+  const QStringList words = folded.split(u' ', Qt::SkipEmptyParts);
+  TReservationList::TUpdate bracket(AList);
+  AList.Clear();
+  for (const auto& stay : period) {
+    const QString name = SearchFolded(stay->GuestName);
+    const bool byName =
+        !words.isEmpty() && std::all_of(words.begin(), words.end(),
+                                        [&](const QString& AWord) { return name.contains(AWord); });
+    const bool byDocument = !folded.isEmpty() && (SearchFolded(stay->Code) == folded ||
+                                                  SearchFolded(stay->GuestIDCard) == folded ||
+                                                  SearchFolded(stay->GuestPassport) == folded);
+    if (!byName && !byDocument) continue;
+    auto found = std::make_unique<TReservation>();
+    found->Clone(*stay);
+    AList.Add(std::move(found));
+  }
+}

@@ -175,6 +175,11 @@ class TFrameManager {
   QList<int> FreeBedCounts(TDateTime AFirstDay, int ADays);
   // Swallows (logs) a failed read: the free-bed list keeps the beds read so far; a lost
   // connection raises.
+  // The live stays of the period [AFromDate, AToDate] whose lodger's name holds every word of
+  // AText (in any order, blind to case and accents), or whose code, ID card or passport is AText;
+  // in the chart's order.
+  void FindStaysOnChart(TReservationList& AList, TDateTime AFromDate, TDateTime AToDate,
+                        const QString& AText);
   void RefreshRoomSelectList(TBedList& ABedList, TDateTime ACheckIn, TDateTime ACheckOut,
                              const QString& AFilter, const QString& AReservationID);
   void RefreshDailyAccommodationReport(TReportList& AReportList, TDateTime AFromDate,

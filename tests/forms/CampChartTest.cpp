@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -197,6 +198,51 @@ class TCampChartTest : public QObject {
     Child<QAction>(*FPage, QStringLiteral("OpenBlocksAction")).trigger();
     QCOMPARE(ShownRows(chart), open);
     QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
+  }
+
+  // Ctrl+F finds a lodger by his name's words in any order, blind to accents, or by a stay's code:
+  // Enter opens his closed block and selects his bar, F3 goes on to his next stay.
+  void findALodgerByTheKeyboard() {
+    const TRoom b = SaveRoom(FSession->Manager(), QStringLiteral("B"), QStringLiteral("7"), 1);
+    const TGuest jose = SaveGuest(FSession->Manager(), QStringLiteral("José Álvarez Pérez"));
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Monday, Monday.addDays(3));
+    const TReservation first = Reserve(*FSession, jose, FCamp.Bed2, Monday, Monday.addDays(2));
+    Reserve(*FSession, jose, b, 1, Monday.addDays(3), Monday.addDays(5));
+    TCampChartView& chart = ShowChart(Monday, Monday.addDays(6));
+    Child<QAction>(*FPage, QStringLiteral("CloseBlocksAction")).trigger();
+    FPage->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FPage.get()));
+    chart.setFocus();
+    QTest::keyClick(&chart, Qt::Key_F, Qt::ControlModifier);
+    auto& find = Child<QLineEdit>(*FPage, QStringLiteral("edtFind"));
+    QCOMPARE(QApplication::focusWidget(), &find);
+    QTest::keyClicks(&find, QStringLiteral("perez jose"));
+    QTest::keyClick(&find, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), &chart);
+    const auto selectedBar = [&] {
+      QStringList cells;
+      const QModelIndexList selected = chart.selectionModel()->selectedIndexes();
+      for (const QModelIndex& cell : selected)
+        cells += chart.model()->headerData(cell.row(), Qt::Vertical).toString() + u'/' +
+                 QString::number(cell.column());
+      cells.sort();
+      return cells;
+    };
+    QCOMPARE(selectedBar(), (QStringList{"A-101-2/1", "A-101-2/2"}));
+    QTest::keyClick(&chart, Qt::Key_F3);
+    QCOMPARE(selectedBar(), (QStringList{"B-7-1/4", "B-7-1/5"}));
+    QCOMPARE(chart.model()->index(chart.currentIndex().row(), 4).data().toString(),
+             QStringLiteral("José Álvarez Pérez (Confirmed)"));
+    // By the code of a stay; a name nobody has says so.
+    find.setFocus();
+    find.setText(first.Code);
+    QTest::keyClick(&find, Qt::Key_Return);
+    QCOMPARE(selectedBar(), (QStringList{"A-101-2/1", "A-101-2/2"}));
+    QString refusal;
+    QueueMessageAnswer(QDialog::Accepted, &refusal);
+    find.setText(QStringLiteral("Zed"));
+    QTest::keyClick(&find, Qt::Key_Return);
+    QVERIFY2(refusal.contains(QStringLiteral("\"Zed\"")), qPrintable(refusal));
   }
 
   // A bed's nights out of service are hatched and tell their reason; a drop onto them is refused

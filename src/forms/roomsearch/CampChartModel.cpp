@@ -3,13 +3,14 @@
 #include <QFont>
 #include <QLocale>
 
+#include "common/Counted.h"
 #include "common/DateUtils.h"
 #include "forms/common/FormUtils.h"
 
 TCampChartModel::TCampChartModel(QObject* AParent)
     : QAbstractTableModel(AParent),
       FHeadingCaption(Caption(QStringLiteral("RoomSearchSectionForm"),
-                              QStringLiteral("BlockHeading"), QStringLiteral("Block %1: %2 beds"))),
+                              QStringLiteral("BlockHeading"), QStringLiteral("Block %1: %2"))),
       FOutOfServiceCaption(Caption(QStringLiteral("RoomSearchSectionForm"),
                                    QStringLiteral("OutOfServiceTip"),
                                    QStringLiteral("Out of service: %1"))) {
@@ -112,7 +113,7 @@ void TCampChartModel::SetAllBlocksClosed(bool AClosed) {
 
 QString TCampChartModel::HeadingText(int ARow) const {
   const TBlock& block = BlockOfHeading(ARow);
-  return FHeadingCaption.arg(block.Name).arg(block.Beds);
+  return FHeadingCaption.arg(block.Name, Counted(block.Beds, QStringLiteral("bed")));
 }
 
 std::optional<TSearchCell> TCampChartModel::Stay(int ARow, int AColumn) const {

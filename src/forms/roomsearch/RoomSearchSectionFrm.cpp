@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -50,6 +51,23 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   cbbBlock->setObjectName(QStringLiteral("cbbBlock"));
   AddFilterField(QStringLiteral("lblBlock"), QStringLiteral("&Block"), cbbBlock);
   connect(cbbBlock, &QComboBox::activated, this, [this] { SearchAction->trigger(); });
+  edtFind = new QLineEdit(this);
+  edtFind->setObjectName(QStringLiteral("edtFind"));
+  edtFind->setPlaceholderText(QStringLiteral("name, code, ID card"));
+  edtFind->setClearButtonEnabled(true);
+  AddFilterField(QStringLiteral("lblFind"), QStringLiteral("Fi&nd lodger"), edtFind);
+  FindAction = NewAction(*this, QStringLiteral("FindAction"));
+  FindAction->setShortcut(QKeySequence::Find);
+  FindNextAction = NewAction(*this, QStringLiteral("FindNextAction"));
+  FindNextAction->setShortcut(QKeySequence::FindNext);
+  for (QAction* action : {FindAction, FindNextAction})
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(FindAction, &QAction::triggered, this, [this] {
+    edtFind->setFocus(Qt::ShortcutFocusReason);
+    edtFind->selectAll();
+  });
+  connect(FindNextAction, &QAction::triggered, this, Guarded([this] { FindNext(); }));
+  connect(edtFind, &QLineEdit::returnPressed, this, Guarded([this] { FindNext(); }));
 
   ReservationAction = NewAction(*this, QStringLiteral("ReservationAction"));
   ReservationEditAction = NewAction(*this, QStringLiteral("ReservationEditAction"));
@@ -176,6 +194,7 @@ void TRoomSearchSectionForm::SetCaptions() {
 void TRoomSearchSectionForm::RefreshSection() {
   if (!FPeriod->InOrder()) return;
   FFromDate = edtFrom->date();
+  FFound.Clear();
   // The bed rows only: the days are read as the view reaches them, so every refresh (also after
   // a save at another desk) shows what the database holds now.
   auto beds = std::make_unique<TRoomSearchList>();
@@ -346,6 +365,40 @@ void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) 
   GridTable->setCurrentIndex(index);
   GridTable->scrollTo(index);
   UpdateActions();
+}
+
+void TRoomSearchSectionForm::FindNext() {
+  const QString text = edtFind->text().simplified();
+  if (text.isEmpty()) return;
+  // A new text, or a chart read again since, is looked up afresh; else the next stay found.
+  if (text != FFindText || FFound.Count() == 0) {
+    const TDateTime from = DateToDateTime(edtFrom->date());
+    const TDateTime to = DateToDateTime(edtTo->date());
+    TReservationList found;
+    WaitForManager(QStringLiteral("Finding the lodger..."),
+                   [&] { FrameManager->FindStaysOnChart(found, from, to, text); });
+    FFound.SwapItems(found);
+    FFindText = text;
+    FFoundIndex = -1;
+  }
+  if (FFound.Count() == 0)
+    throw EAppError(QStringLiteral("No stay of this period is of a lodger \"%1\". Try part of "
+                                   "the name, the code, or widen the period.")
+                        .arg(text));
+  FFoundIndex = (FFoundIndex + 1) % FFound.Count();
+  const TReservation& stay = *FFound.Items(FFoundIndex);
+  FocusReservation(stay);
+  // The whole bar selected, and the chart in focus: Ctrl and the arrows move it at once.
+  const int row = GridTable->currentIndex().row();
+  const int last = FChartModel->columnCount() - 1;
+  const int first = std::clamp(FChartModel->ColumnOfDay(DateTimeDays(stay.CheckInDate)), 1, last);
+  const int end =
+      std::clamp(FChartModel->ColumnOfDay(DateTimeDays(stay.CheckOutDate)) - 1, first, last);
+  if (row >= 0)
+    GridTable->selectionModel()->select(
+        QItemSelection(FChartModel->index(row, first), FChartModel->index(row, end)),
+        QItemSelectionModel::ClearAndSelect);
+  GridTable->setFocus(Qt::OtherFocusReason);
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {

@@ -7,6 +7,7 @@
 
 #include "forms/common/ListSectionFrm.h"
 #include "forms/roomsearch/ChartEditHistory.h"
+#include "records/ReservationDSClasses.h"
 #include "records/RoomSearchDSClasses.h"
 
 class QComboBox;
@@ -66,12 +67,21 @@ class TRoomSearchSectionForm : public TListSectionForm {
   // The days selected on one bed's row, when they are a run without gaps.
   bool SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const;
   void FocusReservation(const TReservation& AReservation);
+  // Ctrl+F's box, Enter and F3: the next stay of the period whose lodger the box names (name
+  // words in any order, code, ID card or passport), its block opened and its bar selected.
+  void FindNext();
   // Offers the blocks of ABeds, keeping the one chosen, and leaves only its beds in ABeds.
   void ApplyBlockFilter(std::unique_ptr<TRoomSearchList>& ABeds);
 
   TDateEdit* edtFrom;
   TDateEdit* edtTo;
   QComboBox* cbbBlock;  // the block whose beds the chart shows; the first entry shows all
+  QLineEdit* edtFind;
+  QAction* FindAction;
+  QAction* FindNextAction;
+  QString FFindText;
+  TReservationList FFound;
+  int FFoundIndex = -1;
   TPeriodFields* FPeriod;
   TCampChartView* GridTable;
   TCampChartModel* FChartModel;
