@@ -194,8 +194,14 @@ class TChartEditTest : public QObject {
     ShowChart();
     Chart()->setCurrentIndex(Chart()->model()->index(0, 2));
     const TStayPlace before = Place(ann.ID);
-    if (To == rsCancel) QueueAnswer(QDialog::Accepted);
+    // A cancel asks first, and so does a check-out ahead of the departure day.
+    QString question;
+    if (To == rsCancel || To == rsCheckOut) QueueMessageAnswer(QDialog::Accepted, &question);
     Child<QAction>(*FPage, Action).trigger();
+    if (To == rsCheckOut)
+      QCOMPARE(question, QStringLiteral("Ann is due out on %1. Check out today and give back 3 "
+                                        "nights?")
+                             .arg(DisplayDate(DateToDateTime(Start.addDays(3)))));
     const TStayPlace after = Place(ann.ID);
     QCOMPARE(after.Status, To);
     QCOMPARE(Undo().text(), What);

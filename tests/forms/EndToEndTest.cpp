@@ -75,6 +75,7 @@ class TEndToEndTest : public QObject {
     Show(TSection::RoomSearch);
     Chart().setCurrentIndex(Chart().model()->index(0, TodayColumn()));
     QVERIFY(Child<QAction>(*Page(), QStringLiteral("CheckOutAction")).isEnabled());
+    QueueAnswer(QDialog::Accepted);  // the question of a check-out before the departure day
     Child<QAction>(*Page(), QStringLiteral("CheckOutAction")).trigger();
     // Checked out on the day she came, before her departure: the stay ends today, so the bed is
     // free tonight and the report counts no night.

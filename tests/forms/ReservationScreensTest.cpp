@@ -324,6 +324,8 @@ class TReservationScreensTest : public QObject {
     chart.setCurrentIndex(chart.model()->index(0, column));
     const QString before = chart.model()->index(0, column).data().toString();
     QString message;
+    // A check-out two days early is asked about first.
+    if (Action == u"CheckOutAction") QueueAnswer(QDialog::Accepted);
     QueueMessageAnswer(QDialog::Accepted, &message);
     Child<QAction>(*page, Action).trigger();
     QVERIFY2(message.contains(Said), qPrintable(message));

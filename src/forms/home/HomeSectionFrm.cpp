@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/common/CheckOutQuestion.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
 #include "forms/common/ErrorBox.h"
@@ -397,6 +398,10 @@ void THomeSectionForm::CancelActionExecute() {
 }
 
 void THomeSectionForm::CheckOutActionExecute() {
+  const TReservation* leaving = SelectedRecord(*FCheckOutPane.Grid, *FCheckOutList);
+  if (!leaving || !ConfirmEarlyCheckOut(leaving->GuestName, DateTimeDays(leaving->CheckInDate),
+                                        DateTimeDays(leaving->CheckOutDate)))
+    return;
   ChangeStatus(*FCheckOutPane.Grid, *FCheckOutList, rsCheckOut);
 }
 

@@ -11,6 +11,7 @@
 #include "common/AppError.h"
 #include "common/DateUtils.h"
 #include "common/IniFiles.h"
+#include "forms/common/CheckOutQuestion.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
 #include "forms/common/ErrorBox.h"
@@ -409,6 +410,10 @@ void TRoomSearchSectionForm::CheckInActionExecute() {
 }
 
 void TRoomSearchSectionForm::CheckOutActionExecute() {
+  const std::optional<TSearchCell> stay = FocusedStay();
+  if (!stay) return;
+  const TStayPlace place = FrameManager->StayPlaceByID(stay->ReservationID);
+  if (!ConfirmEarlyCheckOut(stay->GuestName, place.Arrival, place.Departure)) return;
   ChangeFocusedStatus(QStringLiteral("check-out of %1"), [](const QString& AID) {
     FrameManager->UpdateReservationStatus(AID, rsCheckOut);
   });
