@@ -1,4 +1,5 @@
 // The lodger screens, the users page and the password dialog, driven as a user would.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,6 +170,24 @@ class TPeopleScreensTest : public QObject {
     QCOMPARE(ClickOK(form), int(QDialog::Accepted));
     QCOMPARE(guest.Name, QStringLiteral(" O'Brien %_ "));
     QVERIFY(guest.NationalityID.isEmpty() && guest.Nationality.isEmpty());
+  }
+
+  // A value added through the "..." beside a pick-list is chosen in it when the editor closes.
+  void aLookupValueAddedThroughItsEditorIsChosen() {
+    FSession->LogIn();
+    TGuest guest;
+    TGuestEditForm form;
+    form.InitialInstance(guest);
+    QueueAnswer(QDialog::Rejected, [](QDialog& AEditor) {
+      QueueOK([](QDialog& AValue) {
+        Child<QLineEdit>(AValue, QStringLiteral("edtName")).setText(QStringLiteral("Chilean"));
+      });
+      Child<QAction>(AEditor, QStringLiteral("AddAction")).trigger();
+    });
+    QTest::mouseClick(&Child<QAbstractButton>(form, QStringLiteral("btnNationality")),
+                      Qt::LeftButton);
+    QCOMPARE(Child<QComboBox>(form, QStringLiteral("cbbNationality")).currentText(),
+             QStringLiteral("Chilean"));
   }
 
   // The filter searches once, 600 ms after the last keystroke; Up and Down walk the list; OK

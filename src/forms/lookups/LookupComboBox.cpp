@@ -16,11 +16,12 @@ void FillLookupComboBox(const TLookupList& ALookupList, QComboBox& ACombo) {
   ACombo.setCurrentIndex(std::max(0, ACombo.findText(ALookupList.GetNameByID(id))));
 }
 
-void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption,
-                      const QString& ALookupName) {
+QString ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption,
+                         const QString& ALookupName) {
   TLookupEditForm form;
   form.InitialInstance(ALookupTypeID, ALookupCaption, ALookupName);
   ExecModal(form);
+  return form.AddedID();
 }
 
 TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButton* AButton)
@@ -48,7 +49,9 @@ QString TLookupPicker::Name() const {
 
 void TLookupPicker::ButtonClick() {
   const TLookupTypeCaption texts = FrameManager->GetLookupTypeCaption(FLookupTypeID);
-  ShowLookupEditor(FLookupTypeID, texts.Caption, texts.Name);
+  const QString added = ShowLookupEditor(FLookupTypeID, texts.Caption, texts.Name);
   Reload();
+  // A value added there is the one the user came for.
+  if (!added.isEmpty()) SetID(added);
   FCombo.setFocus();
 }

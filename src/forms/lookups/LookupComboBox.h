@@ -12,8 +12,10 @@ class QWidget;
 // Fills a drop-down list from ALookupList: an empty item first, then every name in list order.
 // The box keeps its text when a value of that name is still listed, else it becomes empty.
 void FillLookupComboBox(const TLookupList& ALookupList, QComboBox& ACombo);
-// The editor of one lookup type (its caption and name-column texts given), shown modally.
-void ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption, const QString& ALookupName);
+// The editor of one lookup type (its caption and name-column texts given), shown modally; returns
+// the value added last there, "" for none.
+QString ShowLookupEditor(int ALookupTypeID, const QString& ALookupCaption,
+                         const QString& ALookupName);
 
 // A lookup box of a dialog with its "..." button (if it has one): the live values of one type,
 // reloaded after the editor the button opens has closed.

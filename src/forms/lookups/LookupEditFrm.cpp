@@ -116,6 +116,7 @@ void TLookupEditForm::AddActionExecute() {
   TTypeEditForm form(this);
   form.InitialInstance(*value, lblCaption->text());
   if (ExecModal(form) != QDialog::Accepted) return;
+  FAddedID = value->ID;
   AppendAndFocus(*MainGrid, *FLookupList, std::move(value));
   UpdateActions();
 }

@@ -18,6 +18,8 @@ class TLookupEditForm : public TDialogBaseForm {
   ~TLookupEditForm() override;
   void InitialInstance(int ALookupTypeID, const QString& ALookupCaption,
                        const QString& ALookupName);
+  // The value added last while the editor was open; "" for none.
+  QString AddedID() const { return FAddedID; }
 
  private:
   void SetCaptions();
@@ -27,6 +29,7 @@ class TLookupEditForm : public TDialogBaseForm {
   void DeleteActionExecute();
 
   int FLookupTypeID = 0;
+  QString FAddedID;
   std::unique_ptr<TLookupList> FLookupList;
   std::unique_ptr<TLookupDataSource> FLookupDS;
   QLabel* lblCaption;
