@@ -28,6 +28,10 @@ TExportTable ReadExportTable(const QAbstractItemModel& AModel, const QList<int>&
 }
 
 QString ExportCellText(const QVariant& AValue) {
+  if (AValue.metaType() == QMetaType::fromType<TShadedText>()) {
+    const auto shaded = AValue.value<TShadedText>();
+    return shaded.Note.isEmpty() ? shaded.Text : shaded.Text + QStringLiteral(": ") + shaded.Note;
+  }
   switch (AValue.typeId()) {
     case QMetaType::Bool:
       return AValue.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");

@@ -16,6 +16,14 @@ struct TExportTable {
   QList<QVariantList> Rows;
 };
 
+// A cell that is not a value but a state (a night out of service): a workbook writes Text on a
+// grey fill, the HTML page and the text file write "Text: Note" (or Text alone without a note).
+struct TShadedText {
+  QString Text;
+  QString Note;
+};
+Q_DECLARE_METATYPE(TShadedText)
+
 // A table handed to a writer a part at a time, so that a long one need never be held whole.
 class TExportSource {
  public:

@@ -73,9 +73,23 @@ class TWorkbook {
   lxw_workbook* FWorkbook = nullptr;
 };
 
-// Writes a yes/no, a number or a date as such; false for a value the sheet keeps as its text.
+// The formats of the cells that are more than their text.
+struct TCellFormats {
+  lxw_format* Date;
+  lxw_format* DateTime;
+  lxw_format* Shaded;
+};
+
+// Writes a yes/no, a number, a date or a shaded text as such; false for a value the sheet keeps as
+// its text.
 bool WriteTypedCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn,
-                    const QVariant& AValue, lxw_format* ADateFormat, lxw_format* ADateTimeFormat) {
+                    const QVariant& AValue, const TCellFormats& AFormats) {
+  if (AValue.metaType() == QMetaType::fromType<TShadedText>()) {
+    Check(worksheet_write_string(ASheet, ARow, AColumn,
+                                 AValue.value<TShadedText>().Text.toUtf8().constData(),
+                                 AFormats.Shaded));
+    return true;
+  }
   switch (AValue.typeId()) {
     case QMetaType::Bool:
       Check(worksheet_write_boolean(ASheet, ARow, AColumn, AValue.toBool(), nullptr));
@@ -93,14 +107,14 @@ bool WriteTypedCell(lxw_worksheet* ASheet, lxw_row_t ARow, lxw_col_t AColumn,
     case QMetaType::QDate:
       if (AValue.toDate().isValid()) {
         lxw_datetime value = ExcelDate(AValue.toDate());
-        Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateFormat));
+        Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, AFormats.Date));
         return true;
       }
       break;
     case QMetaType::QDateTime:
       if (AValue.toDateTime().isValid()) {
         lxw_datetime value = ExcelDateTime(AValue.toDateTime());
-        Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, ADateTimeFormat));
+        Check(worksheet_write_datetime(ASheet, ARow, AColumn, &value, AFormats.DateTime));
         return true;
       }
       break;
@@ -126,8 +140,11 @@ void WriteExcelTable(TExportSource& ASource, QIODevice& ADevice) {
     format_set_num_format(dateFormat, "yyyy-mm-dd");
     lxw_format* dateTimeFormat = workbook_add_format(workbook.Get());
     format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
-    if (!sheet || !bold || !dateFormat || !dateTimeFormat)
+    lxw_format* shaded = workbook_add_format(workbook.Get());
+    format_set_bg_color(shaded, 0xD9D9D9);
+    if (!sheet || !bold || !dateFormat || !dateTimeFormat || !shaded)
       throw EFileError(QStringLiteral("Cannot create the worksheet"));
+    const TCellFormats formats{dateFormat, dateTimeFormat, shaded};
 
     const QStringList captions = ASource.Captions();
     const QString tooBig = QStringLiteral("Too many rows or columns for one sheet");
@@ -150,8 +167,7 @@ void WriteExcelTable(TExportSource& ASource, QIODevice& ADevice) {
           const QVariant& value = c < values.size() ? values[c] : missing;
           const QString text = ExportCellText(value);
           widths[c] = std::max(widths[c], text.size());
-          if (WriteTypedCell(sheet, row, c, value, dateFormat, dateTimeFormat) || text.isEmpty())
-            continue;
+          if (WriteTypedCell(sheet, row, c, value, formats) || text.isEmpty()) continue;
           // Neighbouring cells often share one text (the days of one stay): it is converted once.
           if (text.constData() != converted.constData() || text.size() != converted.size()) {
             converted = text;

@@ -258,6 +258,10 @@ void TFrameManager::RefreshRoomSearchTileAlongDays(TSearchTile& ATile, const QSt
       [&](const TBedIndex::TEntry& ABed, int ADay, int AStatus) {
         ATile.SetCell(ABed.Row, ADay, ABed.ReservationID, ABed.GuestName, AStatus);
       });
+  QStringList quoted;
+  for (const QString& id : ABedIDs) quoted += QuotedStr(id);
+  ReadTileOutOfService(ATile, ABedIDs, quoted.join(QStringLiteral(", ")), DateTimeDays(AFirstDay),
+                       ADays);
 }
 
 QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {

@@ -273,6 +273,14 @@ class TCampChartTest : public QObject {
     QueueMessageAnswer(QDialog::Accepted, &shown);
     QTest::keyClick(&chart, Qt::Key_Down, Qt::ControlModifier);
     QVERIFY2(shown.contains(QStringLiteral("HVAC repair")), qPrintable(shown));
+    // The export says so too, not a free bed: Ann's night stays hers.
+    TCancelFlag cancel;
+    const TExportTable table = ReadAll(*chart.ExportSource(VisibleColumns(chart), cancel));
+    QStringList bed2;
+    for (int column = 1; column <= 7; ++column) bed2 += ExportCellText(table.Rows[1][column]);
+    const QString out = QStringLiteral("Out of service: HVAC repair");
+    QCOMPARE(bed2, (QStringList{"", "", out, out, out, "", ""}));
+    QVERIFY(table.Rows[1][3].metaType() == QMetaType::fromType<TShadedText>());
   }
 
   // The export holds every bed of the chart's list, in its order, and every day of the period

@@ -379,6 +379,20 @@ class TExportTest : public QObject {
     QCOMPARE(rows[2][1], Number(day(skipped) + 1 + 6.0 / 24));
   }
 
+  // A state, not a value (a night out of service): its text on a grey fill in a workbook, its
+  // note after it in the other files.
+  void shadedCellsAreGreyInAWorkbookAndExplainedElsewhere() {
+    TExportTable table;
+    table.Captions = {QStringLiteral("Bed"), QStringLiteral("Mon")};
+    table.Rows = {
+        {QStringLiteral("A-1"), QVariant::fromValue(TShadedText{QStringLiteral("Out of service"),
+                                                                QStringLiteral("HVAC repair")})}};
+    const QByteArray workbook = Written(table, WriteExcelTable);
+    QCOMPARE(ReadXlsx(workbook)[1][1], QStringLiteral("Out of service"));
+    QVERIFY(ReadZip(workbook).value(QStringLiteral("xl/styles.xml")).contains("FFD9D9D9"));
+    QVERIFY(Written(table, WritePlainTextTable).contains("Out of service: HVAC repair"));
+  }
+
   void htmlFileHoldsTheEscapedTable() {
     const TExportTable table = TGrid(300).Table();
     const QByteArray html = Written(table, [](TExportSource& ASource, QIODevice& ADevice) {

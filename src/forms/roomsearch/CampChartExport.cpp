@@ -50,7 +50,12 @@ QList<QVariantList> TCampChartExport::NextRows() {
       const TSearchCell* cell = FBand.Cell(FNextBed - FBandStart, day);
       if (cell != previous) text = cell ? SearchCellText(*cell) : QString();
       previous = cell;
-      values += text;
+      // A free night out of service is no free bed.
+      const QString* reason = cell ? nullptr : FBand.OutOfService(FNextBed - FBandStart, day);
+      if (reason)
+        values += QVariant::fromValue(TShadedText{QStringLiteral("Out of service"), *reason});
+      else
+        values += text;
     }
   }
   return rows;
