@@ -1,6 +1,6 @@
 #include "records/OccupancyDSClasses.h"
 
-#include <QLocale>
+#include <cmath>
 
 #include "common/DateUtils.h"
 
@@ -9,7 +9,10 @@ TOccupancyDayDataSource::TOccupancyDayDataSource(TOccupancyDayList* ARecords, QO
           ARecords,
           {
               {QStringLiteral("colDay"), QStringLiteral("Day"),
-               [](const TOccupancyDay& r) { return QVariant(DisplayDate(DateToDateTime(r.Day))); }},
+               [](const TOccupancyDay& r) {
+                 return QVariant(r.Day.isValid() ? DisplayDate(DateToDateTime(r.Day))
+                                                 : QStringLiteral("Total"));
+               }},
               {QStringLiteral("colBeds"), QStringLiteral("Beds"),
                [](const TOccupancyDay& r) { return QVariant(r.Beds); }},
               {QStringLiteral("colOccupied"), QStringLiteral("Occupied"),
@@ -19,9 +22,7 @@ TOccupancyDayDataSource::TOccupancyDayDataSource(TOccupancyDayList* ARecords, QO
               {QStringLiteral("colFree"), QStringLiteral("Free"),
                [](const TOccupancyDay& r) { return QVariant(r.Free()); }},
               {QStringLiteral("colPercent"), QStringLiteral("Occupancy (%)"),
-               [](const TOccupancyDay& r) {
-                 return QVariant(QLocale().toString(r.Percent(), 'f', 1));
-               }},
+               [](const TOccupancyDay& r) { return QVariant(std::round(r.Percent() * 10) / 10); }},
           },
           AParent) {}
 

@@ -10,7 +10,7 @@
 // are out of service and how many are free.
 class TOccupancyDay {
  public:
-  QDate Day;
+  QDate Day;  // invalid for the period's totals (bed-nights)
   int Beds = 0;
   int Reserved = 0;  // New and Confirmed
   int CheckedIn = 0;

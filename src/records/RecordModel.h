@@ -53,6 +53,17 @@ class TRecordModel : public QAbstractTableModel {
       return column.Value(record).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
     }
     if (ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole) return column.Value(record);
+    if (ARole == Qt::TextAlignmentRole) {
+      // Figures line up on their last digit.
+      switch (column.Value(record).typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+          return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+          return {};
+      }
+    }
     return {};
   }
   QVariant headerData(int ASection, Qt::Orientation AOrientation,

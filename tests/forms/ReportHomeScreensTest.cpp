@@ -265,11 +265,18 @@ class TReportHomeScreensTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     page->RefreshSection();
     const TGridView& nights = Child<TGridView>(*page, QStringLiteral("DayGrid"));
-    QCOMPARE(nights.model()->rowCount(), today.daysInMonth());
+    // Each night, then the month's bed-nights, figures aligned right.
+    QCOMPARE(nights.model()->rowCount(), today.daysInMonth() + 1);
     const int row = today.day() - 1;
     QCOMPARE(Cell(nights, row, 1), QStringLiteral("3"));  // beds
     QCOMPARE(Cell(nights, row, 2), QStringLiteral("3"));  // occupied
     QCOMPARE(Cell(nights, row, 4), QStringLiteral("0"));  // free
+    QCOMPARE(Cell(nights, row, 5), QStringLiteral("100"));
+    const int totals = today.daysInMonth();
+    QCOMPARE(Cell(nights, totals, 0), QStringLiteral("Total"));
+    QCOMPARE(Cell(nights, totals, 1), QString::number(3 * today.daysInMonth()));
+    QCOMPARE(nights.model()->index(totals, 1).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
     const TGridView& headcount = Child<TGridView>(*page, QStringLiteral("HeadcountGrid"));
     QCOMPARE(headcount.model()->rowCount(), 3);
     QCOMPARE(Cell(headcount, 2, 1), QStringLiteral("Cid"));
@@ -294,7 +301,7 @@ class TReportHomeScreensTest : public QObject {
     for (int step = 0; step < 3; ++step) QTest::keyClick(&months, Qt::Key_Up);
     QCOMPARE(Cell(nights, 0, 0), DisplayDate(DateToDateTime(first)));
     QTRY_COMPARE(Cell(nights, 0, 0), DisplayDate(DateToDateTime(first.addMonths(-3))));
-    QCOMPARE(nights.model()->rowCount(), first.addMonths(-3).daysInMonth());
+    QCOMPARE(nights.model()->rowCount(), first.addMonths(-3).daysInMonth() + 1);
   }
 
   // Home offers only the changes a stay's status allows; a postpone moves a stay still to come

@@ -25,7 +25,7 @@
 TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("OccupancySectionForm"), QStringLiteral("Occupancy"),
                        QStringLiteral("DayGrid"), AParent),
-      FDaysDS(std::make_unique<TOccupancyDayDataSource>(&FDays)),
+      FDaysDS(std::make_unique<TOccupancyDayDataSource>(&FDayRows)),
       FCompaniesDS(std::make_unique<TCompanyNightsDataSource>(&FCompanies)),
       FHeadcountDS(std::make_unique<THeadcountDataSource>(&FHeadcount)),
       FDueOutDS(std::make_unique<THeadcountDataSource>(&FDueOut)) {
@@ -52,7 +52,9 @@ TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
   CompanyGrid = AddGridPage(QStringLiteral("CompanyGrid"), FCompaniesDS.get());
   HeadcountGrid = AddGridPage(QStringLiteral("HeadcountGrid"), FHeadcountDS.get());
   DueOutGrid = AddGridPage(QStringLiteral("DueOutGrid"), FDueOutDS.get());
+  // Each table ends with its totals row.
   MainGrid->SetSortable(false);
+  CompanyGrid->SetSortable(false);
 }
 
 TOccupancySectionForm::~TOccupancySectionForm() {
@@ -118,7 +120,23 @@ void TOccupancySectionForm::RefreshSection() {
     FrameManager->RefreshOccupancy(days, &companies, firstDay, lastDay);
     FrameManager->RefreshHeadcount(headcount, dueOut);
   });
+  // The tables end with the month's totals; the chart shows the nights alone.
+  TOccupancyDayList rows;
+  auto total = std::make_unique<TOccupancyDay>();
+  for (const auto& day : days) {
+    rows.Add(std::make_unique<TOccupancyDay>(*day));
+    total->Beds += day->Beds;
+    total->Reserved += day->Reserved;
+    total->CheckedIn += day->CheckedIn;
+    total->CheckedOut += day->CheckedOut;
+    total->OutOfService += day->OutOfService;
+  }
+  rows.Add(std::move(total));
+  int nights = 0;
+  for (const auto& company : companies) nights += company->Nights;
+  companies.Add(std::make_unique<TCompanyNights>(TCompanyNights{QStringLiteral("Total"), nights}));
   FDays.SwapItems(days);
+  FDayRows.SwapItems(rows);
   FCompanies.SwapItems(companies);
   FHeadcount.SwapItems(headcount);
   FDueOut.SwapItems(dueOut);

@@ -46,6 +46,7 @@ class TOccupancySectionForm : public TListSectionForm {
   TGridView* HeadcountGrid;
   TGridView* DueOutGrid;
   TOccupancyDayList FDays;
+  TOccupancyDayList FDayRows;  // the days, then their totals
   TCompanyNightsList FCompanies;
   THeadcountList FHeadcount;
   THeadcountList FDueOut;
