@@ -75,16 +75,16 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
   btnEdit = NewActionButton(*dataPart, QStringLiteral("btnEdit"), *EditAction);
   btnDelete = NewActionButton(*dataPart, QStringLiteral("btnDelete"), *DeleteAction);
   ExportImage = NewExportPicture(*dataPart, QStringLiteral("ExportImage"));
-  auto* bar = new QHBoxLayout;
-  bar->addWidget(btnAdd);
-  bar->addWidget(btnEdit);
-  bar->addWidget(btnDelete);
-  bar->addStretch();
-  bar->addWidget(ExportImage);
+  FCommandBar = new QHBoxLayout;
+  FCommandBar->addWidget(btnAdd);
+  FCommandBar->addWidget(btnEdit);
+  FCommandBar->addWidget(btnDelete);
+  FCommandBar->addStretch();
+  FCommandBar->addWidget(ExportImage);
   auto* dataLayout = new QVBoxLayout(dataPart);
   dataLayout->setContentsMargins(0, 0, 0, 0);
   dataLayout->addWidget(MainPages, 1);
-  dataLayout->addLayout(bar);
+  dataLayout->addLayout(FCommandBar);
 
   DataSplitter = new QSplitter(Qt::Vertical, this);
   DataSplitter->setObjectName(QStringLiteral("DataSplitter"));
@@ -122,6 +122,18 @@ TListSectionForm::TListSectionForm(const QString& AName, const QString& ADefault
 void TListSectionForm::showEvent(QShowEvent* AEvent) {
   TSectionBaseForm::showEvent(AEvent);
   MainGrid->setFocus();
+}
+
+void TListSectionForm::AddCommandBarField(const QString& ALabelName, const QString& ADefaultCaption,
+                                          QWidget* AField) {
+  auto* label = new QLabel(this);
+  label->setObjectName(ALabelName);
+  label->setBuddy(AField);
+  // After the record commands, before the stretch that keeps the export picture on the right.
+  const int at = FCommandBar->indexOf(btnDelete) + 1;
+  FCommandBar->insertWidget(at, label);
+  FCommandBar->insertWidget(at + 1, AField);
+  FFilterLabels.emplace_back(label, ADefaultCaption);
 }
 
 void TListSectionForm::AddFilterField(const QString& ALabelName, const QString& ADefaultCaption,

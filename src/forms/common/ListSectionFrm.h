@@ -8,6 +8,7 @@
 class QAbstractItemModel;
 class QAction;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,9 @@ class TListSectionForm : public TSectionBaseForm {
   // Adds a filter field with its label (named ALabelName, caption ADefaultCaption) above the
   // search button.
   void AddFilterField(const QString& ALabelName, const QString& ADefaultCaption, QWidget* AField);
+  // A field with its label in the bar under the grid, beside the record commands.
+  void AddCommandBarField(const QString& ALabelName, const QString& ADefaultCaption,
+                          QWidget* AField);
   // A text filter box named AName; Enter in it searches.
   QLineEdit* AddFilterBox(const QString& ALabelName, const QString& ADefaultCaption,
                           const QString& AName);
@@ -88,6 +92,7 @@ class TListSectionForm : public TSectionBaseForm {
 
  private:
   void ExportImageClick();
+  QHBoxLayout* FCommandBar;
   QString FDefaultTitle;
   std::vector<std::pair<QLabel*, QString>> FFilterLabels;
   QStringList FColumnNames;

@@ -11,8 +11,9 @@
 
 namespace {
 
+// The handle of a bar's end: 8 pixels, or a third of a narrow day (the middle third moves it).
 int EdgeWidth(const QRect& ACell) {
-  return std::min(8, ACell.width() / 4);
+  return std::min(8, ACell.width() / 3);
 }
 
 QString StayID(const QModelIndex& AIndex) {

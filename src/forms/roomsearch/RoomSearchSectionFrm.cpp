@@ -56,7 +56,8 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   edtFind->setObjectName(QStringLiteral("edtFind"));
   edtFind->setPlaceholderText(QStringLiteral("name, code, ID card"));
   edtFind->setClearButtonEnabled(true);
-  AddFilterField(QStringLiteral("lblFind"), QStringLiteral("Fi&nd lodger"), edtFind);
+  edtFind->setMinimumWidth(200);
+  AddCommandBarField(QStringLiteral("lblFind"), QStringLiteral("Fi&nd lodger"), edtFind);
   FindAction = NewAction(*this, QStringLiteral("FindAction"));
   FindAction->setShortcut(QKeySequence::Find);
   FindNextAction = NewAction(*this, QStringLiteral("FindNextAction"));
