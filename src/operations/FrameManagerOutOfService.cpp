@@ -105,7 +105,8 @@ void TFrameManager::CheckBedInService(const QString& ABedID, int AFromDay, int A
                     .Literal(DateLiteral(AToDay))
                     .Literal(DateLiteral(AFromDay)));
   if (FMainQuery.RecordCount() > 0)
-    throw EAppError(QStringLiteral("The bed is out of service from %1 to %2: %3.")
+    // Its last day is a night out of service: named as the nights a stay holds are.
+    throw EAppError(QStringLiteral("The bed is out of service on the nights of %1 to %2: %3.")
                         .arg(DisplayDate(FMainQuery.DateTimeAt(0)),
                              DisplayDate(FMainQuery.DateTimeAt(1)), FMainQuery.StringAt(2)));
 }

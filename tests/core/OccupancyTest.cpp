@@ -89,7 +89,10 @@ TEST_F(Occupancy, ANightOutOfServiceCannotBeBookedNorPutOverAStay) {
         Refusal([&] { Reserve(bob, BedID(FRoomA, 2), b.Arrival, b.Departure); });
     EXPECT_EQ(!refusal.isEmpty(), b.Refused) << b.Arrival.toString().toStdString();
     if (b.Refused) {
-      EXPECT_TRUE(refusal.contains(QStringLiteral("out of service")) &&
+      // Its last day is a night, named as a held bed's nights are.
+      EXPECT_TRUE(refusal.contains(QStringLiteral("out of service on the nights of %1 to %2")
+                                       .arg(DisplayDate(DateToDateTime(QDate(2025, 3, 1))),
+                                            DisplayDate(DateToDateTime(QDate(2025, 3, 10))))) &&
                   refusal.contains(QStringLiteral("HVAC repair")))
           << refusal.toStdString();
     }
