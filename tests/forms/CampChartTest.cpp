@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -198,6 +199,16 @@ class TCampChartTest : public QObject {
     Child<QAction>(*FPage, QStringLiteral("OpenBlocksAction")).trigger();
     QCOMPARE(ShownRows(chart), open);
     QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
+  }
+
+  // The key names the colours the chart draws; a cancelled stay holds no bed and is never drawn.
+  void keyNamesWhatTheChartDraws() {
+    ShowChart(Monday, Monday.addDays(6));
+    QStringList keys;
+    for (const QLabel* label :
+         Child<QWidget>(*FPage, QStringLiteral("StatusLegend")).findChildren<QLabel*>())
+      if (!label->text().isEmpty()) keys += label->text();
+    QCOMPARE(keys, (QStringList{"New", "Confirmed", "CheckIn", "CheckOut", "Out of service"}));
   }
 
   // Ctrl+F finds a lodger by his name's words in any order, blind to accents, or by a stay's code:

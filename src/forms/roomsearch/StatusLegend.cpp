@@ -38,7 +38,8 @@ QWidget* NewStatusLegend(QWidget& AParent) {
     QString Text;
     int Row, Column, Span;
   } keys[] = {
-      {StatusColour(rsNew), word(rsNew) + QStringLiteral(", ") + word(rsCancel), 0, 0, 3},
+      // A cancelled stay holds no bed, so the chart never draws one: it has no key.
+      {StatusColour(rsNew), word(rsNew), 0, 0, 3},
       {StatusColour(rsConfirmed), word(rsConfirmed), 1, 0, 1},
       {StatusColour(rsCheckIn), word(rsCheckIn), 1, 2, 1},
       {StatusColour(rsCheckOut), word(rsCheckOut), 2, 0, 1},
