@@ -276,6 +276,9 @@ class TFrameManager {
   // The stored row of a reservation, deleted or not; empty (no ID) when there is none.
   TReservation StoredReservation(const QString& AReservationID);
   // One occupation row of AStay in AStatus per day of [AFromDay, AToDay).
+  // Runs AHead followed by ARows, APerStatement rows to a statement: on a server each statement
+  // is a round trip.
+  void InsertRows(const QString& AHead, const QStringList& ARows, int APerStatement);
   void InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay, int AToDay);
   // Raises, naming the lodger and the nights, when another stay holds the bed of AReservation
   // between AToday and its arrival.

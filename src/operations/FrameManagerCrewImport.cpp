@@ -21,7 +21,7 @@ struct TKnownLodgers {
   // Each lodger's live stays, as (arrival, departure).
   QMultiHash<QString, std::pair<int, int>> Stays;
   // The details a list may change, as stored.
-  QHash<QString, TCrewRow> Details;
+  QHash<QString, TGuest> Details;
 };
 
 // Spacing and case are no change of a detail: a list in capitals leaves the lodger as he is.
@@ -29,22 +29,28 @@ bool SameDetail(const QString& AStored, const QString& AListed) {
   return SearchFolded(AStored.simplified()) == SearchFolded(AListed.simplified());
 }
 
-// What ARow changes of the lodger AStored: the fields it gives that differ, "before -> after".
-QStringList LodgerChanges(const TCrewRow& AStored, const TCrewRow& ARow) {
+// Gives ALodger the details ARow lists, as a lodger's save does, and returns what changed,
+// "before -> after" (only "gender" for the gender).
+QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow) {
   QStringList changes;
-  for (const auto& [caption, before, after] :
-       {std::tuple{"name", &AStored.Name, &ARow.Name},
-        {"ID card", &AStored.IDCard, &ARow.IDCard},
-        {"passport", &AStored.Passport, &ARow.Passport},
-        {"company", &AStored.Company, &ARow.Company},
-        {"position", &AStored.Position, &ARow.Position},
-        {"nationality", &AStored.Nationality, &ARow.Nationality},
-        {"phone", &AStored.Phone, &ARow.Phone}})
-    if (!after->trimmed().isEmpty() && !SameDetail(*before, *after))
-      changes += QStringLiteral("%1 %2 \u2192 %3")
-                     .arg(QLatin1String(caption),
-                          before->isEmpty() ? QStringLiteral("(none)") : *before, after->trimmed());
-  if (ARow.Gender >= 0 && ARow.Gender != AStored.Gender) changes += QStringLiteral("gender");
+  for (const auto& [caption, field, listed] :
+       {std::tuple{"name", &ALodger.Name, &ARow.Name},
+        {"ID card", &ALodger.IDCard, &ARow.IDCard},
+        {"passport", &ALodger.Passport, &ARow.Passport},
+        {"company", &ALodger.Company, &ARow.Company},
+        {"position", &ALodger.Position, &ARow.Position},
+        {"nationality", &ALodger.Nationality, &ARow.Nationality},
+        {"phone", &ALodger.Phone, &ARow.Phone}}) {
+    if (listed->trimmed().isEmpty() || SameDetail(*field, *listed)) continue;
+    changes += QStringLiteral("%1 %2 \u2192 %3")
+                   .arg(QLatin1String(caption),
+                        field->isEmpty() ? QStringLiteral("(none)") : *field, listed->trimmed());
+    *field = listed->trimmed();
+  }
+  if (ARow.Gender >= 0 && ARow.Gender != ALodger.Gender) {
+    changes += QStringLiteral("gender");
+    ALodger.Gender = ARow.Gender;
+  }
   return changes;
 }
 
@@ -114,7 +120,7 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
                      "Nationality, Phone, Gender From Guest Where IsDelete = 0 "));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     const QString id = FMainQuery.StringAt(0);
-    TCrewRow& details = known.Details[id];
+    TGuest& details = known.Details[id];
     details.Name = FMainQuery.StringAt(1);
     details.Company = FMainQuery.StringAt(2);
     details.IDCard = FMainQuery.StringAt(3);
@@ -158,8 +164,10 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
       proposed.GuestID = known.ByNameAndCompany.value(NameAndCompany(row.Name, row.Company));
       if (!proposed.GuestID.isEmpty()) proposed.Lodger = TCrewLodger::Likely;
     }
-    if (!proposed.GuestID.isEmpty())
-      proposed.Changes = LodgerChanges(known.Details.value(proposed.GuestID), row);
+    if (!proposed.GuestID.isEmpty()) {
+      TGuest lodger = known.Details.value(proposed.GuestID);
+      proposed.Changes = TakeCrewDetails(lodger, row);
+    }
     for (const TCrewStay& stay : row.Stays) {
       TCrewProposedStay proposedStay{stay.Arrival, stay.Departure, {}, {}, false};
       const auto booked = known.Stays.equal_range(proposed.GuestID);
@@ -267,24 +275,9 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                                 .arg(row.Row.Name));
           lodger = lodgers.value(row.GuestID);
         }
-        // The list's details win where it gives them, as a lodger's save does; a lodger it
-        // leaves as stored is not written (a save copies him into every stay of his).
-        bool changed = false;
-        for (const auto& [field, value] : {std::pair{&lodger.Name, row.Row.Name},
-                                           {&lodger.IDCard, row.Row.IDCard},
-                                           {&lodger.Passport, row.Row.Passport},
-                                           {&lodger.Company, row.Row.Company},
-                                           {&lodger.Position, row.Row.Position},
-                                           {&lodger.Nationality, row.Row.Nationality},
-                                           {&lodger.Phone, row.Row.Phone}})
-          if (!value.trimmed().isEmpty() && !SameDetail(*field, value)) {
-            *field = value.trimmed();
-            changed = true;
-          }
-        if (row.Row.Gender >= 0 && row.Row.Gender != lodger.Gender) {
-          lodger.Gender = row.Row.Gender;
-          changed = true;
-        }
+        // A lodger the list leaves as stored is not written: a save copies him into every
+        // stay of his.
+        const bool changed = !TakeCrewDetails(lodger, row.Row).isEmpty();
         if (lodger.ID.isEmpty()) {
           lodger.ID = NewID();
           newLodgers += GuestRow(lodger);
@@ -317,17 +310,12 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       // A list that booked nothing is not kept.
       if (stays.empty()) return;
       CheckCrewNightsFree(stays);
-      // A few hundred rows to a statement: a server answers each statement over the network.
-      const auto insert = [this](const QString& AHead, const QStringList& ARows, int AChunk) {
-        for (qsizetype first = 0; first < ARows.size(); first += AChunk)
-          ExecMainQuery(AHead + ARows.mid(first, AChunk).join(QStringLiteral(", ")) + u' ');
-      };
-      insert(GuestInsert, newLodgers, 200);
+      InsertRows(GuestInsert, newLodgers, 200);
       QStringList nights;
       for (const TReservation& stay : stays)
         nights += OccupationRows(stay, AStatus, DateTimeDays(stay.CheckInDate),
                                  DateTimeDays(stay.CheckOutDate));
-      insert(OccupationInsert, nights, 500);
+      InsertRows(OccupationInsert, nights, 500);
       // Drawn late: the counter row, which every other desk's new booking waits for, is held
       // from here to the commit only.
       const int firstNumber = GetNoByName(QStringLiteral("Reservation"), int(stays.size()));
@@ -336,15 +324,15 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         stays[i].Code = ReservationCode(firstNumber + int(i));
         reservations += ReservationRow(stays[i]);
       }
-      insert(ReservationInsert, reservations, 100);
+      InsertRows(ReservationInsert, reservations, 100);
       ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into CrewImport(ID, FileName, ImportTime, "
                                               "UserID, Insertor, Lines, IsDelete) Values(%s, %s, "
                                               "Now(), %s, %s, %d, 0) "))
                         .Quoted({importID, AFileName, FSysUser->ID, FSysUser->Name})
                         .Int(int(AProposal.Rows.size())));
-      insert(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, GuestID, "
-                            "ReservationID, Outcome) Values"),
-             lines, 200);
+      InsertRows(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, GuestID, "
+                                "ReservationID, Outcome) Values"),
+                 lines, 200);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {

@@ -155,13 +155,14 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
   }
 }
 
+void TFrameManager::InsertRows(const QString& AHead, const QStringList& ARows, int APerStatement) {
+  for (qsizetype first = 0; first < ARows.size(); first += APerStatement)
+    ExecMainQuery(AHead + ARows.mid(first, APerStatement).join(QStringLiteral(", ")) + u' ');
+}
+
 void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay,
                                          int AToDay) {
-  constexpr int NightsPerStatement = 400;
-  const QStringList rows = OccupationRows(AStay, AStatus, AFromDay, AToDay);
-  for (qsizetype first = 0; first < rows.size(); first += NightsPerStatement)
-    ExecMainQuery(OccupationInsert +
-                  rows.mid(first, NightsPerStatement).join(QStringLiteral(", ")) + u' ');
+  InsertRows(OccupationInsert, OccupationRows(AStay, AStatus, AFromDay, AToDay), 400);
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
