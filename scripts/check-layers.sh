@@ -20,6 +20,13 @@ check storage 'operations/|forms/|app/'
 check operations 'forms/|app/'
 check forms 'app/|storage/|operations/(?!FrameManagerClasses\.h)'
 check forms/common 'forms/(?!common/)'
+# A screen opens another folder's dialogs and uses its boxes, never its drawing or its parts:
+# what two screens share lives in forms/common.
+for folder in forms/*/; do
+  name=$(basename "$folder")
+  [ "$name" = main ] || [ "$name" = common ] && continue
+  check "forms/$name" "forms/(?!common/|$name/)[a-z]+/(?![A-Za-z]+Frm\\.h\"|LookupComboBox\\.h\")"
+done
 
 # Every header a screen reaches, through any chain of includes. Headers outside the tree (Qt,
 # the generated ones) are taken as they are, so the compiler needs no other search path.

@@ -103,3 +103,15 @@ QString DisplayDateFormat() {
 QString DisplayDate(TDateTime AValue) {
   return QLocale().toString(DateTimeToDate(AValue), DisplayDateFormat());
 }
+
+QString NightsText(TDateTime AFirstNight, TDateTime ALastNight) {
+  if (DateTimeDays(AFirstNight) == DateTimeDays(ALastNight))
+    return QStringLiteral("the night of %1").arg(DisplayDate(AFirstNight));
+  return QStringLiteral("the nights of %1 to %2")
+      .arg(DisplayDate(AFirstNight), DisplayDate(ALastNight));
+}
+
+QString StayDatesText(TDateTime AArrival, TDateTime ADeparture) {
+  return QStringLiteral("from %1 to %2 (departure)")
+      .arg(DisplayDate(AArrival), DisplayDate(ADeparture));
+}

@@ -23,6 +23,11 @@ QString FormatDayEnd(TDateTime AValue);
 QString DisplayDateFormat();
 // A day as the screens show it, for messages.
 QString DisplayDate(TDateTime AValue);
+// "the nights of 15/12/2026 to 20/12/2026" (or "the night of ..."): the first and the last night
+// held, so that every message names a span of nights alike.
+QString NightsText(TDateTime AFirstNight, TDateTime ALastNight);
+// "from 15/12/2026 to 21/12/2026 (departure)": a stay's arrival and the day it leaves.
+QString StayDatesText(TDateTime AArrival, TDateTime ADeparture);
 // A whole date typed into a date box: the parts in the order of ADisplayFormat, split by any
 // run of spaces or punctuation, with the month as a number or a name of ALocale; a year first
 // ("2024-08-15") is also read. Invalid when the text is no date.

@@ -241,6 +241,17 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
     }
     ATile.SetCell(bed->second, day - firstDay, reservation, name, FMainQuery.IntegerAt(status));
   }
+  // The stays' own dates, for a bar's tooltip: a bar may reach beyond the tile and the period.
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select ID, CheckInDate, CheckOutDate From Reservation Where ID In "
+                                "(Select ReservationID From RoomOccupation Where IsDelete = 0 And "
+                                "BedID In (%s) And OccupationDate Between %s And %s) "))
+          .Literal(idList)
+          .Literal(DateLiteral(firstDay))
+          .Literal(DateLiteral(firstDay + ADays - 1)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    ATile.SetStayDates(FMainQuery.StringAt(0), DateTimeDays(FMainQuery.DateTimeAt(1)),
+                       DateTimeDays(FMainQuery.DateTimeAt(2)));
   ReadTileOutOfService(ATile, ABedIDs, idList, firstDay, ADays);
 }
 

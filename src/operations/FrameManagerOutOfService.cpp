@@ -58,10 +58,9 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
     if (FMainQuery.RecordCount() > 0) {
       QStringList stays;
       for (FMainQuery.First(); !FMainQuery.Eof() && stays.size() < 5; FMainQuery.Next())
-        stays +=
-            QStringLiteral("%1 %2 (%3, %4 to %5)")
-                .arg(FMainQuery.StringAt(0), FMainQuery.StringAt(1), FMainQuery.StringAt(2),
-                     DisplayDate(FMainQuery.DateTimeAt(3)), DisplayDate(FMainQuery.DateTimeAt(4)));
+        stays += QStringLiteral("%1 %2 (%3, %4)")
+                     .arg(FMainQuery.StringAt(0), FMainQuery.StringAt(1), FMainQuery.StringAt(2),
+                          StayDatesText(FMainQuery.DateTimeAt(3), FMainQuery.DateTimeAt(4)));
       if (FMainQuery.RecordCount() > stays.size())
         stays += QStringLiteral("and %1 more").arg(FMainQuery.RecordCount() - stays.size());
       throw EAppError(QStringLiteral("These stays hold the beds in that time: %1. Move or shorten "
@@ -106,9 +105,9 @@ void TFrameManager::CheckBedInService(const QString& ABedID, int AFromDay, int A
                     .Literal(DateLiteral(AFromDay)));
   if (FMainQuery.RecordCount() > 0)
     // Its last day is a night out of service: named as the nights a stay holds are.
-    throw EAppError(QStringLiteral("The bed is out of service on the nights of %1 to %2: %3.")
-                        .arg(DisplayDate(FMainQuery.DateTimeAt(0)),
-                             DisplayDate(FMainQuery.DateTimeAt(1)), FMainQuery.StringAt(2)));
+    throw EAppError(QStringLiteral("The bed is out of service on %1: %2.")
+                        .arg(NightsText(FMainQuery.DateTimeAt(0), FMainQuery.DateTimeAt(1)),
+                             FMainQuery.StringAt(2)));
 }
 
 void TFrameManager::ReadTileOutOfService(TSearchTile& ATile, const QStringList& ABedIDs,

@@ -298,11 +298,10 @@ void TFrameManager::CheckEarlyArrival(const TReservation& AReservation, int ATod
   const std::optional<TBedHolder> holder = FirstHolder(AReservation.ID, AReservation.BedID, AToday,
                                                        DateTimeDays(AReservation.CheckInDate));
   if (!holder) return;
-  throw EAppError(QStringLiteral("%1 cannot check in before %2: the bed %3 is held by %4 on the "
-                                 "nights of %5 to %6.")
+  throw EAppError(QStringLiteral("%1 cannot check in before %2: the bed %3 is held by %4 on %5.")
                       .arg(AReservation.GuestName, DisplayDate(AReservation.CheckInDate),
-                           AReservation.Bed, holder->GuestName, DisplayDate(holder->FirstNight),
-                           DisplayDate(holder->LastNight)));
+                           AReservation.Bed, holder->GuestName,
+                           NightsText(holder->FirstNight, holder->LastNight)));
 }
 
 std::optional<TFrameManager::TBedHolder> TFrameManager::FirstHolder(const QString& AReservationID,

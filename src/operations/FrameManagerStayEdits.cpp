@@ -16,9 +16,9 @@ void TFrameManager::CheckStayNightsFree(const TReservation& AStay, int AFromDay)
   const int departure = DateTimeDays(AStay.CheckOutDate);
   if (const std::optional<TBedHolder> holder =
           FirstHolder(AStay.ID, AStay.BedID, AFromDay, departure))
-    throw EAppError(QStringLiteral("The bed %1 is held by %2 on the nights of %3 to %4.")
-                        .arg(AStay.Bed, holder->GuestName, DisplayDate(holder->FirstNight),
-                             DisplayDate(holder->LastNight)));
+    throw EAppError(
+        QStringLiteral("The bed %1 is held by %2 on %3.")
+            .arg(AStay.Bed, holder->GuestName, NightsText(holder->FirstNight, holder->LastNight)));
   CheckBedInService(AStay.BedID, AFromDay, departure);
 }
 

@@ -19,6 +19,17 @@ void TSearchTile::Reset(int ABeds, int ADays) {
   FStayOfCell.assign(static_cast<size_t>(ABeds) * static_cast<size_t>(ADays), -1);
   FStays.clear();
   FOutOfService.clear();
+  FStayDates.clear();
+}
+
+std::optional<std::pair<int, int>> TSearchTile::StayDates(const QString& AReservationID) const {
+  const auto found = FStayDates.constFind(AReservationID);
+  if (found == FStayDates.cend()) return std::nullopt;
+  return *found;
+}
+
+void TSearchTile::SetStayDates(const QString& AReservationID, int AArrival, int ADeparture) {
+  FStayDates.insert(AReservationID, {AArrival, ADeparture});
 }
 
 const QString* TSearchTile::OutOfService(int ABed, int ADay) const {

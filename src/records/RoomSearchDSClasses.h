@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <optional>
+#include <utility>
+
 #include "records/ObjectList.h"
 
 // One day of one bed; all fields at their initial values means the bed is free that day.
@@ -41,6 +45,9 @@ class TSearchTile {
   // The reason a bed is out of service on a day; null while in service.
   const QString* OutOfService(int ABed, int ADay) const;
   void SetOutOfService(int ABed, int AFirstDay, int ALastDay, const QString& AReason);
+  // A stay's arrival and departure as day numbers, when the tile was read with them.
+  std::optional<std::pair<int, int>> StayDates(const QString& AReservationID) const;
+  void SetStayDates(const QString& AReservationID, int AArrival, int ADeparture);
 
  private:
   struct TOutOfServiceSpan {
@@ -54,6 +61,7 @@ class TSearchTile {
   std::vector<TOutOfServiceSpan> FOutOfService;  // few a tile: searched in turn
   std::vector<int> FStayOfCell;                  // an index into FStays, -1 when free
   std::vector<TSearchCell> FStays;
+  QHash<QString, std::pair<int, int>> FStayDates;
 };
 
 // "name (status)", as the chart and its export show a day; empty when the cell has no lodger name.

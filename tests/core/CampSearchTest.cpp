@@ -92,6 +92,13 @@ TEST_F(CampSearch, TileReadAlongTheDaysHoldsWhatTheTileReadByBedHolds) {
         }
       }
   }
+  // The chart's tile knows each stay's whole dates, even where the stay reaches past the tile.
+  TSearchTile byBed;
+  FManager->RefreshRoomSearchTile(byBed, beds, Day(8), 3);
+  const auto bobsDates = byBed.StayDates(byBed.Cell(1, 0)->ReservationID);
+  ASSERT_TRUE(bobsDates.has_value());
+  EXPECT_EQ(*bobsDates, std::pair(DateTimeDays(Day(6)), DateTimeDays(Day(20))));
+  EXPECT_FALSE(byBed.StayDates(byBed.Cell(0, 0) ? byBed.Cell(0, 0)->ReservationID : QString()));
   TSearchTile tile;
   FManager->RefreshRoomSearchTileAlongDays(tile, beds, Day(-5), 30);
   EXPECT_EQ(SearchCellText(*tile.Cell(0, 0)), QStringLiteral("Bob (Confirmed)"));

@@ -46,7 +46,7 @@ TEST_F(StayEdits, EachMoveIsCheckedAndRecordedAsTheUsers) {
     const char* Refusal;  // empty: saved
   } edits[] = {
       {"onto Bo's night", original, Place(2, QDate(2025, 3, 3), QDate(2025, 3, 7)),
-       "The bed A-101-2 is held by Bo on the nights of"},
+       "The bed A-101-2 is held by Bo on the night of"},
       {"out of service", original, Place(1, QDate(2025, 3, 19), QDate(2025, 3, 22)), "HVAC repair"},
       {"no stay at all", TStayPlace{}, TStayPlace{}, "No stay was chosen"},
       {"ending before it starts", original, Place(1, QDate(2025, 3, 10), QDate(2025, 3, 8)),

@@ -273,6 +273,12 @@ class TCampChartTest : public QObject {
       reasons += chart.model()->index(1, column).data(TCampChartModel::OutOfServiceRole).toString();
     QCOMPARE(reasons, (QStringList{"", "", "HVAC repair", "HVAC repair", "HVAC repair", "", ""}));
     QVERIFY(!chart.model()->index(0, 4).data(TCampChartModel::OutOfServiceRole).isValid());
+    // A stay's day tells the whole stay, not only the day.
+    const QString annsDay = chart.model()->index(0, 4).data(Qt::ToolTipRole).toString();
+    QVERIFY2(annsDay.endsWith(StayDatesText(DateToDateTime(Monday.addDays(3)),
+                                            DateToDateTime(Monday.addDays(4))) +
+                              QStringLiteral(", 1 night")),
+             qPrintable(annsDay));
     QVERIFY(chart.model()
                 ->index(1, 4)
                 .data(Qt::ToolTipRole)

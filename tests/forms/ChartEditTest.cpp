@@ -58,6 +58,7 @@ class TChartEditTest : public QObject {
       QTest::keyClick(Chart(), Qt::Key_Z, Qt::ControlModifier);
       QCOMPARE(Place(ann.ID), expected);
       ExpectMatrixMatchesChart();
+      ExpectSelectionIsTheStay(ann.ID);
     }
     QCOMPARE(FSession->Scalar(
                  QStringLiteral("Select Updator From Reservation Where ID = '%1'").arg(ann.ID)),
@@ -81,7 +82,7 @@ class TChartEditTest : public QObject {
     QTest::newRow("free bed, a day later")
         << int(rsConfirmed) << false << TPart::Bar << 1 << 1 << true << QString();
     QTest::newRow("taken bed") << int(rsConfirmed) << true << TPart::Bar << 1 << 0 << false
-                               << QStringLiteral("held by Bo on the nights of");
+                               << QStringLiteral("held by Bo on the night of");
     QTest::newRow("arrival a day earlier")
         << int(rsNew) << false << TPart::Arrival << 0 << -1 << true << QString();
     QTest::newRow("checked out") << int(rsCheckOut) << false << TPart::Bar << 1 << 0 << false
@@ -169,6 +170,7 @@ class TChartEditTest : public QObject {
     QCOMPARE(Place(ann.ID), expected);
     QCOMPARE(Chart()->currentIndex().data(TCampChartModel::ReservationIDRole).toString(), ann.ID);
     ExpectMatrixMatchesChart();
+    if (expected != before) ExpectSelectionIsTheStay(ann.ID);
   }
 
   // The chart's check-in, check-out and cancel are undone and redone like the moves.
@@ -228,7 +230,7 @@ class TChartEditTest : public QObject {
     QString shown;
     QueueMessageAnswer(QDialog::Accepted, &shown);
     QTest::keyClick(Chart(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY2(shown.contains(QStringLiteral("held by Bo on the nights of")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("held by Bo on the night of")), qPrintable(shown));
     QCOMPARE(Place(ann.ID), moved);
     QCOMPARE(Undo().text(), QStringLiteral("&Undo move of Ann to A-101-2"));
     QVERIFY(!Child<QAction>(*FPage, QStringLiteral("RedoAction")).isEnabled());
@@ -281,6 +283,14 @@ class TChartEditTest : public QObject {
       Mouse(QEvent::MouseMove, AFrom + (ATo - AFrom) * step / 4);
     Chart()->viewport()->repaint();
     Mouse(QEvent::MouseButtonRelease, ATo);
+  }
+  // The selection is the stay's bar, all of it and nothing else: none is left on its old days.
+  void ExpectSelectionIsTheStay(const QString& AID) const {
+    const TStayPlace place = Place(AID);
+    const QModelIndexList selected = Chart()->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), place.Departure - place.Arrival);
+    for (const QModelIndex& index : selected)
+      QCOMPARE(index.data(TCampChartModel::ReservationIDRole).toString(), AID);
   }
   // Every bed and day of the chart holds the stay the whole-period matrix reads for it.
   void ExpectMatrixMatchesChart() const {

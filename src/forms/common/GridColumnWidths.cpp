@@ -1,5 +1,6 @@
 #include "forms/common/GridColumnWidths.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 #include "common/AppError.h"
@@ -14,8 +15,12 @@ void LoadGridColumnWidths(const QString& ASection, QTableView& AView,
     if (auto* grid = qobject_cast<TGridView*>(&AView)) grid->FitColumnsOnFirstRows();
     return;
   }
+  // A column the stored widths do not know (one a later version added) shows its whole heading.
   for (int column = 0; column < widths.size(); ++column)
-    AView.setColumnWidth(column, widths[column] < 0 ? 64 : widths[column]);
+    AView.setColumnWidth(column,
+                         widths[column] >= 0
+                             ? widths[column]
+                             : std::max(64, AView.horizontalHeader()->sectionSizeHint(column)));
 }
 
 void SaveGridColumnWidths(const QString& ASection, const QTableView& AView,

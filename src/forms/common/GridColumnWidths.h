@@ -16,7 +16,7 @@ QStringList ColumnNames(const TRecordModel<T>& AModel) {
 
 // Column widths of a grid in "Config.ini", under the page's section and each column's component
 // name. Hidden columns keep their stored width. A grid with no stored width at all is fitted to
-// its width once it shows rows (TGridView), else a column without one gets 64 pixels.
+// its width once it shows rows (TGridView), else a column without one gets its heading's width.
 void LoadGridColumnWidths(const QString& ASection, QTableView& AView,
                           const QStringList& AColumnNames);
 void SaveGridColumnWidths(const QString& ASection, const QTableView& AView,

@@ -45,6 +45,11 @@ void TGridView::FitColumnsOnFirstRows() {
   FFitPending = true;
 }
 
+void TGridView::WidenColumnToContents(int AColumn) {
+  setColumnWidth(AColumn, std::max({columnWidth(AColumn), sizeHintForColumn(AColumn),
+                                    horizontalHeader()->sectionSizeHint(AColumn)}));
+}
+
 void TGridView::FitColumnsToWidth() {
   QList<int> columns;
   QList<int> needs;

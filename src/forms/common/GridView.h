@@ -28,6 +28,8 @@ class TGridView : public QTableView {
   // Shares the width among the shown columns by what their captions and first rows need, once
   // the grid first shows rows.
   void FitColumnsOnFirstRows();
+  // Widens a column to its heading and the texts of the rows near the view; never narrows it.
+  void WidenColumnToContents(int AColumn);
   void FitColumnsToWidth();
 
   // What an export of the grid writes: the columns AColumns of every row of the model, here read

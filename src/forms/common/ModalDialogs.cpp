@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPointer>
 #include <deque>
 
@@ -12,10 +13,21 @@ std::deque<TModalAnswer>& Answers() {
   return answers;
 }
 
+// A window manager cuts a title wider than the window: a small dialog widens to show its own.
+void WidenForTitle(QDialog& ADialog) {
+  QFont bold = ADialog.font();
+  bold.setBold(true);
+  // The title bar's buttons and margins take about this much beside the text.
+  constexpr int TitleBarButtons = 110;
+  const int needed = QFontMetrics(bold).horizontalAdvance(ADialog.windowTitle()) + TitleBarButtons;
+  ADialog.setMinimumWidth(std::max(ADialog.minimumWidth(), std::min(needed, 640)));
+}
+
 }  // namespace
 
 int ExecModal(QDialog& ADialog) {
   if (Answers().empty()) {
+    WidenForTitle(ADialog);
     // A window manager hands the focus back to the main window, not to the control that had it:
     // the keys of the ribbon and the page would then do nothing until a click.
     const QPointer<QWidget> focus = QApplication::focusWidget();

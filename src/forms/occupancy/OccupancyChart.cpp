@@ -7,7 +7,7 @@
 #include <QValueAxis>
 #include <functional>
 
-#include "forms/roomsearch/CampBars.h"
+#include "forms/common/StatusColours.h"
 #include "records/ReservationDSClasses.h"
 
 TOccupancyChartView::TOccupancyChartView(QWidget* AParent) : QChartView(AParent) {
@@ -28,7 +28,7 @@ void TOccupancyChartView::Show(const TOccupancyDayList& ADays) {
       {"New and confirmed", StatusColour(rsConfirmed), [](const auto& d) { return d.Reserved; }},
       {"Checked in", StatusColour(rsCheckIn), [](const auto& d) { return d.CheckedIn; }},
       {"Checked out", StatusColour(rsCheckOut), [](const auto& d) { return d.CheckedOut; }},
-      {"Out of service", QColor(150, 150, 150), [](const auto& d) { return d.OutOfService; }},
+      {"Out of service", OutOfServiceColour(), [](const auto& d) { return d.OutOfService; }},
       {"Free", QColor(215, 230, 245), [](const TOccupancyDay& d) { return d.Free(); }},
   };
   auto* series = new QStackedBarSeries;

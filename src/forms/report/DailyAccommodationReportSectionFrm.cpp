@@ -129,6 +129,8 @@ void TDailyAccommodationReportSectionForm::RefreshSection() {
                    FrameManager->RefreshDailyAccommodationReport(AList, FFromDate, FToDate, filter);
                  });
   MergeRoomCells();
+  // The room, name and company columns widen to the month's longest texts; never narrower.
+  for (int column = 0; column < FirstDayColumn; ++column) MainGrid->WidenColumnToContents(column);
   MainGrid->FocusFirstRow();
 }
 

@@ -361,9 +361,8 @@ bool TReservationEditForm::ConfirmOtherStays() {
     if (!live || stay->ID == FReservation->ID || DateTimeDays(stay->CheckInDate) >= departure ||
         DateTimeDays(stay->CheckOutDate) <= arrival)
       continue;
-    others << QStringLiteral("%1, bed %2, %3 - %4")
-                  .arg(stay->Code, stay->Bed, DisplayDate(stay->CheckInDate),
-                       DisplayDate(stay->CheckOutDate));
+    others << QStringLiteral("%1, bed %2, %3")
+                  .arg(stay->Code, stay->Bed, StayDatesText(stay->CheckInDate, stay->CheckOutDate));
   }
   if (others.isEmpty()) return true;
   return ShowConfirmDialog(

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTableView>
 
+#include "forms/common/StatusColours.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/CampDayHeader.h"
 #include "records/ReservationDSClasses.h"
@@ -33,24 +34,24 @@ int BarInset(int ARowHeight) {
   return std::max(2, ARowHeight / 9);
 }
 
-}  // namespace
-
-QBrush OutOfServiceBrush() {
-  return QBrush(QColor(150, 60, 40), Qt::DiagCrossPattern);
-}
-
-QColor StatusColour(int AStatus) {
-  switch (AStatus) {
-    case rsConfirmed:
-      return QColor(128, 0, 64);
-    case rsCheckIn:
-      return QColor(0, 128, 0);
-    case rsCheckOut:
-      return QColor(0, 128, 128);
-    default:  // New, Cancel
-      return QColor(0, 0, 255);
+// The cell's bottom line, and its right line but for AInset pixels at either end: a bar going on
+// into the next day leaves its inset, a heading none, so no day line runs through a stay's name.
+void DrawGridLines(QPainter& APainter, const QStyleOptionViewItem& AOption, const QRect& ACell,
+                   int AInset) {
+  APainter.save();
+  APainter.setPen(QColor::fromRgba(static_cast<QRgb>(AOption.widget->style()->styleHint(
+      QStyle::SH_Table_GridLineColor, &AOption, AOption.widget))));
+  APainter.drawLine(ACell.bottomLeft(), ACell.bottomRight());
+  if (AInset >= ACell.height()) {
+    APainter.drawLine(ACell.topRight(), ACell.bottomRight());
+  } else if (AInset > 0) {
+    APainter.drawLine(ACell.topRight(), ACell.topRight() + QPoint(0, AInset - 1));
+    APainter.drawLine(ACell.bottomRight() - QPoint(0, AInset - 1), ACell.bottomRight());
   }
+  APainter.restore();
 }
+
+}  // namespace
 
 void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
                               const QModelIndex& AIndex) const {
@@ -61,6 +62,7 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
   if (AIndex.data(TCampChartModel::BlockRole).isValid()) {
     // A block's heading: a band across the days, its focused cell framed like any other.
     APainter->fillRect(AOption.rect, QColor(218, 228, 242));
+    DrawGridLines(*APainter, AOption, AOption.rect, 0);
     if (AOption.state & QStyle::State_HasFocus) DrawFocus(*APainter, AOption.rect);
     return;
   }
@@ -88,11 +90,13 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
     APainter->fillRect(cell, OutOfServiceBrush());
 
   const QVariant status = AIndex.data(StatusRole);
+  const bool ends =
+      !status.isValid() || !SameBar(AIndex, AIndex.siblingAtColumn(AIndex.column() + 1));
+  DrawGridLines(*APainter, option, cell, ends ? cell.height() : BarInset(cell.height()));
   if (status.isValid()) {
     const bool starts = !SameBar(AIndex, AIndex.siblingAtColumn(AIndex.column() - 1));
-    const bool ends = !SameBar(AIndex, AIndex.siblingAtColumn(AIndex.column() + 1));
     const int inset = BarInset(cell.height());
-    const QRect bar = cell.adjusted(starts ? inset : 0, inset, ends ? -inset : 1, -inset);
+    const QRect bar = cell.adjusted(starts ? inset : 0, inset, ends ? -inset : 0, -inset);
     const qreal radius = std::min(bar.height() / 2.0, 8.0);
     // A rounded rectangle reaching past the cell's open sides, cut at the cell: only the stay's
     // first and last days show round ends.

@@ -10,10 +10,6 @@
 class QPainter;
 class QTableView;
 
-// The colour a reservation status is drawn in.
-QColor StatusColour(int AStatus);
-// The hatching of a bed's nights out of service.
-QBrush OutOfServiceBrush();
 
 // Draws a day cell: its day's tint (today, weekends), and for a stay its piece of the stay's
 // bar, rounded where the stay starts or ends. The name is not drawn per day (see BarLabels). A

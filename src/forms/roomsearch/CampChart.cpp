@@ -18,13 +18,6 @@
 #include "forms/roomsearch/CampChartZoom.h"
 #include "forms/roomsearch/CampDayHeader.h"
 
-namespace {
-
-// Enough for a date over a weekday above the free-bed strip.
-constexpr int DateLinesHeight = 34;
-
-}  // namespace
-
 TCampChartView::TCampChartView(QWidget* AParent)
     : TGridView(QStringLiteral("GridTable"), AParent),
       FDayHeader(new TCampDayHeader(this)),
@@ -35,6 +28,8 @@ TCampChartView::TCampChartView(QWidget* AParent)
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setItemDelegate(new TCampCellDelegate(this));
+  // The cells draw their own lines, which stop at the bars.
+  setShowGrid(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -98,7 +93,7 @@ void TCampChartView::ApplyZoom() {
   horizontalHeader()->setMinimumSectionSize(zoom.DayWidth);
   // Every shown day takes the new default width; the hidden bed column stays hidden.
   horizontalHeader()->setDefaultSectionSize(zoom.DayWidth);
-  horizontalHeader()->setFixedHeight(DateLinesHeight + FDayHeader->FreeStripHeight());
+  horizontalHeader()->setFixedHeight(FDayHeader->HeightForDays());
 }
 
 void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {

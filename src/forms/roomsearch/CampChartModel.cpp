@@ -157,7 +157,8 @@ QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
     const std::optional<TSearchCell> stay = Stay(AIndex.row(), AIndex.column());
     const QString* reason = FTiles.OutOfService(bed, AIndex.column() - 1);
     return Bed(AIndex.row())->Bed + QStringLiteral(", ") + DayCaption(AIndex.column(), true) +
-           (stay ? QStringLiteral(": ") + SearchCellText(*stay) : QString()) +
+           (stay ? QStringLiteral(": ") + SearchCellText(*stay) + StayDatesLine(AIndex, *stay)
+                 : QString()) +
            (reason ? QStringLiteral("\n") + FOutOfServiceCaption.arg(*reason) : QString());
   }
   if (ARole != Qt::DisplayRole && ARole != ReservationIDRole && ARole != GuestNameRole &&
@@ -175,6 +176,15 @@ QVariant TCampChartModel::data(const QModelIndex& AIndex, int ARole) const {
     default:
       return SearchCellStatus(*stay);
   }
+}
+
+QString TCampChartModel::StayDatesLine(const QModelIndex& AIndex, const TSearchCell& AStay) const {
+  const auto dates =
+      FTiles.StayDates(BedIndex(AIndex.row()), AIndex.column() - 1, AStay.ReservationID);
+  if (!dates) return {};
+  const auto [arrival, departure] = *dates;
+  return u'\n' + StayDatesText(arrival, departure) + QStringLiteral(", ") +
+         Counted(departure - arrival, QStringLiteral("night"));
 }
 
 QString TCampChartModel::DayCaption(int AColumn, bool AOneLine) const {

@@ -73,6 +73,8 @@ class TCampChartModel : public QAbstractTableModel {
   void BuildRows();
   const TBlock& BlockOfHeading(int ARow) const { return FBlocks[-1 - FRowBed[ARow]]; }
   QString HeadingText(int ARow) const;
+  // "\nfrom ... to ... (departure), 5 nights": the whole stay, for a day's tooltip.
+  QString StayDatesLine(const QModelIndex& AIndex, const TSearchCell& AStay) const;
 
   mutable TCampTiles FTiles;
   QList<TBlock> FBlocks;

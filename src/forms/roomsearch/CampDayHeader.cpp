@@ -18,10 +18,57 @@ QColor TodayLine() {
   return QColor(230, 140, 0);
 }
 
+namespace {
+
+// Enough for a date over a weekday.
+constexpr int DateLinesHeight = 34;
+
+}  // namespace
+
 TCampDayHeader::TCampDayHeader(QWidget* AParent) : QHeaderView(Qt::Horizontal, AParent) {}
 
 int TCampDayHeader::FreeStripHeight() const {
   return fontMetrics().height() + 4;
+}
+
+bool TCampDayHeader::Narrow() const {
+  // The widest date of the year, with room for the section's edges.
+  const QString widest = QLocale().toString(QDate(2000, 12, 28), QLocale::ShortFormat);
+  return fontMetrics().horizontalAdvance(widest) + 4 > defaultSectionSize();
+}
+
+int TCampDayHeader::HeightForDays() const {
+  return DateLinesHeight + MonthLineHeight() + FreeStripHeight();
+}
+
+void TCampDayHeader::paintEvent(QPaintEvent* AEvent) {
+  QHeaderView::paintEvent(AEvent);
+  const int line = MonthLineHeight();
+  if (line == 0 || count() < 2) return;
+  // The month of the leftmost day in view, then each month that starts in view, each named up to
+  // where the next one starts.
+  const int first = std::max(logicalIndexAt(0), 1);
+  int last = logicalIndexAt(viewport()->width() - 1);
+  if (last < 0) last = count() - 1;
+  QList<int> starts{first};
+  for (int section = first + 1; section <= last; ++section)
+    if (model()->headerData(section, Qt::Horizontal, TCampChartModel::DayRole).toDate().day() == 1)
+      starts += section;
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::ButtonText));
+  const QFontMetrics metrics(painter.font());
+  for (qsizetype each = 0; each < starts.size(); ++each) {
+    const int left = std::max(sectionViewportPosition(starts[each]), 0);
+    const int right =
+        each + 1 < starts.size() ? sectionViewportPosition(starts[each + 1]) : viewport()->width();
+    const QDate day =
+        model()->headerData(starts[each], Qt::Horizontal, TCampChartModel::DayRole).toDate();
+    const QRect band(left, 0, right - left, line);
+    if (each > 0 || day.day() == 1) painter.drawLine(band.topLeft(), band.bottomLeft());
+    painter.drawText(band.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(QLocale().toString(day, QStringLiteral("MMM yyyy")),
+                                        Qt::ElideRight, band.width() - 5));
+  }
 }
 
 void TCampDayHeader::paintSection(QPainter* APainter, const QRect& ARect, int ASection) const {
@@ -47,18 +94,13 @@ void TCampDayHeader::paintSection(QPainter* APainter, const QRect& ARect, int AS
   if (font.isValid()) APainter->setFont(font.value<QFont>());
   const QFontMetrics metrics(APainter->font());
   const int strip = FreeStripHeight();
-  const QRect dates = ARect.adjusted(1, 1, -1, -strip);
+  // Too narrow for the date: the day of the month, under the month line, over the weekday's
+  // first letters.
+  const bool narrow = Narrow();
+  const QRect dates = ARect.adjusted(1, 1 + MonthLineHeight(), -1, -strip);
   const QString full = chart->headerData(ASection, Qt::Horizontal).toString();
-  const QString date = full.section(u'\n', 0, 0);
-  QString weekday = full.section(u'\n', 1);
-  QString shown = date;
-  // Too narrow for the date: the day of the month (the month's name on its first day) over the
-  // weekday's first letters, alike in every column.
-  if (metrics.horizontalAdvance(date) > dates.width()) {
-    shown = day.day() == 1 ? QLocale().monthName(day.month(), QLocale::ShortFormat)
-                           : QString::number(day.day());
-    weekday = weekday.left(2);
-  }
+  const QString shown = narrow ? QString::number(day.day()) : full.section(u'\n', 0, 0);
+  const QString weekday = narrow ? full.section(u'\n', 1).left(2) : full.section(u'\n', 1);
   APainter->setPen(palette().color(QPalette::ButtonText));
   APainter->drawText(dates.adjusted(0, 0, 0, -dates.height() / 2),
                      Qt::AlignHCenter | Qt::AlignBottom, shown);

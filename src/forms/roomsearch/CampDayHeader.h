@@ -2,18 +2,27 @@
 
 #include <QHeaderView>
 
-// The chart's day headers: the date over the weekday, shortened to what the day's width holds
-// (the day of the month, or the month's name on its first day), today's column marked and
-// weekends shaded as in the cells; under them a strip with the night's free beds.
+// The chart's day headers: the date over the weekday, today's column marked and weekends shaded as
+// in the cells; under them a strip with the night's free beds. Days too narrow for the date show
+// the day of the month, under a line that names the month and year where each month starts and
+// at the left edge.
 class TCampDayHeader : public QHeaderView {
   Q_OBJECT
  public:
   explicit TCampDayHeader(QWidget* AParent = nullptr);
   // The strip's height, for the bed column's corner to line up with it.
   int FreeStripHeight() const;
+  // The header's height at the days' present width.
+  int HeightForDays() const;
 
  protected:
+  void paintEvent(QPaintEvent* AEvent) override;
   void paintSection(QPainter* APainter, const QRect& ARect, int ASection) const override;
+
+ private:
+  // True when a day is too narrow for its date: the month line is shown.
+  bool Narrow() const;
+  int MonthLineHeight() const { return Narrow() ? fontMetrics().height() + 2 : 0; }
 };
 
 // Day tints shared by the header and the cells.

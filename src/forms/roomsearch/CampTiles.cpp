@@ -90,6 +90,12 @@ const QString* TCampTiles::OutOfService(int ARow, int ADay) {
   return tile ? tile->OutOfService(ARow % TileBeds, ADay % TileDays) : nullptr;
 }
 
+std::optional<std::pair<int, int>> TCampTiles::StayDates(int ARow, int ADay,
+                                                         const QString& AReservationID) {
+  const TSearchTile* tile = Tile(ARow, ADay);
+  return tile ? tile->StayDates(AReservationID) : std::nullopt;
+}
+
 int TCampTiles::FreeBeds(int ADay) const {
   const auto found = FFreeBeds.find(ADay / FreeDays);
   return found == FFreeBeds.end() ? -1 : found->second.value(ADay % FreeDays, -1);

@@ -35,6 +35,9 @@ class TCampTiles {
   // Why the bed of a row is out of service on a day (null while in service), its tile read when
   // missing.
   const QString* OutOfService(int ARow, int ADay);
+  // The arrival and departure day numbers of the stay on a bed row's day, its tile read when
+  // missing.
+  std::optional<std::pair<int, int>> StayDates(int ARow, int ADay, const QString& AReservationID);
   // Reads the first missing tile over the bed rows (in order) and days given, clamped to the
   // period; false when none was missing or the manager is busy.
   bool LoadOneMissing(const QList<int>& ARows, int AFirstDay, int ALastDay);

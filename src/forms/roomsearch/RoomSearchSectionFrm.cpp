@@ -390,17 +390,20 @@ void TRoomSearchSectionForm::FindNext() {
   FFoundIndex = (FFoundIndex + 1) % FFound.Count();
   const TReservation& stay = *FFound.Items(FFoundIndex);
   FocusReservation(stay);
-  // The whole bar selected, and the chart in focus: Ctrl and the arrows move it at once.
-  const int row = GridTable->currentIndex().row();
-  const int last = FChartModel->columnCount() - 1;
-  const int first = std::clamp(FChartModel->ColumnOfDay(DateTimeDays(stay.CheckInDate)), 1, last);
-  const int end =
-      std::clamp(FChartModel->ColumnOfDay(DateTimeDays(stay.CheckOutDate)) - 1, first, last);
-  if (row >= 0)
-    GridTable->selectionModel()->select(
-        QItemSelection(FChartModel->index(row, first), FChartModel->index(row, end)),
-        QItemSelectionModel::ClearAndSelect);
+  SelectBar(GridTable->currentIndex().row(), DateTimeDays(stay.CheckInDate),
+            DateTimeDays(stay.CheckOutDate));
+  // The chart in focus: Ctrl and the arrows move the stay at once.
   GridTable->setFocus(Qt::OtherFocusReason);
+}
+
+void TRoomSearchSectionForm::SelectBar(int ARow, int AArrival, int ADeparture) {
+  if (ARow < 0) return;
+  const int last = FChartModel->columnCount() - 1;
+  const int first = std::clamp(FChartModel->ColumnOfDay(AArrival), 1, last);
+  const int end = std::clamp(FChartModel->ColumnOfDay(ADeparture) - 1, first, last);
+  GridTable->selectionModel()->select(
+      QItemSelection(FChartModel->index(ARow, first), FChartModel->index(ARow, end)),
+      QItemSelectionModel::ClearAndSelect);
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {
@@ -462,8 +465,8 @@ void TRoomSearchSectionForm::MoveStay(const TStayPlace& AFrom, const TStayPlace&
                .arg(name, ATo.BedID != AFrom.BedID && row >= 0 ? FChartModel->Bed(row)->Bed
                                                                : DisplayDate(ATo.Arrival));
   } else
-    what = QStringLiteral("new dates of %1 (%2 to %3)")
-               .arg(name, DisplayDate(ATo.Arrival), DisplayDate(ATo.Departure));
+    what =
+        QStringLiteral("new dates of %1 (%2)").arg(name, StayDatesText(ATo.Arrival, ATo.Departure));
   FrameManager->ChangeStayPlace(AFrom, ATo);
   FHistory.Record({what, AFrom, ATo});
   ShowStay(ATo, GridTable->currentIndex().column() + (moved ? shift : 0));
@@ -485,6 +488,8 @@ void TRoomSearchSectionForm::ShowStay(const TStayPlace& APlace, int AColumn) {
     const QModelIndex index = GridTable->model()->index(row, std::max(column, 1));
     GridTable->setCurrentIndex(index);
     GridTable->scrollTo(index);
+    // The selection follows the stay to its new place, not left behind on the old days.
+    SelectBar(row, APlace.Arrival, APlace.Departure);
   }
   UpdateActions();
 }

@@ -67,6 +67,9 @@ class TRoomSearchSectionForm : public TListSectionForm {
   // The days selected on one bed's row, when they are a run without gaps.
   bool SelectedRun(int& ARow, int& AFirstColumn, int& ALastColumn) const;
   void FocusReservation(const TReservation& AReservation);
+  // Selects the days of a stay (day numbers, the departure not included) on a row, cut to the
+  // period.
+  void SelectBar(int ARow, int AArrival, int ADeparture);
   // Ctrl+F's box, Enter and F3: the next stay of the period whose lodger the box names (name
   // words in any order, code, ID card or passport), its block opened and its bar selected.
   void FindNext();

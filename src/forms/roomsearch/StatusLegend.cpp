@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 #include "forms/common/FormUtils.h"
-#include "forms/roomsearch/CampBars.h"
+#include "forms/common/StatusColours.h"
 #include "records/ReservationDSClasses.h"
 
 namespace {
