@@ -18,6 +18,8 @@ check common 'records/|storage/|operations/|forms/|app/'
 check records 'storage/|operations/|forms/|app/'
 check storage 'operations/|forms/|app/'
 check operations 'forms/|app/'
+# The manager asks an engine through its interface, never by casting down to the server's.
+check operations 'storage/PgEngine\.h'
 check forms 'app/|storage/|operations/(?!FrameManagerClasses\.h)'
 check forms/common 'forms/(?!common/)'
 # A screen opens another folder's dialogs and uses its boxes, never its drawing or its parts:

@@ -5,7 +5,6 @@
 #include "common/SqlLiteral.h"
 #include "storage/DatabaseCheck.h"
 #include "storage/MainDM.h"
-#include "storage/PgEngine.h"
 #include "storage/Schema.h"
 #include "storage/Transaction.h"
 
@@ -44,10 +43,7 @@ void TFrameManager::LoadCamp() {
   // program. Checked before anything writes, so a refused file stays as it was.
   try {
     TDbEngine& engine = FMainDataModule.MainConnection();
-    if (engine.Connected() && engine.Kind() == TDbEngine::TKind::Postgres)
-      CheckServerDatabase(static_cast<TPgEngine&>(engine));
-    else if (engine.Connected())
-      CheckNoActiveObjects(engine);
+    if (engine.Connected()) CheckOpenedDatabase(engine);
   } catch (const EDatabaseError& e) {
     qCWarning(lcStartup).noquote() << "The database is refused:" << e.Message();
     // A server's office cannot look into a file: its desks say what they found.
@@ -109,8 +105,8 @@ void TFrameManager::InterruptOperation() {
   FMainDataModule.InterruptQuery();
 }
 
-bool TFrameManager::WaitingForAnotherDesk() {
-  return FMainDataModule.MainConnection().WaitsForAnotherSession();
+std::function<bool()> TFrameManager::AnotherDeskMonitor() {
+  return FMainDataModule.MainConnection().NewWaitMonitor();
 }
 
 void TFrameManager::Atomically(const std::function<void()>& AWork) {

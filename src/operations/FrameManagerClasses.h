@@ -28,7 +28,6 @@
 #include "records/SysUserDSClasses.h"
 
 class TMainDataModule;
-class TPgEngine;
 
 // The central manager: owns the logged-in user, the configuration and the captions, and alone
 // composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
@@ -230,8 +229,9 @@ class TFrameManager {
   // The one call that may come from another thread while an operation runs: stops the statement
   // under way, which then raises; a save it was part of is undone whole.
   void InterruptOperation();
-  // From any thread while an operation runs: true when it waits for another desk's save.
-  bool WaitingForAnotherDesk();
+  // A question to ask from another thread while an operation runs: true when it waits for another
+  // desk's save. It keeps one connection for as long as a copy of it lives; empty on a file.
+  std::function<bool()> AnotherDeskMonitor();
 
   // Translated text of a component or message, or ADefault; an empty result is logged.
   QString GetCaption(const QString& ASection, const QString& AName, const QString& ADefault);
@@ -254,7 +254,6 @@ class TFrameManager {
   void SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword);
   // The ID of the one live user AAccount and APassword open, or "".
   QString LoggedInUserID(const QString& AAccount, const QString& APassword);
-  TPgEngine& ServerEngine();
   // The server role the user of login code ACode logs in as.
   QString ServerRoleOf(const QString& ACode);
   // On a file, passwords are checked against their stored forms under the user's settings.

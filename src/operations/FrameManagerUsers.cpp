@@ -8,7 +8,6 @@
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
 #include "storage/PgConnectionString.h"
-#include "storage/PgEngine.h"
 #include "storage/ServerSetUp.h"
 
 namespace {
@@ -74,10 +73,6 @@ QString TFrameManager::ServerRoleOf(const QString& ACode) {
   return TServerRoles(GetServerRolePrefix()).UserRole(ACode);
 }
 
-TPgEngine& TFrameManager::ServerEngine() {
-  return static_cast<TPgEngine&>(FMainDataModule.MainConnection());
-}
-
 QString TFrameManager::LoggedInUserID(const QString& AAccount, const QString& APassword) {
   if (OnServer()) {
     // The server checks the password as it opens the session of the user's own role.
@@ -131,14 +126,14 @@ QString TFrameManager::Login(const QString& AAccount, const QString& APassword) 
 
 void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& ANewPassword) {
   if (OnServer()) {
-    TPgEngine& engine = ServerEngine();
+    TDbEngine& engine = FMainDataModule.MainConnection();
     if (!engine.PasswordOpensSession(AOldPassword)) throw EPasswordMismatch();
     if (ANewPassword.isEmpty())
       throw EAppError(QStringLiteral("A password cannot be empty on a server camp."));
     ExecMainQuery(TSqlFormat(QStringLiteral("Alter Role Current_User Password %s "))
-                      .Quoted({engine.PasswordVerifier(engine.Login().Role, ANewPassword)}));
+                      .Quoted({engine.PasswordVerifier(engine.LoginRole(), ANewPassword)}));
     // The desk reconnects with the new one after a lost connection.
-    engine.SetLogin({engine.Login().Role, ANewPassword});
+    engine.SetLoginPassword(ANewPassword);
     return;
   }
   for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
@@ -223,7 +218,7 @@ void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword)
             .Int(ASysUser.RoleID));
   if (!OnServer() || ANewPassword.isEmpty()) return;
   OpenMainQuery(TSqlFormat(QStringLiteral("Select halvern_set_user_password(%s, %s) "))
-                    .Quoted({ASysUser.Code, ServerEngine().PasswordVerifier(
+                    .Quoted({ASysUser.Code, FMainDataModule.MainConnection().PasswordVerifier(
                                                 ServerRoleOf(ASysUser.Code), ANewPassword)}));
 }
 

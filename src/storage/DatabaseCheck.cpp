@@ -450,3 +450,10 @@ void CheckNoActiveObjects(TDbEngine& AEngine) {
     throw EDatabaseError(QStringLiteral("The database holds a %1 this program does not make: %2")
                              .arg(result.StringAt(0), result.StringAt(1)));
 }
+
+void CheckOpenedDatabase(TDbEngine& AEngine) {
+  if (AEngine.Kind() == TDbEngine::TKind::Postgres)
+    CheckServerDatabase(static_cast<TPgEngine&>(AEngine));
+  else
+    CheckNoActiveObjects(AEngine);
+}

@@ -22,3 +22,5 @@ class TPgEngine;
 // The same proof for a camp on a PostgreSQL server, on its connection: not written by a newer
 // version, no trigger, rule or view, every table with every column, and a live user.
 void CheckServerDatabase(TPgEngine& AEngine);
+// The check of an opened camp that suits its engine: a server's, or a file's active objects.
+void CheckOpenedDatabase(TDbEngine& AEngine);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
+#include "common/AppError.h"
 #include "common/DataSet.h"
 #include "common/WorkProgress.h"
 
@@ -49,13 +51,30 @@ class TDbEngine {
   virtual bool PollReconnect() { return true; }
   // Names the session after the desk and its logged-in user, where the database shows sessions.
   virtual void NameSession(const QString& /*AUser*/) {}
-  // From any thread while a statement runs here: true when it waits for a lock that another
-  // desk's session holds. Asks through a short connection of its own, so it may take a moment.
-  virtual bool WaitsForAnotherSession() { return false; }
+  // A question to ask, from another thread, while a statement runs here: true when it waits for
+  // a lock that another desk's session holds. It asks on one connection of its own, opened at the
+  // first question and closed with the last copy of the question; empty where no other desk can
+  // hold a lock.
+  virtual std::function<bool()> NewWaitMonitor() { return {}; }
+
+  // A server's own accounts; a file has none, and these raise. Whether APassword opens a session
+  // of the login's role; what the server stores for ARole's APassword; the login's role; and the
+  // password the sessions opened from now on give.
+  virtual bool PasswordOpensSession(const QString& /*APassword*/) const { RaiseNoAccounts(); }
+  virtual QString PasswordVerifier(const QString& /*ARole*/, const QString& /*APassword*/) {
+    RaiseNoAccounts();
+  }
+  virtual QString LoginRole() const { RaiseNoAccounts(); }
+  virtual void SetLoginPassword(const QString& /*APassword*/) { RaiseNoAccounts(); }
 
   // A consistent copy of the open database into a new file; never overwrites. It reads through a
   // connection of its own, so it may run on another thread while this connection goes on (or
   // waits). Cancelled, or failing, it leaves no file behind.
   virtual void BackupTo(const QString& AFileName, const TProgressFunc& AProgress,
                         const TCancelFlag* ACancel) = 0;
+
+ private:
+  [[noreturn]] static void RaiseNoAccounts() {
+    throw EDatabaseError(QStringLiteral("Only a server camp has accounts of its own."));
+  }
 };

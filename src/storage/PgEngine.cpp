@@ -451,16 +451,20 @@ void TPgEngine::AnnounceReservationChange() {
   Run(QByteArray("Notify ") + ReservationChannel, nullptr);
 }
 
-bool TPgEngine::WaitsForAnotherSession() {
+std::function<bool()> TPgEngine::NewWaitMonitor() {
   const int pid = FBackendPid;
-  if (pid == 0) return false;
-  const TPgHandle asking = OpenSession(FDataSource, FLogin);
-  if (PQstatus(asking.get()) != CONNECTION_OK) return false;
+  if (pid == 0) return {};
+  auto monitor = std::make_shared<TPgHandle>();
   const QByteArray sql = QByteArrayLiteral("Select cardinality(pg_blocking_pids(") +
                          QByteArray::number(pid) + ")) > 0";
-  TPgResultHandle answer(PQexec(asking.get(), sql.constData()));
-  return PQresultStatus(answer.get()) == PGRES_TUPLES_OK && PQntuples(answer.get()) == 1 &&
-         qstrcmp(PQgetvalue(answer.get(), 0, 0), "t") == 0;
+  return [monitor, sql, source = FDataSource, login = FLogin] {
+    if (!*monitor || PQstatus(monitor->get()) != CONNECTION_OK)
+      *monitor = OpenSession(source, login);
+    if (PQstatus(monitor->get()) != CONNECTION_OK) return false;
+    TPgResultHandle answer(PQexec(monitor->get(), sql.constData()));
+    return PQresultStatus(answer.get()) == PGRES_TUPLES_OK && PQntuples(answer.get()) == 1 &&
+           qstrcmp(PQgetvalue(answer.get(), 0, 0), "t") == 0;
+  };
 }
 
 bool TPgEngine::TakeReservationChange() {

@@ -46,10 +46,12 @@ class TPgEngine : public TDbEngine {
   void SetLogin(const TPgLogin& ALogin) { FLogin = ALogin; }
   const TPgLogin& Login() const { return FLogin; }
   // Whether APassword opens a session of the login's role (a new one, closed at once).
-  bool PasswordOpensSession(const QString& APassword) const;
+  bool PasswordOpensSession(const QString& APassword) const override;
   // What the server stores for APassword of ARole (SCRAM-SHA-256), made here, so that the
   // password itself never reaches a statement or the server's log.
-  QString PasswordVerifier(const QString& ARole, const QString& APassword);
+  QString PasswordVerifier(const QString& ARole, const QString& APassword) override;
+  QString LoginRole() const override { return FLogin.Role; }
+  void SetLoginPassword(const QString& APassword) override { FLogin.Password = APassword; }
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FConnection != nullptr; }
@@ -88,7 +90,7 @@ class TPgEngine : public TDbEngine {
   // Names the session after the desk's host and AUser, so that an administrator finds a stuck
   // session in pg_stat_activity.
   void NameSession(const QString& AUser) override;
-  bool WaitsForAnotherSession() override;
+  std::function<bool()> NewWaitMonitor() override;
 
  private:
   // Sets up a new session on AConnection (the settings, the channel) and makes it this engine's.

@@ -1,7 +1,9 @@
 #include "forms/common/ManagerWait.h"
 
+#if defined(__linux__)
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <QApplication>
 #include <QCursor>
@@ -10,11 +12,12 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <exception>
-#include <future>
 
 #include "common/WorkProgress.h"
 #include "forms/common/FormUtils.h"
@@ -101,27 +104,85 @@ bool ManagerBusy() {
   return Busy;
 }
 
+void DropOffThread(std::shared_ptr<void> AOld) {
+  QThreadPool::globalInstance()->start([old = std::move(AOld)] {});
+}
+
 namespace {
 
 // How often a shown wait dialog asks whether the work waits for another desk.
 constexpr int AskWhyAfter = 1000;
 
+// The manager's work runs on one thread of its own, one call at a time.
+QThreadPool& WorkThread() {
+  static QThreadPool* const pool = [] {
+    auto* threads = new QThreadPool;
+    threads->setMaxThreadCount(1);
+    threads->setExpiryTimeout(-1);
+    return threads;
+  }();
+  return *pool;
+}
+
+// The questions to another desk's monitor, and the last goodbye of its connection.
+QThreadPool& MonitorThread() {
+  static QThreadPool* const pool = [] {
+    auto* threads = new QThreadPool;
+    threads->setMaxThreadCount(1);
+    return threads;
+  }();
+  return *pool;
+}
+
+void LowerThisThreadsPriority() {
+  // The window's thread must win the processor whenever it has something to paint, also on a
+  // busy machine. Linux gives each thread its own niceness; elsewhere the work keeps its priority.
+#if defined(__linux__)
+  thread_local const bool lowered = [] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
+    return true;
+  }();
+  (void)lowered;
+#endif
+}
+
+// A call on the work thread: done once it has ended, with what it raised.
+struct TWorkState {
+  QSemaphore Done;
+  std::exception_ptr Error;
+};
+
+// The monitor's latest answer, asked on its own thread so that the window never waits for it.
+struct TMonitorState {
+  std::function<bool()> Ask;
+  std::atomic<bool> Asking{false};
+  std::atomic<int> Answer{-1};  // -1 until the first answer
+};
+
 // Runs AWork off this thread as WaitForManager says; AOnCancel runs on every poll once the user
-// asked to cancel, until AWork has ended. While the dialog shows, AWaitsForOthers (run off this
-// thread) tells whether the work waits for another desk, and the dialog then says so.
+// asked to cancel, until AWork has ended. While the dialog shows, AMonitor tells whether the work
+// waits for another desk, and the dialog then says so.
 void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
                 std::atomic<bool>& ACancelled, const std::function<void()>& AOnCancel,
-                const std::function<bool()>& AWaitsForOthers = {}) {
+                std::function<bool()> AMonitor = {}) {
   if (Busy) throw EAppError(QStringLiteral("Please wait until the program has finished its work."));
   TBusyGuard busy;
-  std::future<void> work = std::async(std::launch::async, [&AWork] {
-    // The window's thread must win the processor whenever it has something to paint, also on a
-    // busy machine: the work runs at a lower priority (Linux gives each thread its own).
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
-    AWork();
+  // The state outlives this call only while the thread finishes with it; this call waits for that.
+  TWorkState state;
+  WorkThread().start([&state, &AWork] {
+    LowerThisThreadsPriority();
+    try {
+      AWork();
+    } catch (...) {
+      state.Error = std::current_exception();
+    }
+    state.Done.release();
   });
-  if (work.wait_for(QuietWait) == std::future_status::ready) {
-    work.get();
+  const auto finish = [&state] {
+    if (state.Error) std::rethrow_exception(state.Error);
+  };
+  if (state.Done.tryAcquire(1, int(QuietWait.count()))) {
+    finish();
     return;
   }
 
@@ -134,13 +195,14 @@ void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
   QElapsedTimer elapsed;
   elapsed.start();
   bool cursorSet = false;
-  std::future<bool> why;
+  auto monitor = std::make_shared<TMonitorState>();
+  monitor->Ask = std::move(AMonitor);
   QElapsedTimer sinceAsked;
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(PollMilliseconds);
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    if (state.Done.available() > 0) {
       loop.quit();
       return;
     }
@@ -150,19 +212,26 @@ void RunWaiting(const QString& ALabel, const std::function<void()>& AWork,
       cursorSet = true;
     }
     if (!dialog.isVisible() && elapsed.elapsed() >= DialogAfter) dialog.show();
-    if (!dialog.isVisible() || !AWaitsForOthers || ACancelled) return;
-    if (why.valid() && why.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-      dialog.setLabelText(why.get() ? QStringLiteral("Waiting for another desk…") : ALabel);
-    if (!why.valid() && (!sinceAsked.isValid() || sinceAsked.elapsed() >= AskWhyAfter)) {
+    if (!dialog.isVisible() || !monitor->Ask || ACancelled) return;
+    if (const int answer = monitor->Answer.exchange(-1); answer >= 0)
+      dialog.setLabelText(answer ? QStringLiteral("Waiting for another desk…") : ALabel);
+    if (!monitor->Asking && (!sinceAsked.isValid() || sinceAsked.elapsed() >= AskWhyAfter)) {
       sinceAsked.start();
-      why = std::async(std::launch::async, AWaitsForOthers);
+      monitor->Asking = true;
+      MonitorThread().start([monitor] {
+        monitor->Answer = monitor->Ask() ? 1 : 0;
+        monitor->Asking = false;
+      });
     }
   });
   poll.start();
   loop.exec();
   if (cursorSet) QApplication::restoreOverrideCursor();
   dialog.hide();
-  work.get();
+  // The monitor's connection closes on its own thread, after any question still under way.
+  MonitorThread().start([last = std::move(monitor)] {});
+  state.Done.acquire();
+  finish();
 }
 
 }  // namespace
@@ -172,7 +241,7 @@ void WaitForManager(const QString& ALabel, const std::function<void()>& AWork) {
   try {
     RunWaiting(
         ALabel, AWork, cancelled, [] { FrameManager->InterruptOperation(); },
-        [] { return FrameManager->WaitingForAnotherDesk(); });
+        FrameManager->AnotherDeskMonitor());
   } catch (const EDatabaseError&) {
     // The statement stopped because it was asked to: the user knows, and nothing stayed.
     if (cancelled) throw EWorkCancelled();

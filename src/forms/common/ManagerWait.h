@@ -4,7 +4,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "common/WorkProgress.h"
 
@@ -32,6 +31,9 @@ void PrepareWorkDialog(QProgressDialog& ADialog, Qt::WindowModality AModality,
 // True while WaitForManager runs: what would call the manager from a timer must wait its turn.
 bool ManagerBusy();
 
+// Frees AOld on a thread of the program's pool: a big list's freeing would stall the window.
+void DropOffThread(std::shared_ptr<void> AOld);
+
 // Refreshes AList through AFill, which fills the fresh, unwatched list it is given on the worker
 // thread; the records then move into AList here, in one change its views see. A failure leaves
 // AList empty, as a failed refresh does.
@@ -45,6 +47,6 @@ void RefreshWaiting(TList& AList, const QString& ALabel, F&& AFill) {
     throw;
   }
   AList.SwapItems(*fresh);
-  // Freeing a big matrix would stall the window: the old records go on a thread of their own.
-  std::thread([old = std::move(fresh)] {}).detach();
+  // Freeing a big matrix would stall the window: the old records are freed off this thread.
+  DropOffThread(std::shared_ptr<TList>(std::move(fresh)));
 }

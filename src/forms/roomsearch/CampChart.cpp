@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/roomsearch/CampBars.h"
@@ -109,18 +110,28 @@ void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
     return;
   }
   if (FDrag && AEvent->key() == Qt::Key_Escape && FDrag->Cancel()) return;
-  if (FDrag)
-    if (const auto move = FDrag->KeyMove(*AEvent)) {
+  if (FDrag) {
+    // The stay's place is read from the database: a failure is shown here, never thrown through
+    // Qt's frames.
+    std::optional<std::pair<TStayPlace, TStayPlace>> move;
+    bool failed = true;
+    Guarded([&] {
+      move = FDrag->KeyMove(*AEvent);
+      failed = false;
+    })();
+    if (failed) return;
+    if (move) {
       emit StayEditRequested(move->first, move->second);
       return;
     }
+  }
   // Delete and Insert mean nothing on the chart; the arrows move from cell to cell.
   QTableView::keyPressEvent(AEvent);
 }
 
 void TCampChartView::mousePressEvent(QMouseEvent* AEvent) {
   QTableView::mousePressEvent(AEvent);
-  if (FDrag) FDrag->Press(*AEvent);
+  if (FDrag) Guarded([&] { FDrag->Press(*AEvent); })();
 }
 
 void TCampChartView::mouseMoveEvent(QMouseEvent* AEvent) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include "forms/common/ManagerWait.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -27,7 +28,9 @@ TCampChartDrag::TCampChartDrag(QTableView& AView, const TCampChartModel& AModel)
 
 std::optional<TStayPlace> TCampChartDrag::StayAt(const QModelIndex& AIndex) const {
   if (!AIndex.isValid() || AIndex.column() < 1 || StayID(AIndex).isEmpty()) return std::nullopt;
-  TStayPlace stay = FrameManager->StayPlaceByID(StayID(AIndex));
+  TStayPlace stay;
+  WaitForManager(QStringLiteral("Reading the stay..."),
+                 [&] { stay = FrameManager->StayPlaceByID(StayID(AIndex)); });
   if (stay.Status < 0) return std::nullopt;
   return stay;
 }

@@ -36,6 +36,14 @@ constexpr int ThisWeek = 2;
 const QString ZoomKey = QStringLiteral("ChartZoom");
 constexpr int ZoomButtonWidth = 76;
 
+// What the wait dialog says while the chart reads or saves a stay.
+QString Reading() {
+  return QStringLiteral("Reading the stay...");
+}
+QString Saving() {
+  return QStringLiteral("Saving the stay...");
+}
+
 }  // namespace
 
 TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
@@ -326,7 +334,9 @@ void TRoomSearchSectionForm::ReservationEditActionExecute() {
   if (!row) return;
   const QDate day = FFromDate.addDays(GridTable->currentIndex().column() - 1);
   TReservation reservation;
-  FrameManager->LoadReservationByBedIDAndDate(reservation, row->BedID, DateToDateTime(day));
+  WaitForManager(Reading(), [&] {
+    FrameManager->LoadReservationByBedIDAndDate(reservation, row->BedID, DateToDateTime(day));
+  });
   EditReservation(reservation, nullptr, {}, {});
 }
 
@@ -416,7 +426,8 @@ void TRoomSearchSectionForm::CheckInActionExecute() {
 void TRoomSearchSectionForm::CheckOutActionExecute() {
   const std::optional<TSearchCell> stay = FocusedStay();
   if (!stay) return;
-  const TStayPlace place = FrameManager->StayPlaceByID(stay->ReservationID);
+  TStayPlace place;
+  WaitForManager(Reading(), [&] { place = FrameManager->StayPlaceByID(stay->ReservationID); });
   if (!ConfirmEarlyCheckOut(stay->GuestName, place.Arrival, place.Departure)) return;
   ChangeFocusedStatus(QStringLiteral("check-out of %1"), [](const QString& AID) {
     FrameManager->UpdateReservationStatus(AID, rsCheckOut);
@@ -438,9 +449,12 @@ void TRoomSearchSectionForm::ChangeFocusedStatus(
     const QString& AWhat, const std::function<void(const QString&)>& AChange) {
   const std::optional<TSearchCell> stay = FocusedStay();
   if (!stay) return;
-  const TStayPlace before = FrameManager->StayPlaceByID(stay->ReservationID);
-  AChange(stay->ReservationID);
-  const TStayPlace after = FrameManager->StayPlaceByID(stay->ReservationID);
+  TStayPlace before, after;
+  WaitForManager(Saving(), [&] {
+    before = FrameManager->StayPlaceByID(stay->ReservationID);
+    AChange(stay->ReservationID);
+    after = FrameManager->StayPlaceByID(stay->ReservationID);
+  });
   if (after != before) FHistory.Record({AWhat.arg(stay->GuestName), before, after});
   ShowStay(after, GridTable->currentIndex().column());
 }
@@ -467,14 +481,15 @@ void TRoomSearchSectionForm::MoveStay(const TStayPlace& AFrom, const TStayPlace&
   } else
     what =
         QStringLiteral("new dates of %1 (%2)").arg(name, StayDatesText(ATo.Arrival, ATo.Departure));
-  FrameManager->ChangeStayPlace(AFrom, ATo);
+  WaitForManager(Saving(), [&] { FrameManager->ChangeStayPlace(AFrom, ATo); });
   FHistory.Record({what, AFrom, ATo});
   ShowStay(ATo, GridTable->currentIndex().column() + (moved ? shift : 0));
 }
 
 void TRoomSearchSectionForm::UndoRedo(bool AUndo) {
   if (AUndo ? !FHistory.CanUndo() : !FHistory.CanRedo()) return;
-  const TStayPlace place = AUndo ? FHistory.Undo() : FHistory.Redo();
+  TStayPlace place;
+  WaitForManager(Saving(), [&] { place = AUndo ? FHistory.Undo() : FHistory.Redo(); });
   ShowStay(place, GridTable->currentIndex().column());
 }
 
@@ -498,7 +513,7 @@ void TRoomSearchSectionForm::RoomEditActionExecute() {
   const TRoomSearch* row = SelectedRow();
   if (!row) return;
   TRoom room;
-  FrameManager->LoadRoomByID(room, row->RoomID);
+  WaitForManager(Reading(), [&] { FrameManager->LoadRoomByID(room, row->RoomID); });
   TRoomEditForm form(this);
   form.InitialInstance(room);
   if (ExecModal(form) == QDialog::Accepted) RefreshSection();
