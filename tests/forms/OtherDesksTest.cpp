@@ -1,23 +1,31 @@
 // Two front desks on one camp on the tests' PostgreSQL server: what one books shows on the other's
 // open Home page and Camp Search Center without a refresh, within two seconds.
 #include <QAction>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "FormsTestSupport.h"
 #include "TestServer.h"
+#include "WindowStall.h"
 #include "forms/admin/SysUserEditFrm.h"
 #include "forms/common/GridView.h"
 #include "forms/common/ManagerWait.h"
+#include "forms/common/ModalDialogs.h"
+#include "forms/home/HomeSectionFrm.h"
 #include "forms/main/MainFrm.h"
 #include "forms/roomsearch/CampChart.h"
+#include "forms/roomsearch/CampChartModel.h"
+#include "forms/roomsearch/RoomSearchSectionFrm.h"
 #include "storage/PgEngine.h"
 #include "storage/ServerSetUp.h"
 
@@ -202,6 +210,94 @@ class TOtherDesksTest : public QObject {
     TDataSet stored;
     desks.Gate.Module.OpenQuery(stored, QStringLiteral("Select Count(*) From Reservation"));
     QCOMPARE(stored.Fields(0).AsInteger(), 1);
+  }
+
+  // A stay moved on the chart while another desk holds its row in a save: the window goes on
+  // painting, says after a second that it waits for another desk, and Cancel leaves the stay where
+  // it was, without an error box.
+  void aChartMoveThatWaitsForAnotherDeskIsCancelled() {
+    TTwoDesks desks;
+    TBedList beds;
+    SaveRoomA101(desks.Gate.Manager, 2, beds);
+    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    auto page = CreateSectionForm<TRoomSearchSectionForm>();
+    page->resize(1280, 655);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->RefreshSection();
+    auto& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    const QModelIndex stay = chart.model()->index(0, QDate::currentDate().dayOfWeek());
+    const QString id = stay.data(TCampChartModel::ReservationIDRole).toString();
+    QVERIFY(!id.isEmpty());
+    const TStayPlace before = desks.Gate.Manager.StayPlaceByID(id);
+    auto& gate = static_cast<TPgEngine&>(desks.Gate.Module.MainConnection());
+    gate.BeginTransaction();
+    gate.ExecuteNative(
+        QStringLiteral("Update reservation Set status = status Where id = '%1'").arg(id));
+    QString said;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(window);
+            dialog && dialog->isVisible() && dialog->objectName() == u"dlgWait") {
+          said = dialog->labelText();
+          if (said.startsWith(QStringLiteral("Waiting")))
+            Child<QPushButton>(*dialog, QStringLiteral("btnCancel")).click();
+        }
+    });
+    watch.start(50);
+    chart.setFocus();
+    chart.setCurrentIndex(stay);
+    const int boxes = QueuedModalAnswers();
+    const double stall =
+        LongestStallMs([&] { QTest::keyClick(&chart, Qt::Key_Down, Qt::ControlModifier); });
+    gate.Rollback();
+    qInfo("the window's longest stall while the move waited: %.1f ms", stall);
+    QCOMPARE(said, QStringLiteral("Waiting for another desk…"));
+    QVERIFY2(stall < 100, qPrintable(QString::number(stall)));
+    QCOMPARE(QueuedModalAnswers(), boxes);
+    QCOMPARE(desks.Gate.Manager.StayPlaceByID(id), before);
+  }
+
+  // A desk whose connection is cut: a press on a stay, the chart's scrolling and Home's own timer
+  // each end in the offline message or in nothing, and never throw through Qt's frames (a test
+  // would abort there).
+  void eventsOfADeskThatLostItsServerShowTheOfflineMessage() {
+    TTwoDesks desks;
+    TBedList beds;
+    SaveRoomA101(desks.Gate.Manager, 2, beds);
+    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    auto chartPage = CreateSectionForm<TRoomSearchSectionForm>();
+    chartPage->resize(1280, 655);
+    chartPage->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chartPage.get()));
+    chartPage->RefreshSection();
+    auto homePage = CreateSectionForm<THomeSectionForm>();
+    homePage->show();
+    QVERIFY(QTest::qWaitForWindowExposed(homePage.get()));
+    auto& chart = Child<TCampChartView>(*chartPage, QStringLiteral("GridTable"));
+    const QRect stay = chart.visualRect(chart.model()->index(0, QDate::currentDate().dayOfWeek()));
+
+    TDataSet pid;
+    desks.Front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
+    TPgEngine admin;
+    admin.Connect(desks.Server);
+    admin.ExecuteNative(
+        QStringLiteral("Select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
+
+    QStringList shown(2);
+    QueueMessageAnswer(QDialog::Accepted, &shown[0]);
+    QTest::mouseClick(chart.viewport(), Qt::LeftButton, Qt::NoModifier, stay.center());
+    chart.horizontalScrollBar()->setValue(chart.horizontalScrollBar()->maximum());
+    chart.verticalScrollBar()->setValue(chart.verticalScrollBar()->maximum());
+    chart.viewport()->repaint();
+    QueueMessageAnswer(QDialog::Accepted, &shown[1]);
+    auto& date = Child<QDateEdit>(*homePage, QStringLiteral("edtDate"));
+    date.setDate(date.date().addDays(1));
+    QTRY_VERIFY_WITH_TIMEOUT(QueuedModalAnswers() == 0, 3000);
+    for (const QString& text : shown)
+      QVERIFY2(text.startsWith(QStringLiteral("This desk has lost its connection")),
+               qPrintable(text));
   }
 
   // The Users page of a front desk says where users are changed, and offers no change; the same

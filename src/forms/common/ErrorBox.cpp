@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "common/AppError.h"
+#include "common/WorkProgress.h"
 #include "forms/common/FormUtils.h"
 #include "forms/common/FormsLogging.h"
 #include "forms/common/ModalDialogs.h"
@@ -24,6 +25,8 @@ void ShowErrorBox(const QString& AText) {
 void ShowCurrentError() {
   try {
     throw;
+  } catch (const EWorkCancelled&) {
+    // The user stopped the work and saw it stop: nothing more to say.
   } catch (const EAppError& e) {
     ShowErrorBox(e.Message());
   } catch (const std::exception& e) {
