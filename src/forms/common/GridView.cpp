@@ -46,8 +46,13 @@ void TGridView::FitColumnsOnFirstRows() {
 }
 
 void TGridView::WidenColumnToContents(int AColumn) {
+  // The rows in view and a few pages beyond: thousands of rows would take a noticeable moment.
+  constexpr int MeasuredRows = 200;
+  const int precision = horizontalHeader()->resizeContentsPrecision();
+  horizontalHeader()->setResizeContentsPrecision(MeasuredRows);
   setColumnWidth(AColumn, std::max({columnWidth(AColumn), sizeHintForColumn(AColumn),
                                     horizontalHeader()->sectionSizeHint(AColumn)}));
+  horizontalHeader()->setResizeContentsPrecision(precision);
 }
 
 void TGridView::FitColumnsToWidth() {
