@@ -173,10 +173,31 @@ double MegabytesAbove(long AKb, long AStartKb) {
   return double(AKb - AStartKb) / 1024.0;
 }
 
+// Turns the event loop until the chart's reader has brought every day in view, then paints them:
+// the chart reads on a thread of its own, so its first paint shows them as not read yet.
+void WaitUntilViewRead(TCampChartView& AChart) {
+  const auto& model = dynamic_cast<const TCampChartModel&>(*AChart.SourceModel());
+  const QRect area = AChart.viewport()->rect();
+  for (;;) {
+    bool read = model.ReadingDone();
+    const int lastRow =
+        AChart.rowAt(area.bottom()) < 0 ? model.rowCount() - 1 : AChart.rowAt(area.bottom());
+    const int lastColumn =
+        AChart.columnAt(area.right()) < 0 ? model.columnCount() - 1 : AChart.columnAt(area.right());
+    for (int row = std::max(AChart.rowAt(0), 0); read && row <= lastRow; ++row)
+      for (int column = std::max(AChart.columnAt(0), 1); read && column <= lastColumn; ++column)
+        read = model.index(row, column).data(TCampChartModel::LoadedRole).toBool();
+    if (read) break;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  AChart.viewport()->repaint();
+}
+
 // A stay moved on the chart to the bed below with Ctrl+Down and back with Ctrl+Z, each from the
 // key to the repainted bar: a checked save, the days read again and the paint.
 void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, const QDate& AFrom) {
   ShowPeriod(APage, AFrom, AFrom.addDays(30));
+  WaitUntilViewRead(AChart);
   APage.activateWindow();
   if (!QTest::qWaitForWindowActive(&APage)) std::fprintf(stderr, "page not active\n");
   const QAbstractItemModel& model = *AChart.model();
@@ -186,7 +207,10 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
   // A booked stay (one checked out cannot move) that begins and ends within the month, on a bed
   // whose bed below is free those nights.
   QModelIndex stay;
-  for (int row = 0; row + 1 < model.rowCount() && !stay.isValid(); ++row)
+  // Among the beds in view, which the chart has read.
+  const int rowsInView = AChart.rowAt(AChart.viewport()->height() - 1);
+  const int rows = rowsInView < 0 ? model.rowCount() : rowsInView;
+  for (int row = 0; row + 1 < rows && !stay.isValid(); ++row)
     for (int first = 2; first + 1 < model.columnCount() && !stay.isValid(); ++first) {
       const QString id = stayAt(row, first);
       const QVariant status = model.index(row, first).data(TCampChartModel::ReservationStatusRole);
@@ -222,7 +246,7 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
         QTest::keyClick(&AChart, Qt::Key_Down, Qt::ControlModifier);
       else
         QTest::keyClick(&AChart, Qt::Key_Z, Qt::ControlModifier);
-      AChart.viewport()->repaint();
+      WaitUntilViewRead(AChart);
       times->push_back(double(timer.nsecsElapsed()) / 1e6);
     }
   }
@@ -255,6 +279,7 @@ void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartK
         [&, days = days] {
           const QDate from = week.addDays(-(++shift) * 3);
           ShowPeriod(*page, from, from.addDays(days - 1));
+          WaitUntilViewRead(chart);
         },
         5);
     TRoomSearchList beds;

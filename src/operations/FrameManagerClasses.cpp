@@ -19,6 +19,16 @@ TFrameManager::TFrameManager(TMainDataModule& ADataModule)
   FMainDataModule.InitialInstance();
 }
 
+std::unique_ptr<TFrameManager> TFrameManager::NewReader() {
+  std::unique_ptr<TMainDataModule> module = FMainDataModule.NewSibling();
+  auto reader = std::make_unique<TFrameManager>(*module);
+  if (!module->MainConnection().Connected())
+    throw EDatabaseError(QStringLiteral("The chart's reading connection did not open: ") +
+                         module->ConnectError());
+  reader->FOwnDataModule = std::move(module);
+  return reader;
+}
+
 TFrameManager::~TFrameManager() {
   FSysUser.reset();
   FSysUserList.reset();

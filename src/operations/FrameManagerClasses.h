@@ -35,6 +35,10 @@ class TFrameManager {
  public:
   // Creates the owned objects and opens the database of the data module.
   explicit TFrameManager(TMainDataModule& ADataModule);
+  // A manager for reading beside this one, on a connection of its own to the same camp as the
+  // same user: a second session on a server, a second connection to a file (which reads beside a
+  // writer). For one other thread; raises when it cannot connect.
+  std::unique_ptr<TFrameManager> NewReader();
   ~TFrameManager();
   TFrameManager(const TFrameManager&) = delete;
   TFrameManager& operator=(const TFrameManager&) = delete;
@@ -364,6 +368,7 @@ class TFrameManager {
   }
 
   TMainDataModule& FMainDataModule;
+  std::unique_ptr<TMainDataModule> FOwnDataModule;  // a reader's own
   std::unique_ptr<TSysUser> FSysUser;
   std::unique_ptr<TSysUserList> FSysUserList;
   std::unique_ptr<THashTable> FCaptionTable;

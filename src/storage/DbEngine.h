@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "common/AppError.h"
 #include "common/DataSet.h"
@@ -15,6 +16,9 @@ class TDbEngine {
 
   virtual ~TDbEngine() = default;
   virtual TKind Kind() const = 0;
+  // An engine of the same kind, not yet connected, that connects as this one's login does: a
+  // second connection to the same camp.
+  virtual std::unique_ptr<TDbEngine> NewSibling() const = 0;
 
   // Opens an existing database; a missing, unreadable or read-only one raises.
   virtual void Connect(const QString& ADataSource) = 0;

@@ -28,6 +28,11 @@ class TMainDataModule {
   void ExecQuery(TDataSet& AQuery, const QString& ASQL);
 
   TDbEngine& MainConnection() { return *FMainConnection; }
+  // A module of its own on a second connection to the same camp, as the same login; it connects
+  // at its InitialInstance.
+  std::unique_ptr<TMainDataModule> NewSibling() const {
+    return std::make_unique<TMainDataModule>(FMainConnection->NewSibling(), FDataSource);
+  }
   // From any thread: stops the statement running on the connection (it raises).
   void InterruptQuery() {
     if (FMainConnection) FMainConnection->Interrupt();

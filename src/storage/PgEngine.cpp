@@ -451,6 +451,12 @@ void TPgEngine::AnnounceReservationChange() {
   Run(QByteArray("Notify ") + ReservationChannel, nullptr);
 }
 
+std::unique_ptr<TDbEngine> TPgEngine::NewSibling() const {
+  auto sibling = std::make_unique<TPgEngine>();
+  sibling->SetLogin(FLogin);
+  return sibling;
+}
+
 std::function<bool()> TPgEngine::NewWaitMonitor() {
   const int pid = FBackendPid;
   if (pid == 0) return {};

@@ -52,6 +52,7 @@ class TPgEngine : public TDbEngine {
   QString PasswordVerifier(const QString& ARole, const QString& APassword) override;
   QString LoginRole() const override { return FLogin.Role; }
   void SetLoginPassword(const QString& APassword) override { FLogin.Password = APassword; }
+  std::unique_ptr<TDbEngine> NewSibling() const override;
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FConnection != nullptr; }

@@ -31,6 +31,9 @@ class TSqliteEngine : public TDbEngine {
   ~TSqliteEngine() override;
 
   TKind Kind() const override { return TKind::Sqlite; }
+  std::unique_ptr<TDbEngine> NewSibling() const override {
+    return std::make_unique<TSqliteEngine>();
+  }
   void Connect(const QString& ADataSource) override;
   void Disconnect() override;
   bool Connected() const override { return FDb != nullptr; }

@@ -184,6 +184,7 @@ class TCampChartTest : public QObject {
     chart.setCurrentIndex(chart.model()->index(0, 1));
     QTest::keyClick(&chart, Qt::Key_Return);
     QCOMPARE(ShownRows(chart), open);
+    QVERIFY(WaitForChart(chart));
     QCOMPARE(chart.model()->index(2, 1).data().toString(), QStringLiteral("Ann (Confirmed)"));
     QVERIFY(!(chart.model()->flags(chart.model()->index(0, 1)) & Qt::ItemIsSelectable));
     // Arrowed onto from a bed, the heading closes with Space and opens with Enter.
@@ -242,6 +243,7 @@ class TCampChartTest : public QObject {
     QCOMPARE(selectedBar(), (QStringList{"A-101-2/1", "A-101-2/2"}));
     QTest::keyClick(&chart, Qt::Key_F3);
     QCOMPARE(selectedBar(), (QStringList{"B-7-1/4", "B-7-1/5"}));
+    QVERIFY(WaitForChart(chart));
     QCOMPARE(chart.model()->index(chart.currentIndex().row(), 4).data().toString(),
              QStringLiteral("José Álvarez Pérez (Confirmed)"));
     // By the code of a stay; a name nobody has says so.
@@ -326,6 +328,7 @@ class TCampChartTest : public QObject {
     auto& block = Child<QComboBox>(*FPage, QStringLiteral("cbbBlock"));
     block.setCurrentIndex(Block);
     emit block.activated(Block);
+    QVERIFY(WaitForChart(chart));
     const QAbstractItemModel& model = *chart.model();
 
     const TCancelFlag cancel{false};
@@ -384,6 +387,7 @@ class TCampChartTest : public QObject {
     QVERIFY(day.data(TCampChartModel::LoadedRole).toBool());
     Reserve(*FSession, FCamp.Bo, FCamp.Bed1, Monday.addDays(2), Monday.addDays(4));
     FPage->RefreshSection();
+    QVERIFY(WaitForChart(chart));
     QCOMPARE(chart.model()->index(0, 3).data().toString(), QStringLiteral("Bo (Confirmed)"));
     QCOMPARE(chart.model()->index(0, 5).data(), QVariant());
   }
@@ -405,6 +409,7 @@ class TCampChartTest : public QObject {
     FPage->RefreshSection();
     TCampChartView& chart = Child<TCampChartView>(*FPage, QStringLiteral("GridTable"));
     chart.viewport()->repaint();
+    if (!WaitForChart(chart)) qWarning("the chart was not read within 5 s");
     return chart;
   }
 

@@ -168,8 +168,8 @@ class TChartEditTest : public QObject {
     expected.Arrival += ArrivalShift;
     expected.Departure += DepartureShift;
     QCOMPARE(Place(ann.ID), expected);
-    QCOMPARE(Chart()->currentIndex().data(TCampChartModel::ReservationIDRole).toString(), ann.ID);
     ExpectMatrixMatchesChart();
+    QCOMPARE(Chart()->currentIndex().data(TCampChartModel::ReservationIDRole).toString(), ann.ID);
     if (expected != before) ExpectSelectionIsTheStay(ann.ID);
   }
 
@@ -250,6 +250,7 @@ class TChartEditTest : public QObject {
     Child<QDateEdit>(*FPage, QStringLiteral("edtTo")).setDate(Start.addDays(13));
     FPage->RefreshSection();
     Chart()->setFocus();
+    QVERIFY(WaitForChart(*Chart()));
     Chart()->viewport()->repaint();
   }
   TCampChartView* Chart() const {
@@ -278,6 +279,7 @@ class TChartEditTest : public QObject {
   }
   // Press, a few moves on the way, release: as a hand drags.
   void Drag(const QPoint& AFrom, const QPoint& ATo) const {
+    QVERIFY(WaitForChart(*Chart()));
     Mouse(QEvent::MouseButtonPress, AFrom);
     for (int step = 1; step <= 4; ++step)
       Mouse(QEvent::MouseMove, AFrom + (ATo - AFrom) * step / 4);
@@ -286,6 +288,7 @@ class TChartEditTest : public QObject {
   }
   // The selection is the stay's bar, all of it and nothing else: none is left on its old days.
   void ExpectSelectionIsTheStay(const QString& AID) const {
+    QVERIFY(WaitForChart(*Chart()));
     const TStayPlace place = Place(AID);
     const QModelIndexList selected = Chart()->selectionModel()->selectedIndexes();
     QCOMPARE(selected.size(), place.Departure - place.Arrival);
@@ -294,6 +297,7 @@ class TChartEditTest : public QObject {
   }
   // Every bed and day of the chart holds the stay the whole-period matrix reads for it.
   void ExpectMatrixMatchesChart() const {
+    QVERIFY(WaitForChart(*Chart()));
     TRoomSearchList matrix;
     FSession->Manager().RefreshRoomSearchList(matrix, DateToDateTime(Start.addDays(-1)),
                                               DateToDateTime(Start.addDays(13)));

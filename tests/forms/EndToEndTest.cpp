@@ -97,11 +97,13 @@ class TEndToEndTest : public QObject {
   int TodayColumn() const { return QDate::currentDate().dayOfWeek(); }
   QString ChartCell(int ABedRow) {
     TCampChartView& chart = Chart();
+    if (!WaitForChart(chart)) return QStringLiteral("(not read within 5 s)");
     return chart.model()->index(ABedRow, TodayColumn()).data().toString();
   }
   // Books bed row ABedRow from today for the lodger: Enter on the free day in the chart.
   void Book(int ABedRow, const QString& ALodger) {
     TCampChartView& chart = Chart();
+    QVERIFY(WaitForChart(chart));
     chart.setCurrentIndex(chart.model()->index(ABedRow, TodayColumn()));
     QueueOK([ALodger](QDialog& ADialog) {
       QueuePickLodger(ALodger);

@@ -101,6 +101,8 @@ class TOtherDesksTest : public QObject {
     if (TestServerConnection().isEmpty())
       QSKIP("runs on the tests' PostgreSQL server (HALVERN_TEST_PG)");
   }
+  // A test that failed with answers left must not hand them to the next.
+  void cleanup() { ClearModalAnswers(); }
 
   void anotherDesksBookingShowsWithoutRefresh() {
     TTwoDesks desks;
@@ -226,6 +228,7 @@ class TOtherDesksTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     page->RefreshSection();
     auto& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    QVERIFY(WaitForChart(chart));
     const QModelIndex stay = chart.model()->index(0, QDate::currentDate().dayOfWeek());
     const QString id = stay.data(TCampChartModel::ReservationIDRole).toString();
     QVERIFY(!id.isEmpty());
@@ -276,6 +279,7 @@ class TOtherDesksTest : public QObject {
     homePage->show();
     QVERIFY(QTest::qWaitForWindowExposed(homePage.get()));
     auto& chart = Child<TCampChartView>(*chartPage, QStringLiteral("GridTable"));
+    QVERIFY(WaitForChart(chart));
     const QRect stay = chart.visualRect(chart.model()->index(0, QDate::currentDate().dayOfWeek()));
 
     TDataSet pid;

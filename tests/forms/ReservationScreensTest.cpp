@@ -225,6 +225,7 @@ class TReservationScreensTest : public QObject {
     Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(today.addDays(2));
     page->RefreshSection();
     TCampChartView& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    QVERIFY(WaitForChart(chart));
     QAbstractItemModel& model = *chart.model();
     QCOMPARE(model.columnCount(), 5);
     QCOMPARE(model.rowCount(), 2);
@@ -272,6 +273,7 @@ class TReservationScreensTest : public QObject {
     Child<QDateEdit>(*page, QStringLiteral("edtTo")).setDate(today.addDays(6));
     page->RefreshSection();
     TCampChartView& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    QVERIFY(WaitForChart(chart));
     chart.setCurrentIndex(chart.model()->index(1, 3));
     QString bed;
     QDate arrival;
@@ -287,6 +289,7 @@ class TReservationScreensTest : public QObject {
     QCOMPARE(arrival, today.addDays(2));
     QCOMPARE(chart.currentIndex().row(), 1);
     QCOMPARE(chart.currentIndex().column(), 3);
+    QVERIFY(WaitForChart(chart));
     QCOMPARE(chart.model()->index(1, 3).data().toString(), QStringLiteral("Bo (New)"));
     // Enter on the booked day opens that stay.
     QString code;
@@ -319,6 +322,7 @@ class TReservationScreensTest : public QObject {
     page->show();
     page->RefreshSection();
     TCampChartView& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    QVERIFY(WaitForChart(chart));
     const int column =
         int(Child<QDateEdit>(*page, QStringLiteral("edtFrom")).date().daysTo(today)) + 1;
     chart.setCurrentIndex(chart.model()->index(0, column));

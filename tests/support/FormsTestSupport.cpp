@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
+#include "forms/common/GridView.h"
+#include "forms/roomsearch/CampChartModel.h"
 #include "storage/Schema.h"
 #include "storage/SqliteEngine.h"
 
@@ -141,7 +144,29 @@ TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const TRoom& 
 }
 
 QString Cell(const QAbstractItemView& AView, int ARow, int AColumn) {
+  WaitForChart(AView);
   return AView.model()->index(ARow, AColumn).data().toString();
+}
+
+bool WaitForChart(const QAbstractItemView& AView) {
+  const auto* grid = qobject_cast<const TGridView*>(&AView);
+  auto* chart = grid ? qobject_cast<TCampChartModel*>(grid->SourceModel()) : nullptr;
+  if (!chart) return true;
+  QDeadlineTimer deadline(5000);
+  for (;;) {
+    bool read = true;
+    for (int row = 0; row < chart->rowCount(); ++row)
+      for (int column = 1; column < chart->columnCount(); ++column) {
+        const QModelIndex cell = chart->index(row, column);
+        cell.data(TCampChartModel::ReservationIDRole);  // asks for its tile
+        read = read && cell.data(TCampChartModel::LoadedRole).toBool();
+      }
+    for (int day = 0; day < chart->Tiles().DayCount(); day += TCampTiles::FreeDays)
+      chart->Tiles().AskFreeBeds(day);
+    if (read && chart->ReadingDone()) return true;
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(5);
+  }
 }
 
 void QueueFileAnswer(const QString& AFileName, std::function<void(QFileDialog&)> AInspect) {

@@ -63,8 +63,11 @@ TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const QString
 TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const TRoom& ARoom, int ABedNo,
                      const QDate& AArrival, const QDate& ADeparture, int AStatus = rsConfirmed);
 
-// The text a grid, list or chart shows in a cell.
+// The text a grid, list or chart shows in a cell (a chart's once it has read its days).
 QString Cell(const QAbstractItemView& AView, int ARow, int AColumn);
+// The camp chart reads its days and free-bed counts on a thread of its own: waits up to 5 s until
+// every cell of AView's chart is read and nothing read is outdated. True at once for another view.
+bool WaitForChart(const QAbstractItemView& AView);
 
 // Answers the next modal dialog with AResult after handing it to AInspect.
 template <class F>

@@ -84,8 +84,9 @@ void TCampCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
     APainter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), TodayLine());
   } else if (!selected && day.isValid() && day.dayOfWeek() >= Qt::Saturday)
     APainter->fillRect(cell, WeekendTint());
+  // A day not read yet: a light placeholder until its tile arrives.
   if (!AIndex.data(TCampChartModel::LoadedRole).toBool())
-    APainter->fillRect(cell, QBrush(QColor(200, 200, 200), Qt::BDiagPattern));
+    APainter->fillRect(cell, QColor(128, 128, 128, 24));
   else if (AIndex.data(TCampChartModel::OutOfServiceRole).isValid())
     APainter->fillRect(cell, OutOfServiceBrush());
 

@@ -10,7 +10,6 @@
 class QPainter;
 class QTableView;
 
-
 // Draws a day cell: its day's tint (today, weekends), and for a stay its piece of the stay's
 // bar, rounded where the stay starts or ends. The name is not drawn per day (see BarLabels). A
 // cell whose part of the chart is not read yet is hatched.

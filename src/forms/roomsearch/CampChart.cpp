@@ -4,20 +4,27 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
-#include "forms/common/ManagerWait.h"
 #include "forms/roomsearch/CampBars.h"
 #include "forms/roomsearch/CampChartDrag.h"
 #include "forms/roomsearch/CampChartExport.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/CampChartZoom.h"
 #include "forms/roomsearch/CampDayHeader.h"
+
+namespace {
+
+constexpr int StatusMessageMs = 10000;
+
+}  // namespace
 
 TCampChartView::TCampChartView(QWidget* AParent)
     : TGridView(QStringLiteral("GridTable"), AParent),
@@ -70,6 +77,14 @@ TCampChartView::~TCampChartView() = default;
 void TCampChartView::SetChartModel(TCampChartModel* AModel) {
   FChart = AModel;
   FDrag = std::make_unique<TCampChartDrag>(*this, *AModel);
+  // Said once where the window keeps its state; the chart reads the part again by itself.
+  connect(AModel, &TCampChartModel::ReadFailed, this, [this](const QString& AFailure) {
+    if (auto* main = qobject_cast<QMainWindow*>(window()))
+      main->statusBar()->showMessage(
+          QStringLiteral("Part of the chart could not be read (%1). It is read again in a moment.")
+              .arg(AFailure.trimmed()),
+          StatusMessageMs);
+  });
   // The cursor tells where a stay's end can be dragged.
   viewport()->setMouseTracking(true);
   setColumnHidden(0, true);
@@ -186,33 +201,26 @@ void TCampChartView::paintEvent(QPaintEvent* AEvent) {
 }
 
 void TCampChartView::ReadAhead() {
-  // Busy with other work, the manager is not asked; the paint after that work starts again.
-  if (!FChart || !isVisible() || ManagerBusy()) return;
+  if (!FChart || !isVisible()) return;
   const QRect area = viewport()->rect();
   const int rows = std::max(1, area.height() / CampZoomSteps[FZoom].RowHeight);
   const int days = std::max(1, area.width() / CampZoomSteps[FZoom].DayWidth);
   const int firstRow = std::max(rowAt(area.top()), 0);
   const int firstDay = std::max(columnAt(area.left()), 1) - 1;
   TCampTiles& tiles = FChart->Tiles();
-  // The free beds of the days in view first (the header waits for them), then of a page beyond
-  // the view each way, then the tiles there.
+  // The free beds of the days in view first, then of a page beyond the view each way; then the
+  // tiles in view, then those a page around it. A closed block's beds are not read.
   const int lastDay = std::min(firstDay + 2 * days, tiles.DayCount() - 1);
   for (const int from : {firstDay, std::max(firstDay - days, 0)})
     for (int day = from / TCampTiles::FreeDays * TCampTiles::FreeDays; day <= lastDay;
          day += TCampTiles::FreeDays)
-      if (!tiles.FreeBedsKnown(day)) {
-        if (tiles.ReadFreeBeds(day)) {
-          horizontalHeader()->viewport()->update();
-          FReadAhead->start();
-        }
-        return;
-      }
-  // The beds of the rows a page around the view; a closed block's beds are not read.
+      tiles.AskFreeBeds(day);
   QList<int> beds;
   for (int row = std::max(firstRow - rows, 0);
        row < std::min(firstRow + 2 * rows, FChart->rowCount()); ++row)
     if (const int bed = FChart->BedIndex(row); bed >= 0) beds += bed;
-  if (tiles.LoadOneMissing(beds, firstDay - days, firstDay + 2 * days)) FReadAhead->start();
+  tiles.AskMissing(beds, firstDay, firstDay + days);
+  tiles.AskMissing(beds, firstDay - days, firstDay + 2 * days);
 }
 
 void TCampChartView::PaintHeadings(QPainter& APainter) const {

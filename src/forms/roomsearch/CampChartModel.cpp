@@ -16,6 +16,14 @@ TCampChartModel::TCampChartModel(QObject* AParent)
                                    QStringLiteral("Out of service: %1"))) {
   for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
     FWeekdays += Caption(QStringLiteral("Common"), QLatin1String(day), QLatin1String(day));
+  FTiles.OnTileRead = [this](int AFirstDay, int ADays) {
+    if (rowCount() > 0 && ADays > 0)
+      emit dataChanged(index(0, AFirstDay + 1), index(rowCount() - 1, AFirstDay + ADays));
+  };
+  FTiles.OnFreeBedsRead = [this](int AFirstDay, int ADays) {
+    emit headerDataChanged(Qt::Horizontal, AFirstDay + 1, AFirstDay + ADays);
+  };
+  FTiles.OnReadFailed = [this](const QString& AFailure) { emit ReadFailed(AFailure); };
 }
 
 void TCampChartModel::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay,

@@ -28,7 +28,14 @@ class TCampChartModel : public QAbstractTableModel {
   static constexpr int OutOfServiceRole = Qt::UserRole + 14;  // cell: the reason, when out of it
 
   explicit TCampChartModel(QObject* AParent = nullptr);
+  // True when every part of the chart asked for has been read, none outdated by a save.
+  bool ReadingDone() const { return FTiles.Idle(); }
 
+ signals:
+  // A part of the chart could not be read; said once until a read succeeds again.
+  void ReadFailed(const QString& AFailure);
+
+ public:
   // A new chart: these beds over ADays days from AFirstDay, nothing of the last one kept.
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
   // Reads the days again, keeping the rows, the focus and the view: after a stay was saved.
@@ -76,7 +83,7 @@ class TCampChartModel : public QAbstractTableModel {
   // "\nfrom ... to ... (departure), 5 nights": the whole stay, for a day's tooltip.
   QString StayDatesLine(const QModelIndex& AIndex, const TSearchCell& AStay) const;
 
-  mutable TCampTiles FTiles;
+  mutable TCampTiles FTiles{*this};
   QList<TBlock> FBlocks;
   // The bed's place in FTiles.Beds() for a bed row, -1 - the block's for a heading row.
   QList<int> FRowBed;

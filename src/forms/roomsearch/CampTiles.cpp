@@ -1,65 +1,111 @@
 #include "forms/roomsearch/CampTiles.h"
 
+#include <QTimer>
 #include <algorithm>
 
-#include "common/AppError.h"
-#include "common/DateUtils.h"
 #include "forms/common/FormsLogging.h"
-#include "forms/common/ManagerWait.h"
+#include "forms/roomsearch/CampTileReader.h"
 #include "operations/FrameManagerClasses.h"
 
 namespace {
 
 // Free-bed counts are a few numbers a stretch; this many cover years of scrolling.
 constexpr size_t MaxFreeBedStretches = 512;
+// After a failed read the reader is left alone for this long, then asked again.
+constexpr int RetryAfterMs = 2000;
 
 }  // namespace
+
+TCampTiles::TCampTiles(QObject& AReceiver) : FReceiver(AReceiver) {}
+
+TCampTiles::~TCampTiles() = default;
+
+TCampTileReader& TCampTiles::Reader() {
+  if (!FReader) FReader = std::make_unique<TCampTileReader>(FReceiver);
+  return *FReader;
+}
 
 void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay,
                            int ADays) {
   FBeds = std::move(ABeds);
   FFirstDay = AFirstDay;
   FDays = std::max(ADays, 0);
-  DropDays();
+  ++FGeneration;
+  FTiles.clear();
+  FPending.clear();
+  FFreeBeds.clear();
+  FFreePending.clear();
 }
 
 void TCampTiles::DropDays() {
-  FTiles.clear();
-  FFreeBeds.clear();
+  ++FGeneration;
+  for (auto& [key, entry] : FTiles) entry.Outdated = true;
+  for (auto& [stretch, counts] : FFreeBeds) counts.Outdated = true;
+  FPending.clear();
+  FFreePending.clear();
 }
 
 std::uint64_t TCampTiles::Key(int ARow, int ADay) {
   return (std::uint64_t(std::uint32_t(ARow / TileBeds)) << 32) | std::uint32_t(ADay / TileDays);
 }
 
-const TSearchTile* TCampTiles::Tile(int ARow, int ADay) {
-  if (ARow < 0 || ARow >= BedCount() || ADay < 0 || ADay >= FDays) return nullptr;
-  const auto found = FTiles.find(Key(ARow, ADay));
-  if (found != FTiles.end()) {
-    found->second.LastUse = ++FUse;
-    return found->second.Tile.get();
+bool TCampTiles::Paused() const {
+  return FSinceFailure.isValid() && FSinceFailure.elapsed() < RetryAfterMs;
+}
+
+bool TCampTiles::Accept(std::uint64_t AGeneration, const QString& AFailure) {
+  if (AGeneration != FGeneration) return false;
+  if (AFailure.isEmpty()) {
+    FFailureSaid = false;
+    return true;
   }
-  if (ManagerBusy() || !FrameManager) return nullptr;
+  qCWarning(lcForms).noquote() << "Chart not read:" << AFailure;
+  FSinceFailure.start();
+  // Asked again once the pause is over, whether or not the user scrolls meanwhile.
+  QTimer::singleShot(RetryAfterMs + 50, &FReceiver, [this] {
+    if (OnTileRead) OnTileRead(0, FDays);
+  });
+  if (!FFailureSaid && OnReadFailed) OnReadFailed(AFailure);
+  FFailureSaid = true;
+  return false;
+}
+
+void TCampTiles::Ask(int ARow, int ADay) {
+  const std::uint64_t key = Key(ARow, ADay);
+  if (FPending.count(key) || int(FPending.size()) >= MaxPending || Paused() || !FrameManager)
+    return;
   const int firstRow = ARow / TileBeds * TileBeds;
   const int firstDay = ADay / TileDays * TileDays;
+  const int days = std::min(TileDays, FDays - firstDay);
   QStringList ids;
   for (int row = firstRow; row < std::min(firstRow + TileBeds, BedCount()); ++row)
     ids += FBeds->Items(row)->BedID;
-  auto tile = std::make_unique<TSearchTile>();
-  // A paint cannot show an error box; the tile stays missing and is drawn as not read.
-  if (!LogErrorAndGoOn(lcForms, "Chart tile not read:", [&] {
-        FrameManager->RefreshRoomSearchTile(*tile, ids, DateToDateTime(FFirstDay.addDays(firstDay)),
-                                            std::min(TileDays, FDays - firstDay));
-      }))
-    return nullptr;
-  if (FTiles.size() >= MaxTiles)
-    FTiles.erase(std::min_element(FTiles.begin(), FTiles.end(), [](const auto& A, const auto& B) {
-      return A.second.LastUse < B.second.LastUse;
-    }));
-  TEntry& entry = FTiles[Key(ARow, ADay)];
-  entry.Tile = std::move(tile);
-  entry.LastUse = ++FUse;
-  return entry.Tile.get();
+  FPending.insert(key);
+  Reader().ReadTile(ids, FFirstDay.addDays(firstDay), days,
+                    [this, key, firstDay, days, generation = FGeneration](
+                        std::shared_ptr<TSearchTile> ATile, const QString& AFailure) {
+                      if (generation == FGeneration) FPending.erase(key);
+                      if (!Accept(generation, AFailure)) return;
+                      if (FTiles.size() >= MaxTiles && !FTiles.count(key))
+                        FTiles.erase(std::min_element(FTiles.begin(), FTiles.end(),
+                                                      [](const auto& A, const auto& B) {
+                                                        return A.second.LastUse < B.second.LastUse;
+                                                      }));
+                      TEntry& entry = FTiles[key];
+                      entry.Tile = std::move(ATile);
+                      entry.LastUse = ++FUse;
+                      entry.Outdated = false;
+                      if (OnTileRead) OnTileRead(firstDay, days);
+                    });
+}
+
+const TSearchTile* TCampTiles::Tile(int ARow, int ADay) {
+  if (ARow < 0 || ARow >= BedCount() || ADay < 0 || ADay >= FDays) return nullptr;
+  const auto found = FTiles.find(Key(ARow, ADay));
+  if (found == FTiles.end() || found->second.Outdated) Ask(ARow, ADay);
+  if (found == FTiles.end()) return nullptr;
+  found->second.LastUse = ++FUse;
+  return found->second.Tile.get();
 }
 
 const TSearchCell* TCampTiles::Cell(int ARow, int ADay) {
@@ -71,18 +117,26 @@ bool TCampTiles::Loaded(int ARow, int ADay) const {
   return FTiles.count(Key(ARow, ADay)) > 0;
 }
 
-bool TCampTiles::LoadOneMissing(const QList<int>& ARows, int AFirstDay, int ALastDay) {
-  if (ManagerBusy()) return false;
+void TCampTiles::AskMissing(const QList<int>& ARows, int AFirstDay, int ALastDay) {
   AFirstDay = std::max(AFirstDay, 0) / TileDays * TileDays;
   ALastDay = std::min(ALastDay, FDays - 1);
   int lastTileRow = -1;
   for (const int row : ARows) {
     if (row < 0 || row >= BedCount() || row / TileBeds == lastTileRow) continue;
     lastTileRow = row / TileBeds;
-    for (int day = AFirstDay; day <= ALastDay; day += TileDays)
-      if (!Loaded(row, day)) return Tile(row, day) != nullptr;
+    for (int day = AFirstDay; day <= ALastDay; day += TileDays) {
+      const auto found = FTiles.find(Key(row, day));
+      if (found == FTiles.end() || found->second.Outdated) Ask(row, day);
+    }
   }
-  return false;
+}
+
+bool TCampTiles::Idle() const {
+  return FPending.empty() && FFreePending.empty() &&
+         std::none_of(FTiles.begin(), FTiles.end(),
+                      [](const auto& AEntry) { return AEntry.second.Outdated; }) &&
+         std::none_of(FFreeBeds.begin(), FFreeBeds.end(),
+                      [](const auto& ACounts) { return ACounts.second.Outdated; });
 }
 
 const QString* TCampTiles::OutOfService(int ARow, int ADay) {
@@ -98,19 +152,25 @@ std::optional<std::pair<int, int>> TCampTiles::StayDates(int ARow, int ADay,
 
 int TCampTiles::FreeBeds(int ADay) const {
   const auto found = FFreeBeds.find(ADay / FreeDays);
-  return found == FFreeBeds.end() ? -1 : found->second.value(ADay % FreeDays, -1);
+  return found == FFreeBeds.end() ? -1 : found->second.Counts.value(ADay % FreeDays, -1);
 }
 
-bool TCampTiles::ReadFreeBeds(int ADay) {
-  if (ADay < 0 || ADay >= FDays || ManagerBusy() || !FrameManager) return false;
-  if (FFreeBeds.size() >= MaxFreeBedStretches) FFreeBeds.clear();
-  const int first = ADay / FreeDays * FreeDays;
-  QList<int> counts;
-  if (!LogErrorAndGoOn(lcForms, "Free beds not counted:", [&] {
-        counts = FrameManager->FreeBedCounts(DateToDateTime(FFirstDay.addDays(first)),
-                                             std::min(FreeDays, FDays - first));
-      }))
-    return false;
-  FFreeBeds[ADay / FreeDays] = std::move(counts);
-  return true;
+void TCampTiles::AskFreeBeds(int ADay) {
+  const int stretch = ADay / FreeDays;
+  const auto found = FFreeBeds.find(stretch);
+  if (ADay < 0 || ADay >= FDays || (found != FFreeBeds.end() && !found->second.Outdated) ||
+      FFreePending.count(stretch) || Paused() || !FrameManager)
+    return;
+  const int first = stretch * FreeDays;
+  const int days = std::min(FreeDays, FDays - first);
+  FFreePending.insert(stretch);
+  Reader().ReadFreeBeds(FFirstDay.addDays(first), days,
+                        [this, stretch, first, days, generation = FGeneration](
+                            QList<int> ACounts, const QString& AFailure) {
+                          if (generation == FGeneration) FFreePending.erase(stretch);
+                          if (!Accept(generation, AFailure)) return;
+                          if (FFreeBeds.size() >= MaxFreeBedStretches) FFreeBeds.clear();
+                          FFreeBeds[stretch] = {std::move(ACounts), false};
+                          if (OnFreeBedsRead) OnFreeBedsRead(first, days);
+                        });
 }

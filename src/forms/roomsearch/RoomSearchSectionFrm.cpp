@@ -165,6 +165,8 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   connect(GridTable, &TCampChartView::MenuRequested, this,
           [this](const QPoint& APos) { Guarded([this, APos] { ShowMenu(APos); })(); });
   connect(GridTable, &TCampChartView::CellActivated, this, Guarded([this] { CellActivated(); }));
+  // The days arrive from the chart's reader after the focus moved: what the commands act on too.
+  connect(FChartModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateActions(); });
 }
 
 TRoomSearchSectionForm::~TRoomSearchSectionForm() {
@@ -360,19 +362,10 @@ void TRoomSearchSectionForm::EditReservation(TReservation& AReservation,
 void TRoomSearchSectionForm::FocusReservation(const TReservation& AReservation) {
   const int row = FChartModel->RowOfBed(AReservation.BedID);
   if (row < 0) return;
-  // The stay's first day in the period, found from its dates so that only its own part of the
-  // chart is read; a stay outside the period leaves the focus on the last day.
-  const int days = FChartModel->columnCount() - 1;
-  const int arrival = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckInDate)));
-  const int departure = int(FFromDate.daysTo(DateTimeToDate(AReservation.CheckOutDate)));
-  int column = days;
-  for (int day = std::max(arrival, 0); day < std::min(departure, days); ++day) {
-    const std::optional<TSearchCell> stay = FChartModel->Stay(row, day + 1);
-    if (stay && stay->ReservationID == AReservation.ID) {
-      column = day + 1;
-      break;
-    }
-  }
+  // The stay's first day in the period, from its dates: the chart's days may not be read yet. A
+  // stay outside the period leaves the focus on the period's nearest day.
+  const int column = std::clamp(FChartModel->ColumnOfDay(DateTimeDays(AReservation.CheckInDate)), 1,
+                                FChartModel->columnCount() - 1);
   const QModelIndex index = GridTable->model()->index(row, column);
   GridTable->setCurrentIndex(index);
   GridTable->scrollTo(index);
