@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -302,6 +303,55 @@ class TOtherDesksTest : public QObject {
     for (const QString& text : shown)
       QVERIFY2(text.startsWith(QStringLiteral("This desk has lost its connection")),
                qPrintable(text));
+  }
+
+  // The chart reads on a session of its own: when the server ends it, the chart says so once and
+  // reads again by itself once the session is back, and never paints a read's failure.
+  void aChartReadThatFailsSaysSoOnceAndReadsAgain() {
+    TTwoDesks desks;
+    TBedList beds;
+    SaveRoomA101(desks.Gate.Manager, 2, beds);
+    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
+    auto page = CreateSectionForm<TRoomSearchSectionForm>();
+    page->resize(1280, 655);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->RefreshSection();
+    auto& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
+    QVERIFY(WaitForChart(chart));
+    auto& model = dynamic_cast<TCampChartModel&>(*chart.SourceModel());
+    QSignalSpy said(&model, &TCampChartModel::ReadFailed);
+    TPgEngine admin;
+    admin.Connect(desks.Server);
+    admin.ExecuteNative(
+        QStringLiteral("Select pg_terminate_backend(pid) From pg_stat_activity Where datname = "
+                       "current_database() And pid <> pg_backend_pid()"));
+    model.ReloadDays();
+    chart.viewport()->repaint();
+    QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, 5000);
+    const int todayColumn = QDate::currentDate().dayOfWeek();
+    // The days read before stay on show meanwhile.
+    QCOMPARE(chart.model()->index(0, todayColumn).data().toString(),
+             QStringLiteral("Ann (Confirmed)"));
+    // The other desk lost its session too, and takes it up again first.
+    desks.Gate.Manager.ConnectionLost();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          TDataSet probe;
+          try {
+            desks.Gate.Module.OpenQuery(probe, QStringLiteral("Select 1"));
+            return true;
+          } catch (const EDatabaseError&) {
+            desks.Gate.Manager.PollReconnect();
+            return false;
+          }
+        }(),
+        10000);
+    Book(desks.Gate.Manager, *beds.Items(1), QStringLiteral("Bo"));
+    model.ReloadDays();
+    QTRY_COMPARE_WITH_TIMEOUT(chart.model()->index(1, todayColumn).data().toString(),
+                              QStringLiteral("Bo (Confirmed)"), 15000);
+    QCOMPARE(said.count(), 1);
   }
 
   // The Users page of a front desk says where users are changed, and offers no change; the same
