@@ -179,14 +179,14 @@ void WaitUntilViewRead(TCampChartView& AChart) {
   const auto& model = dynamic_cast<const TCampChartModel&>(*AChart.SourceModel());
   const QRect area = AChart.viewport()->rect();
   for (;;) {
-    bool read = model.ReadingDone();
+    bool read = true;
     const int lastRow =
         AChart.rowAt(area.bottom()) < 0 ? model.rowCount() - 1 : AChart.rowAt(area.bottom());
     const int lastColumn =
         AChart.columnAt(area.right()) < 0 ? model.columnCount() - 1 : AChart.columnAt(area.right());
     for (int row = std::max(AChart.rowAt(0), 0); read && row <= lastRow; ++row)
       for (int column = std::max(AChart.columnAt(0), 1); read && column <= lastColumn; ++column)
-        read = model.index(row, column).data(TCampChartModel::LoadedRole).toBool();
+        read = model.DayRead(row, column);
     if (read) break;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
   }
@@ -201,16 +201,19 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
   APage.activateWindow();
   if (!QTest::qWaitForWindowActive(&APage)) std::fprintf(stderr, "page not active\n");
   const QAbstractItemModel& model = *AChart.model();
+  const auto& chart = dynamic_cast<const TCampChartModel&>(*AChart.SourceModel());
+  // A day not read yet is brought into view and read first.
   const auto stayAt = [&](int ARow, int AColumn) {
+    if (!chart.DayRead(ARow, AColumn)) {
+      AChart.scrollTo(model.index(ARow, AColumn));
+      WaitUntilViewRead(AChart);
+    }
     return model.index(ARow, AColumn).data(TCampChartModel::ReservationIDRole).toString();
   };
   // A booked stay (one checked out cannot move) that begins and ends within the month, on a bed
   // whose bed below is free those nights.
   QModelIndex stay;
-  // Among the beds in view, which the chart has read.
-  const int rowsInView = AChart.rowAt(AChart.viewport()->height() - 1);
-  const int rows = rowsInView < 0 ? model.rowCount() : rowsInView;
-  for (int row = 0; row + 1 < rows && !stay.isValid(); ++row)
+  for (int row = 0; row + 1 < model.rowCount() && !stay.isValid(); ++row)
     for (int first = 2; first + 1 < model.columnCount() && !stay.isValid(); ++first) {
       const QString id = stayAt(row, first);
       const QVariant status = model.index(row, first).data(TCampChartModel::ReservationStatusRole);
@@ -236,6 +239,8 @@ void MeasureStayMove(TRoomSearchSectionForm& APage, TCampChartView& AChart, cons
     return int(QDialog::Accepted);
   });
   AChart.setFocus();
+  AChart.scrollTo(stay);
+  WaitUntilViewRead(AChart);
   std::vector<double> moves, undos;
   for (int run = 0; run < Runs; ++run) {
     AChart.setCurrentIndex(stay);

@@ -1,3 +1,4 @@
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -227,6 +228,7 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
   const int date = FMainQuery.FieldIndex(QStringLiteral("OccupationDate"));
   QString reservation, name;
   std::string_view reservationText, nameText;
+  QSet<QString> stays;
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     const auto bed = rowOfBed.find(FMainQuery.TextAt(bedID));
     const int day = StoredDay(FMainQuery.TextAt(date));
@@ -238,20 +240,22 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
       nameText = FMainQuery.TextAt(guestName);
       reservation = FMainQuery.StringAt(reservationID);
       name = FMainQuery.StringAt(guestName);
+      stays.insert(reservation);
     }
     ATile.SetCell(bed->second, day - firstDay, reservation, name, FMainQuery.IntegerAt(status));
   }
   // The stays' own dates, for a bar's tooltip: a bar may reach beyond the tile and the period.
-  OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select ID, CheckInDate, CheckOutDate From Reservation Where ID In "
-                                "(Select ReservationID From RoomOccupation Where IsDelete = 0 And "
-                                "BedID In (%s) And OccupationDate Between %s And %s) "))
-          .Literal(idList)
-          .Literal(DateLiteral(firstDay))
-          .Literal(DateLiteral(firstDay + ADays - 1)));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-    ATile.SetStayDates(FMainQuery.StringAt(0), DateTimeDays(FMainQuery.DateTimeAt(1)),
-                       DateTimeDays(FMainQuery.DateTimeAt(2)));
+  stays.remove(QString());
+  if (!stays.isEmpty()) {
+    QStringList quoted;
+    for (const QString& id : std::as_const(stays)) quoted += QuotedStr(id);
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID, CheckInDate, CheckOutDate From Reservation "
+                                            "Where ID In (%s) "))
+                      .Literal(quoted.join(QStringLiteral(", "))));
+    for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+      ATile.SetStayDates(FMainQuery.StringAt(0), DateTimeDays(FMainQuery.DateTimeAt(1)),
+                         DateTimeDays(FMainQuery.DateTimeAt(2)));
+  }
   ReadTileOutOfService(ATile, ABedIDs, idList, firstDay, ADays);
 }
 

@@ -30,6 +30,10 @@ class TCampChartModel : public QAbstractTableModel {
   explicit TCampChartModel(QObject* AParent = nullptr);
   // True when every part of the chart asked for has been read, none outdated by a save.
   bool ReadingDone() const { return FTiles.Idle(); }
+  // Whether a day cell shows what the database held at the last read (true on a heading).
+  bool DayRead(int ARow, int AColumn) const {
+    return IsHeading(ARow) || FTiles.Fresh(BedIndex(ARow), AColumn - 1);
+  }
 
  signals:
   // A part of the chart could not be read; said once until a read succeeds again.

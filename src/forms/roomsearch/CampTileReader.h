@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,9 @@ class TCampTileReader {
   TCampTileReader(const TCampTileReader&) = delete;
   TCampTileReader& operator=(const TCampTileReader&) = delete;
 
+  // Reads asked under another generation than the last one set are skipped unanswered: after a
+  // save or a new period they would only delay the reads that count.
+  void SetGeneration(std::uint64_t AGeneration) { *FGeneration = AGeneration; }
   void ReadTile(const QStringList& ABedIDs, const QDate& AFirstDay, int ADays, TTileAnswer AAnswer);
   void ReadFreeBeds(const QDate& AFirstDay, int ADays, TCountsAnswer AAnswer);
 
@@ -39,6 +44,8 @@ class TCampTileReader {
   void Answer(std::function<void(T, QString)> AAnswer, T AValue, QString AFailure);
 
   QObject& FReceiver;
+  std::shared_ptr<std::atomic<std::uint64_t>> FGeneration =
+      std::make_shared<std::atomic<std::uint64_t>>(0);
   QThread FThread;
   QObject* FWorker;  // lives on FThread
   // Used on FThread only.

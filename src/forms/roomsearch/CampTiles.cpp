@@ -21,7 +21,10 @@ TCampTiles::TCampTiles(QObject& AReceiver) : FReceiver(AReceiver) {}
 TCampTiles::~TCampTiles() = default;
 
 TCampTileReader& TCampTiles::Reader() {
-  if (!FReader) FReader = std::make_unique<TCampTileReader>(FReceiver);
+  if (!FReader) {
+    FReader = std::make_unique<TCampTileReader>(FReceiver);
+    FReader->SetGeneration(FGeneration);
+  }
   return *FReader;
 }
 
@@ -31,6 +34,7 @@ void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& 
   FFirstDay = AFirstDay;
   FDays = std::max(ADays, 0);
   ++FGeneration;
+  if (FReader) FReader->SetGeneration(FGeneration);
   FTiles.clear();
   FPending.clear();
   FFreeBeds.clear();
@@ -39,6 +43,7 @@ void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& 
 
 void TCampTiles::DropDays() {
   ++FGeneration;
+  if (FReader) FReader->SetGeneration(FGeneration);
   for (auto& [key, entry] : FTiles) entry.Outdated = true;
   for (auto& [stretch, counts] : FFreeBeds) counts.Outdated = true;
   FPending.clear();
@@ -115,6 +120,11 @@ const TSearchCell* TCampTiles::Cell(int ARow, int ADay) {
 
 bool TCampTiles::Loaded(int ARow, int ADay) const {
   return FTiles.count(Key(ARow, ADay)) > 0;
+}
+
+bool TCampTiles::Fresh(int ARow, int ADay) const {
+  const auto found = FTiles.find(Key(ARow, ADay));
+  return found != FTiles.end() && !found->second.Outdated;
 }
 
 void TCampTiles::AskMissing(const QList<int>& ARows, int AFirstDay, int ALastDay) {

@@ -55,6 +55,8 @@ class TCampTiles {
   // outdated tile is asked for.
   const TSearchCell* Cell(int ARow, int ADay);
   bool Loaded(int ARow, int ADay) const;
+  // Loaded, and not outdated by a save since.
+  bool Fresh(int ARow, int ADay) const;
   // Why the bed of a row is out of service on a day (null while in service or not read yet).
   const QString* OutOfService(int ARow, int ADay);
   // The arrival and departure day numbers of the stay on a bed row's day, when read.
