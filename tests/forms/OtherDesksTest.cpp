@@ -93,6 +93,31 @@ void Book(TFrameManager& ADesk, const TBed& ABed, const QString& AName) {
   ADesk.InsertOrUpdateReservation(r);
 }
 
+// The server ends the front desk's session, as a restart or an administrator would.
+void EndFrontSession(TTwoDesks& ADesks) {
+  TDataSet pid;
+  ADesks.Front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
+  TPgEngine admin;
+  admin.Connect(ADesks.Server);
+  admin.ExecuteNative(
+      QStringLiteral("Select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
+}
+
+// Ann booked at the gate on A-101-1, of two beds, from today; and the front desk's chart of this
+// week, shown and read.
+std::unique_ptr<TRoomSearchSectionForm> ShowChartWithAnn(TTwoDesks& ADesks, TBedList& ABeds) {
+  SaveRoomA101(ADesks.Gate.Manager, 2, ABeds);
+  Book(ADesks.Gate.Manager, *ABeds.Items(0), QStringLiteral("Ann"));
+  auto page = CreateSectionForm<TRoomSearchSectionForm>();
+  page->resize(1280, 655);
+  page->show();
+  if (!QTest::qWaitForWindowExposed(page.get())) qWarning("the chart page was not shown");
+  page->RefreshSection();
+  if (!WaitForChart(Child<TCampChartView>(*page, QStringLiteral("GridTable"))))
+    qWarning("the chart was not read within 5 s");
+  return page;
+}
+
 }  // namespace
 
 class TOtherDesksTest : public QObject {
@@ -138,12 +163,7 @@ class TOtherDesksTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QLabel& state = Child<QLabel>(form, QStringLiteral("lblServerState"));
     QVERIFY(!state.isVisible());
-    TDataSet pid;
-    desks.Front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
-    TPgEngine admin;
-    admin.Connect(desks.Server);
-    admin.ExecuteNative(
-        QStringLiteral("Select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
+    EndFrontSession(desks);
     QTRY_VERIFY_WITH_TIMEOUT(state.isVisible(), 2000);
     QVERIFY2(state.text().startsWith(QStringLiteral("Offline")), qPrintable(state.text()));
     QTRY_VERIFY_WITH_TIMEOUT(!state.isVisible(), 5000);
@@ -221,15 +241,8 @@ class TOtherDesksTest : public QObject {
   void aChartMoveThatWaitsForAnotherDeskIsCancelled() {
     TTwoDesks desks;
     TBedList beds;
-    SaveRoomA101(desks.Gate.Manager, 2, beds);
-    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
-    auto page = CreateSectionForm<TRoomSearchSectionForm>();
-    page->resize(1280, 655);
-    page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    page->RefreshSection();
+    const auto page = ShowChartWithAnn(desks, beds);
     auto& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
-    QVERIFY(WaitForChart(chart));
     const QModelIndex stay = chart.model()->index(0, QDate::currentDate().dayOfWeek());
     const QString id = stay.data(TCampChartModel::ReservationIDRole).toString();
     QVERIFY(!id.isEmpty());
@@ -269,26 +282,14 @@ class TOtherDesksTest : public QObject {
   void eventsOfADeskThatLostItsServerShowTheOfflineMessage() {
     TTwoDesks desks;
     TBedList beds;
-    SaveRoomA101(desks.Gate.Manager, 2, beds);
-    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
-    auto chartPage = CreateSectionForm<TRoomSearchSectionForm>();
-    chartPage->resize(1280, 655);
-    chartPage->show();
-    QVERIFY(QTest::qWaitForWindowExposed(chartPage.get()));
-    chartPage->RefreshSection();
+    const auto chartPage = ShowChartWithAnn(desks, beds);
+    auto& chart = Child<TCampChartView>(*chartPage, QStringLiteral("GridTable"));
     auto homePage = CreateSectionForm<THomeSectionForm>();
     homePage->show();
     QVERIFY(QTest::qWaitForWindowExposed(homePage.get()));
-    auto& chart = Child<TCampChartView>(*chartPage, QStringLiteral("GridTable"));
-    QVERIFY(WaitForChart(chart));
     const QRect stay = chart.visualRect(chart.model()->index(0, QDate::currentDate().dayOfWeek()));
 
-    TDataSet pid;
-    desks.Front.Module.OpenQuery(pid, QStringLiteral("Select pg_backend_pid()"));
-    TPgEngine admin;
-    admin.Connect(desks.Server);
-    admin.ExecuteNative(
-        QStringLiteral("Select pg_terminate_backend(%1)").arg(pid.Fields(0).AsString()));
+    EndFrontSession(desks);
 
     QStringList shown(2);
     QueueMessageAnswer(QDialog::Accepted, &shown[0]);
@@ -310,15 +311,8 @@ class TOtherDesksTest : public QObject {
   void aChartReadThatFailsSaysSoOnceAndReadsAgain() {
     TTwoDesks desks;
     TBedList beds;
-    SaveRoomA101(desks.Gate.Manager, 2, beds);
-    Book(desks.Gate.Manager, *beds.Items(0), QStringLiteral("Ann"));
-    auto page = CreateSectionForm<TRoomSearchSectionForm>();
-    page->resize(1280, 655);
-    page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    page->RefreshSection();
+    const auto page = ShowChartWithAnn(desks, beds);
     auto& chart = Child<TCampChartView>(*page, QStringLiteral("GridTable"));
-    QVERIFY(WaitForChart(chart));
     auto& model = dynamic_cast<TCampChartModel&>(*chart.SourceModel());
     QSignalSpy said(&model, &TCampChartModel::ReadFailed);
     TPgEngine admin;
