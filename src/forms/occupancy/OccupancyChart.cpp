@@ -6,6 +6,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <functional>
+#include <vector>
 
 #include "forms/common/StatusColours.h"
 #include "records/ReservationDSClasses.h"
@@ -19,6 +20,9 @@ TOccupancyChartView::TOccupancyChartView(QWidget* AParent) : QChartView(AParent)
 }
 
 void TOccupancyChartView::Show(const TOccupancyDayList& ADays) {
+  std::vector<const TOccupancyDay*> nights;
+  for (const auto& day : ADays)
+    if (day->Day.isValid()) nights.push_back(day.get());
   struct TBand {
     const char* Name;
     QColor Colour;
@@ -37,14 +41,14 @@ void TOccupancyChartView::Show(const TOccupancyDayList& ADays) {
     auto* set = new QBarSet(QString::fromUtf8(band.Name));
     set->setColor(band.Colour);
     set->setBorderColor(band.Colour);
-    for (const auto& day : ADays) *set << band.Count(*day);
+    for (const TOccupancyDay* night : nights) *set << band.Count(*night);
     series->append(set);
   }
   QStringList days;
   int beds = 0;
-  for (const auto& day : ADays) {
-    days += QString::number(day->Day.day());
-    beds = std::max(beds, day->Beds);
+  for (const TOccupancyDay* night : nights) {
+    days += QString::number(night->Day.day());
+    beds = std::max(beds, night->Beds);
   }
   QChart* chart = this->chart();
   chart->removeAllSeries();

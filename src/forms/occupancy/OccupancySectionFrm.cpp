@@ -25,7 +25,7 @@
 TOccupancySectionForm::TOccupancySectionForm(QWidget* AParent)
     : TListSectionForm(QStringLiteral("OccupancySectionForm"), QStringLiteral("Occupancy"),
                        QStringLiteral("DayGrid"), AParent),
-      FDaysDS(std::make_unique<TOccupancyDayDataSource>(&FDayRows)),
+      FDaysDS(std::make_unique<TOccupancyDayDataSource>(&FDays)),
       FCompaniesDS(std::make_unique<TCompanyNightsDataSource>(&FCompanies)),
       FHeadcountDS(std::make_unique<THeadcountDataSource>(&FHeadcount)),
       FDueOutDS(std::make_unique<THeadcountDataSource>(&FDueOut)) {
@@ -120,23 +120,20 @@ void TOccupancySectionForm::RefreshSection() {
     FrameManager->RefreshOccupancy(days, &companies, firstDay, lastDay);
     FrameManager->RefreshHeadcount(headcount, dueOut);
   });
-  // The tables end with the month's totals; the chart shows the nights alone.
-  TOccupancyDayList rows;
+  // The tables end with the month's totals.
   auto total = std::make_unique<TOccupancyDay>();
   for (const auto& day : days) {
-    rows.Add(std::make_unique<TOccupancyDay>(*day));
     total->Beds += day->Beds;
     total->Reserved += day->Reserved;
     total->CheckedIn += day->CheckedIn;
     total->CheckedOut += day->CheckedOut;
     total->OutOfService += day->OutOfService;
   }
-  rows.Add(std::move(total));
+  days.Add(std::move(total));
   int nights = 0;
   for (const auto& company : companies) nights += company->Nights;
   companies.Add(std::make_unique<TCompanyNights>(TCompanyNights{QStringLiteral("Total"), nights}));
   FDays.SwapItems(days);
-  FDayRows.SwapItems(rows);
   FCompanies.SwapItems(companies);
   FHeadcount.SwapItems(headcount);
   FDueOut.SwapItems(dueOut);

@@ -45,8 +45,7 @@ class TOccupancySectionForm : public TListSectionForm {
   TGridView* CompanyGrid;
   TGridView* HeadcountGrid;
   TGridView* DueOutGrid;
-  TOccupancyDayList FDays;
-  TOccupancyDayList FDayRows;  // the days, then their totals
+  TOccupancyDayList FDays;  // the days, then their totals
   TCompanyNightsList FCompanies;
   THeadcountList FHeadcount;
   THeadcountList FDueOut;
