@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "forms/common/ErrorBox.h"
 #include "forms/common/FormUtils.h"
 #include "forms/roomsearch/CampBars.h"
 #include "forms/roomsearch/CampChartDrag.h"
@@ -109,7 +108,7 @@ void TCampChartView::ApplyZoom() {
   horizontalHeader()->setMinimumSectionSize(zoom.DayWidth);
   // Every shown day takes the new default width; the hidden bed column stays hidden.
   horizontalHeader()->setDefaultSectionSize(zoom.DayWidth);
-  horizontalHeader()->setFixedHeight(FDayHeader->HeightForDays());
+  FDayHeader->FitDayWidth();
 }
 
 void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
@@ -125,28 +124,18 @@ void TCampChartView::keyPressEvent(QKeyEvent* AEvent) {
     return;
   }
   if (FDrag && AEvent->key() == Qt::Key_Escape && FDrag->Cancel()) return;
-  if (FDrag) {
-    // The stay's place is read from the database: a failure is shown here, never thrown through
-    // Qt's frames.
-    std::optional<std::pair<TStayPlace, TStayPlace>> move;
-    bool failed = true;
-    Guarded([&] {
-      move = FDrag->KeyMove(*AEvent);
-      failed = false;
-    })();
-    if (failed) return;
-    if (move) {
+  if (FDrag)
+    if (const auto move = FDrag->KeyMove(*AEvent)) {
       emit StayEditRequested(move->first, move->second);
       return;
     }
-  }
   // Delete and Insert mean nothing on the chart; the arrows move from cell to cell.
   QTableView::keyPressEvent(AEvent);
 }
 
 void TCampChartView::mousePressEvent(QMouseEvent* AEvent) {
   QTableView::mousePressEvent(AEvent);
-  if (FDrag) Guarded([&] { FDrag->Press(*AEvent); })();
+  if (FDrag) FDrag->Press(*AEvent);
 }
 
 void TCampChartView::mouseMoveEvent(QMouseEvent* AEvent) {

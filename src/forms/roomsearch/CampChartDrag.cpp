@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include "forms/common/ErrorBox.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "operations/FrameManagerClasses.h"
@@ -29,8 +30,15 @@ TCampChartDrag::TCampChartDrag(QTableView& AView, const TCampChartModel& AModel)
 std::optional<TStayPlace> TCampChartDrag::StayAt(const QModelIndex& AIndex) const {
   if (!AIndex.isValid() || AIndex.column() < 1 || StayID(AIndex).isEmpty()) return std::nullopt;
   TStayPlace stay;
-  WaitForManager(QStringLiteral("Reading the stay..."),
-                 [&] { stay = FrameManager->StayPlaceByID(StayID(AIndex)); });
+  // Reached from the mouse and the keys: a failure is shown here, never thrown through Qt's
+  // frames, and there is then no stay to drag.
+  try {
+    WaitForManager(QStringLiteral("Reading the stay..."),
+                   [&] { stay = FrameManager->StayPlaceByID(StayID(AIndex)); });
+  } catch (...) {
+    ShowCurrentError();
+    return std::nullopt;
+  }
   if (stay.Status < 0) return std::nullopt;
   return stay;
 }

@@ -38,7 +38,8 @@ class TCampChartDrag {
 
  private:
   enum class TPart { Bar, Arrival, Departure };
-  // The stay under a cell, as stored now; none on a free day or a heading.
+  // The stay under a cell, as stored now; none on a free day or a heading, or when it could not be
+  // read (the reason is shown).
   std::optional<TStayPlace> StayAt(const QModelIndex& AIndex) const;
   TPart PartAt(const TStayPlace& AStay, const QModelIndex& AIndex, const QPoint& APos) const;
   TStayPlace Target() const;

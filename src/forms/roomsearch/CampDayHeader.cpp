@@ -31,14 +31,11 @@ int TCampDayHeader::FreeStripHeight() const {
   return fontMetrics().height() + 4;
 }
 
-bool TCampDayHeader::Narrow() const {
+void TCampDayHeader::FitDayWidth() {
   // The widest date of the year, with room for the section's edges.
   const QString widest = QLocale().toString(QDate(2000, 12, 28), QLocale::ShortFormat);
-  return fontMetrics().horizontalAdvance(widest) + 4 > defaultSectionSize();
-}
-
-int TCampDayHeader::HeightForDays() const {
-  return DateLinesHeight + MonthLineHeight() + FreeStripHeight();
+  FNarrow = fontMetrics().horizontalAdvance(widest) + 4 > defaultSectionSize();
+  setFixedHeight(DateLinesHeight + MonthLineHeight() + FreeStripHeight());
 }
 
 void TCampDayHeader::paintEvent(QPaintEvent* AEvent) {
@@ -96,11 +93,10 @@ void TCampDayHeader::paintSection(QPainter* APainter, const QRect& ARect, int AS
   const int strip = FreeStripHeight();
   // Too narrow for the date: the day of the month, under the month line, over the weekday's
   // first letters.
-  const bool narrow = Narrow();
   const QRect dates = ARect.adjusted(1, 1 + MonthLineHeight(), -1, -strip);
   const QString full = chart->headerData(ASection, Qt::Horizontal).toString();
-  const QString shown = narrow ? QString::number(day.day()) : full.section(u'\n', 0, 0);
-  const QString weekday = narrow ? full.section(u'\n', 1).left(2) : full.section(u'\n', 1);
+  const QString shown = FNarrow ? QString::number(day.day()) : full.section(u'\n', 0, 0);
+  const QString weekday = FNarrow ? full.section(u'\n', 1).left(2) : full.section(u'\n', 1);
   APainter->setPen(palette().color(QPalette::ButtonText));
   APainter->drawText(dates.adjusted(0, 0, 0, -dates.height() / 2),
                      Qt::AlignHCenter | Qt::AlignBottom, shown);

@@ -12,17 +12,19 @@ class TCampDayHeader : public QHeaderView {
   explicit TCampDayHeader(QWidget* AParent = nullptr);
   // The strip's height, for the bed column's corner to line up with it.
   int FreeStripHeight() const;
-  // The header's height at the days' present width.
-  int HeightForDays() const;
+  // After the days' width changed: whether a day still holds its date, and the header's height.
+  void FitDayWidth();
 
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
   void paintSection(QPainter* APainter, const QRect& ARect, int ASection) const override;
 
  private:
-  // True when a day is too narrow for its date: the month line is shown.
-  bool Narrow() const;
-  int MonthLineHeight() const { return Narrow() ? fontMetrics().height() + 2 : 0; }
+  int MonthLineHeight() const { return FNarrow ? fontMetrics().height() + 2 : 0; }
+
+  // A day too narrow for its date: the month line is shown. Set as the width changes, not in
+  // every section's paint.
+  bool FNarrow = false;
 };
 
 // Day tints shared by the header and the cells.
