@@ -113,24 +113,23 @@ namespace {
 // How often a shown wait dialog asks whether the work waits for another desk.
 constexpr int AskWhyAfter = 1000;
 
-// The manager's work runs on one thread of its own, one call at a time.
+// A pool of one thread, which runs what it is given in turn; it lives as long as the program.
+QThreadPool* NewOneThreadPool() {
+  auto* pool = new QThreadPool;
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
+  return pool;
+}
+
+// The manager's work, one call at a time.
 QThreadPool& WorkThread() {
-  static QThreadPool* const pool = [] {
-    auto* threads = new QThreadPool;
-    threads->setMaxThreadCount(1);
-    threads->setExpiryTimeout(-1);
-    return threads;
-  }();
+  static QThreadPool* const pool = NewOneThreadPool();
   return *pool;
 }
 
 // The questions to another desk's monitor, and the last goodbye of its connection.
 QThreadPool& MonitorThread() {
-  static QThreadPool* const pool = [] {
-    auto* threads = new QThreadPool;
-    threads->setMaxThreadCount(1);
-    return threads;
-  }();
+  static QThreadPool* const pool = NewOneThreadPool();
   return *pool;
 }
 

@@ -21,8 +21,8 @@ void TCampTileReader::Post(std::function<void(TFrameManager& AReader)> AWork,
                            std::function<void(const QString& AFailure)> AFailed) {
   QMetaObject::invokeMethod(
       FWorker,
-      [this, work = std::move(AWork), failed = std::move(AFailed), asked = FGeneration->load()] {
-        if (asked != FGeneration->load()) return;
+      [this, work = std::move(AWork), failed = std::move(AFailed), asked = Generation()] {
+        if (asked != Generation()) return;
         try {
           if (!FReader) {
             if (!FrameManager) throw EDatabaseError(QStringLiteral("No camp is open."));

@@ -29,9 +29,10 @@ class TCampTileReader {
   TCampTileReader(const TCampTileReader&) = delete;
   TCampTileReader& operator=(const TCampTileReader&) = delete;
 
-  // Reads asked under another generation than the last one set are skipped unanswered: after a
-  // save or a new period they would only delay the reads that count.
-  void SetGeneration(std::uint64_t AGeneration) { *FGeneration = AGeneration; }
+  // Starts a new generation of reads: those asked before are skipped unanswered, as after a save
+  // or a new period they would only delay the reads that count.
+  std::uint64_t NextGeneration() { return ++FGeneration; }
+  std::uint64_t Generation() const { return FGeneration; }
   void ReadTile(const QStringList& ABedIDs, const QDate& AFirstDay, int ADays, TTileAnswer AAnswer);
   void ReadFreeBeds(const QDate& AFirstDay, int ADays, TCountsAnswer AAnswer);
 
@@ -44,8 +45,7 @@ class TCampTileReader {
   void Answer(std::function<void(T, QString)> AAnswer, T AValue, QString AFailure);
 
   QObject& FReceiver;
-  std::shared_ptr<std::atomic<std::uint64_t>> FGeneration =
-      std::make_shared<std::atomic<std::uint64_t>>(0);
+  std::atomic<std::uint64_t> FGeneration{0};  // set here, read on FThread too
   QThread FThread;
   QObject* FWorker;  // lives on FThread
   // Used on FThread only.

@@ -16,25 +16,17 @@ constexpr int RetryAfterMs = 2000;
 
 }  // namespace
 
-TCampTiles::TCampTiles(QObject& AReceiver) : FReceiver(AReceiver) {}
+TCampTiles::TCampTiles(QObject& AReceiver)
+    : FReceiver(AReceiver), FReader(std::make_unique<TCampTileReader>(AReceiver)) {}
 
 TCampTiles::~TCampTiles() = default;
-
-TCampTileReader& TCampTiles::Reader() {
-  if (!FReader) {
-    FReader = std::make_unique<TCampTileReader>(FReceiver);
-    FReader->SetGeneration(FGeneration);
-  }
-  return *FReader;
-}
 
 void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay,
                            int ADays) {
   FBeds = std::move(ABeds);
   FFirstDay = AFirstDay;
   FDays = std::max(ADays, 0);
-  ++FGeneration;
-  if (FReader) FReader->SetGeneration(FGeneration);
+  FReader->NextGeneration();
   FTiles.clear();
   FPending.clear();
   FFreeBeds.clear();
@@ -42,8 +34,7 @@ void TCampTiles::SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& 
 }
 
 void TCampTiles::DropDays() {
-  ++FGeneration;
-  if (FReader) FReader->SetGeneration(FGeneration);
+  FReader->NextGeneration();
   for (auto& [key, entry] : FTiles) entry.Outdated = true;
   for (auto& [stretch, counts] : FFreeBeds) counts.Outdated = true;
   FPending.clear();
@@ -59,7 +50,7 @@ bool TCampTiles::Paused() const {
 }
 
 bool TCampTiles::Accept(std::uint64_t AGeneration, const QString& AFailure) {
-  if (AGeneration != FGeneration) return false;
+  if (AGeneration != FReader->Generation()) return false;
   if (AFailure.isEmpty()) {
     FFailureSaid = false;
     return true;
@@ -86,10 +77,10 @@ void TCampTiles::Ask(int ARow, int ADay) {
   for (int row = firstRow; row < std::min(firstRow + TileBeds, BedCount()); ++row)
     ids += FBeds->Items(row)->BedID;
   FPending.insert(key);
-  Reader().ReadTile(ids, FFirstDay.addDays(firstDay), days,
-                    [this, key, firstDay, days, generation = FGeneration](
+  FReader->ReadTile(ids, FFirstDay.addDays(firstDay), days,
+                    [this, key, firstDay, days, generation = FReader->Generation()](
                         std::shared_ptr<TSearchTile> ATile, const QString& AFailure) {
-                      if (generation == FGeneration) FPending.erase(key);
+                      if (generation == FReader->Generation()) FPending.erase(key);
                       if (!Accept(generation, AFailure)) return;
                       if (FTiles.size() >= MaxTiles && !FTiles.count(key))
                         FTiles.erase(std::min_element(FTiles.begin(), FTiles.end(),
@@ -174,10 +165,10 @@ void TCampTiles::AskFreeBeds(int ADay) {
   const int first = stretch * FreeDays;
   const int days = std::min(FreeDays, FDays - first);
   FFreePending.insert(stretch);
-  Reader().ReadFreeBeds(FFirstDay.addDays(first), days,
-                        [this, stretch, first, days, generation = FGeneration](
+  FReader->ReadFreeBeds(FFirstDay.addDays(first), days,
+                        [this, stretch, first, days, generation = FReader->Generation()](
                             QList<int> ACounts, const QString& AFailure) {
-                          if (generation == FGeneration) FFreePending.erase(stretch);
+                          if (generation == FReader->Generation()) FFreePending.erase(stretch);
                           if (!Accept(generation, AFailure)) return;
                           if (FFreeBeds.size() >= MaxFreeBedStretches) FFreeBeds.clear();
                           FFreeBeds[stretch] = {std::move(ACounts), false};

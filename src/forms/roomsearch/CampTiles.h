@@ -89,15 +89,12 @@ class TCampTiles {
   // A read came back: the failure said once, reads paused for a moment after one.
   bool Accept(std::uint64_t AGeneration, const QString& AFailure);
   bool Paused() const;
-  TCampTileReader& Reader();
 
   QObject& FReceiver;
   std::unique_ptr<TCampTileReader> FReader;
   std::unique_ptr<TRoomSearchList> FBeds = std::make_unique<TRoomSearchList>();
   QDate FFirstDay;
   int FDays = 0;
-  // Answers to reads asked before the last SetPeriod or DropDays are dropped.
-  std::uint64_t FGeneration = 0;
   std::unordered_map<std::uint64_t, TEntry> FTiles;
   std::unordered_set<std::uint64_t> FPending;
   std::uint64_t FUse = 0;
