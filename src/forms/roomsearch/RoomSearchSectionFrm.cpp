@@ -165,8 +165,16 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   connect(GridTable, &TCampChartView::MenuRequested, this,
           [this](const QPoint& APos) { Guarded([this, APos] { ShowMenu(APos); })(); });
   connect(GridTable, &TCampChartView::CellActivated, this, Guarded([this] { CellActivated(); }));
-  // The days arrive from the chart's reader after the focus moved: what the commands act on too.
-  connect(FChartModel, &QAbstractItemModel::dataChanged, this, [this] { UpdateActions(); });
+  // The days arrive from the chart's reader after the focus moved: the focused day's commands
+  // follow what it turned out to hold.
+  connect(FChartModel, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& ATopLeft, const QModelIndex& ABottomRight) {
+            // The view's index is its proxy's: compared by place.
+            const QModelIndex focus = GridTable->currentIndex();
+            if (focus.row() >= ATopLeft.row() && focus.row() <= ABottomRight.row() &&
+                focus.column() >= ATopLeft.column() && focus.column() <= ABottomRight.column())
+              UpdateActions();
+          });
 }
 
 TRoomSearchSectionForm::~TRoomSearchSectionForm() {
@@ -404,8 +412,9 @@ void TRoomSearchSectionForm::SelectBar(int ARow, int AArrival, int ADeparture) {
   const int last = FChartModel->columnCount() - 1;
   const int first = std::clamp(FChartModel->ColumnOfDay(AArrival), 1, last);
   const int end = std::clamp(FChartModel->ColumnOfDay(ADeparture) - 1, first, last);
+  const QAbstractItemModel& shown = *GridTable->model();
   GridTable->selectionModel()->select(
-      QItemSelection(FChartModel->index(ARow, first), FChartModel->index(ARow, end)),
+      QItemSelection(shown.index(ARow, first), shown.index(ARow, end)),
       QItemSelectionModel::ClearAndSelect);
 }
 
