@@ -19,7 +19,11 @@ void WidenForTitle(QDialog& ADialog) {
   bold.setBold(true);
   // The title bar's buttons and margins take about this much beside the text.
   constexpr int TitleBarButtons = 110;
-  const int needed = QFontMetrics(bold).horizontalAdvance(ADialog.windowTitle()) + TitleBarButtons;
+  // The title bar shows the program's name after the dialog's own title, as Qt gives it.
+  QString shown = ADialog.windowTitle();
+  const QString program = QGuiApplication::applicationDisplayName();
+  if (!program.isEmpty() && !shown.contains(program)) shown += QStringLiteral(" \u2014 ") + program;
+  const int needed = QFontMetrics(bold).horizontalAdvance(shown) + TitleBarButtons;
   ADialog.setMinimumWidth(std::max(ADialog.minimumWidth(), std::min(needed, 640)));
 }
 
