@@ -56,10 +56,17 @@ class TSearchTile {
     int LastDay;
     QString Reason;
   };
+  // Days FirstDay..LastDay of one bed held by FStays[Stay]. A bed's runs are kept in day order
+  // and never overlap: a year of a big camp is a few runs a bed, not a number a bed-day.
+  struct TStayRun {
+    int FirstDay;
+    int LastDay;
+    int Stay;
+  };
   int FBeds = 0;
   int FDays = 0;
   std::vector<TOutOfServiceSpan> FOutOfService;  // few a tile: searched in turn
-  std::vector<int> FStayOfCell;                  // an index into FStays, -1 when free
+  std::vector<std::vector<TStayRun>> FRunsOfBed;
   std::vector<TSearchCell> FStays;
   QHash<QString, std::pair<int, int>> FStayDates;
 };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <algorithm>
+#include <random>
+#include <tuple>
+#include <vector>
 
 #include "TestSupport.h"
+#include "records/RoomSearchDSClasses.h"
 #include "records/SysUserDSClasses.h"
 
 namespace {
@@ -109,4 +114,36 @@ TEST_F(RecordLoad, LoadDataReadsEveryColumnByName) {
   EXPECT_EQ(copy.Status, 1);
   EXPECT_EQ(copy.RoleID, 1);
   EXPECT_EQ(copy.IsDelete, 0);
+}
+
+// A tile keeps each bed's days as runs of one stay; whatever order the rows come in, it must
+// answer as a plain bed-by-day matrix where the first row of a day and bed wins.
+TEST(SearchTile, HoldsWhatAPlainMatrixHoldsWhateverTheOrderOfTheRows) {
+  constexpr int beds = 3, days = 12;
+  const QString stays[] = {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")};
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::tuple<int, int, int>> rows;  // bed, day, stay
+    for (int bed = 0; bed < beds; ++bed)
+      for (int day = 0; day < days; ++day)
+        if (random() % 4 != 0) rows.emplace_back(bed, day, int(random() % 3));
+    std::shuffle(rows.begin(), rows.end(), random);
+    TSearchTile tile;
+    tile.Reset(beds, days);
+    std::vector<int> expected(beds * days, -1);
+    for (const auto& [bed, day, stay] : rows) {
+      tile.SetCell(bed, day, stays[stay], QStringLiteral("Guest ") + stays[stay], stay);
+      if (expected[bed * days + day] < 0) expected[bed * days + day] = stay;
+    }
+    for (int bed = 0; bed < beds; ++bed)
+      for (int day = -1; day <= days; ++day) {
+        const TSearchCell* cell = tile.Cell(bed, day);
+        const int want = day < 0 || day >= days ? -1 : expected[bed * days + day];
+        ASSERT_EQ(cell ? cell->ReservationStatus : -1, want)
+            << "round " << round << " bed " << bed << " day " << day;
+        if (cell) {
+          ASSERT_EQ(cell->ReservationID, stays[want]);
+        }
+      }
+  }
 }

@@ -14,9 +14,9 @@ class TCampChartModel;
 // input.
 class TCampChartExport : public TExportSource {
  public:
-  // Each band reads every row of the period, so a band is as big as memory allows: 2M bed-days
-  // (8 MB of stay numbers) hold a year of a 4,000-bed camp.
-  static constexpr int ReadCells = 1 << 21;
+  // Each band reads every row of the period, so a band is as big as memory allows: 4M bed-days
+  // (some 30 MB of stays, held as runs of days) hold a year of an 8,000-bed camp.
+  static constexpr int ReadCells = 1 << 22;
   // Some 3 MB of cells for a year.
   static constexpr int BatchBeds = 256;
 
