@@ -30,6 +30,7 @@
 #include <functional>
 #include <vector>
 
+#include "BookingDesk.h"
 #include "DemoCamp.h"
 #include "WindowStall.h"
 #include "common/IniFiles.h"
@@ -354,6 +355,23 @@ void MeasureCampChart(TFrameManager& AManager, const QDate& AStart, long AStartK
   std::printf("%-44s %8.0f MB above the start (target < 80 MB)\n",
               "Camp chart, memory after scrolling a year",
               MegabytesAbove(ResidentKb("VmRSS:"), AStartKb));
+
+  // The same scroll back, as a desk beside this one books and deletes stays in that year: each of
+  // its saves makes this chart read the days again.
+  {
+    TBookingDesk other(*FrameManager, AStart, AStart.addDays(365));
+    QTest::qWait(200);  // its first bookings are under way
+    const double stall = LongestStallMs([&] {
+      for (int x = across.maximum(); x >= 0; x -= 20) {
+        across.setValue(x);
+        chart.viewport()->repaint();
+        QCoreApplication::processEvents();
+      }
+    });
+    Report("Camp chart, scrolling beside a booking desk", stall, 0, 50);
+    std::printf("%-44s %8d saves by the other desk, %d refused\n",
+                "Camp chart, scrolling beside a booking desk", other.Saves(), other.Failures());
+  }
 
   {
     QTemporaryDir folder;
