@@ -507,10 +507,10 @@ int main(int argc, char** argv) {
   const long startKb = ResidentKb("VmRSS:");
 
   MeasurePage<TRoomSectionForm, TRoomList>(
-      "Rooms page, refresh (1,000 rooms)",
+      "Rooms page, refresh (every room)",
       [&](TRoomList& AList) { manager.RefreshRoomList(AList, {}); });
   MeasurePage<TGuestSectionForm, TGuestList>(
-      "Lodgers page, refresh (4,000 lodgers)",
+      "Lodgers page, refresh (every lodger)",
       [&](TGuestList& AList) { manager.RefreshGuestList(AList, {}); });
   MeasurePage<TAdminSectionForm, TSysUserList>(
       "Users page, refresh", [&](TSysUserList& AList) { manager.RefreshSysUserList(AList, {}); });

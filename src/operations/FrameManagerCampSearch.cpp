@@ -99,19 +99,22 @@ int StoredDay(std::string_view AText) {
 // Every live occupation row of ADays days from AFirstDay on the beds of ABeds, read along the days
 // (the table's own order), one statement (opened in AQuery through AOpen) per AChunkDays.
 // AOnCell(bed, day of the period, status) gets each row with its bed's entry holding the stay's
-// texts, converted once per stay and bed.
+// texts, converted once per stay and bed. Without AWithStayNumbers the rows leave out the stay's
+// number (the entry's ReservationID stays empty), which spares a good third of the bytes read.
 template <class TOpen, class TOnCell>
 void ReadOccupationAlongDays(TDataSet& AQuery, TOpen&& AOpen, TBedIndex& ABeds, int AFirstDay,
-                             int ADays, int AChunkDays, TOnCell&& AOnCell) {
+                             int ADays, int AChunkDays, bool AWithStayNumbers, TOnCell&& AOnCell) {
   for (int chunkStart = 0; chunkStart < ADays; chunkStart += AChunkDays) {
     const int chunkEnd = std::min(ADays, chunkStart + AChunkDays) - 1;
-    AOpen(TSqlFormat(QStringLiteral("Select BedID, ReservationID, ReservationStatus, GuestName, "
+    AOpen(TSqlFormat(QStringLiteral("Select BedID, %s ReservationStatus, GuestName, "
                                     "OccupationDate From RoomOccupation Where IsDelete = 0 And "
                                     "OccupationDate Between %s And %s "))
+              .Literal(AWithStayNumbers ? QStringLiteral("ReservationID,") : QString())
               .Literal(DateLiteral(AFirstDay + chunkStart))
               .Literal(DateLiteral(AFirstDay + chunkEnd)));
     const int bedID = AQuery.FieldIndex(QStringLiteral("BedID"));
-    const int reservationID = AQuery.FieldIndex(QStringLiteral("ReservationID"));
+    const int reservationID =
+        AWithStayNumbers ? AQuery.FieldIndex(QStringLiteral("ReservationID")) : -1;
     const int status = AQuery.FieldIndex(QStringLiteral("ReservationStatus"));
     const int guestName = AQuery.FieldIndex(QStringLiteral("GuestName"));
     const int date = AQuery.FieldIndex(QStringLiteral("OccupationDate"));
@@ -128,7 +131,8 @@ void ReadOccupationAlongDays(TDataSet& AQuery, TOpen&& AOpen, TBedIndex& ABeds, 
         dayIndex = day < 0 ? -1 : day - AFirstDay;
       }
       if (dayIndex < chunkStart || dayIndex > chunkEnd) continue;
-      const std::string_view reservation = AQuery.TextAt(reservationID);
+      const std::string_view reservation =
+          reservationID < 0 ? std::string_view() : AQuery.TextAt(reservationID);
       const std::string_view name = AQuery.TextAt(guestName);
       if (reservation != bed->ReservationText || name != bed->GuestNameText) {
         bed->ReservationText = reservation;
@@ -136,7 +140,8 @@ void ReadOccupationAlongDays(TDataSet& AQuery, TOpen&& AOpen, TBedIndex& ABeds, 
         // A stay that goes on past a statement's days keeps its strings.
         for (const auto& [column, text] :
              {std::pair{reservationID, &bed->ReservationID}, std::pair{guestName, &bed->GuestName}})
-          if (QString fresh = AQuery.StringAt(column); fresh != *text) *text = std::move(fresh);
+          if (column >= 0)
+            if (QString fresh = AQuery.StringAt(column); fresh != *text) *text = std::move(fresh);
       }
       AOnCell(*bed, dayIndex, AQuery.IntegerAt(status));
     }
@@ -189,7 +194,7 @@ void TFrameManager::RefreshRoomSearchList(TRoomSearchList& ARoomSearchList, TDat
   // Each row lands in the cell of its own date; the first row of a day and bed wins.
   ReadOccupationAlongDays(
       FMainQuery, [this](const QString& ASQL) { OpenMainQuery(ASQL); }, beds, firstDay, days,
-      MatrixChunkDays,
+      MatrixChunkDays, true,
       [&](const TBedIndex::TEntry& ABed, int ADay, int AStatus) {
         TSearchCell& cell = *cells[static_cast<size_t>(ADay) * static_cast<size_t>(rows) +
                                    static_cast<size_t>(ABed.Row)];
@@ -269,7 +274,7 @@ void TFrameManager::RefreshRoomSearchTileAlongDays(TSearchTile& ATile, const QSt
   beds.Seal();
   ReadOccupationAlongDays(
       FMainQuery, [this](const QString& ASQL) { OpenMainQuery(ASQL); }, beds,
-      DateTimeDays(AFirstDay), ADays, TileChunkDays,
+      DateTimeDays(AFirstDay), ADays, TileChunkDays, false,
       [&](const TBedIndex::TEntry& ABed, int ADay, int AStatus) {
         ATile.SetCell(ABed.Row, ADay, ABed.ReservationID, ABed.GuestName, AStatus);
       });

@@ -168,9 +168,10 @@ class TFrameManager {
   // (tile rows in that order), read by bed and day so its cost follows the tile, not the camp.
   void RefreshRoomSearchTile(TSearchTile& ATile, const QStringList& ABedIDs, TDateTime AFirstDay,
                              int ADays);
-  // The same tile read along the days, the table's own order, a month at a time: for a good share
+  // The same tile read along the days, the table's own order, a week at a time: for a good share
   // of the camp's beds over a long period (the chart's export) many times quicker, as the rows of
-  // one bed lie scattered over the table.
+  // one bed lie scattered over the table. Its cells name the lodger and the status, what an export
+  // writes, but not the stay (ReservationID is empty), and its stays have no dates.
   void RefreshRoomSearchTileAlongDays(TSearchTile& ATile, const QStringList& ABedIDs,
                                       TDateTime AFirstDay, int ADays);
   // For each of ADays nights from AFirstDay, the live beds that no live occupation row holds:

@@ -67,8 +67,9 @@ TEST_F(CampSearch, MatrixPlacesEachDayInItsOwnCell) {
   EXPECT_EQ(list.Count(), 2);
 }
 
-// Read along the days or by bed, a tile holds the same stays, in the order of the beds asked for;
-// a stay across the weeks a long period is read in is still one stay.
+// Read along the days or by bed, a tile holds the same lodgers and statuses, in the order of the
+// beds asked for (along the days without the stays' numbers); a stay across the weeks a long
+// period is read in is still one stay.
 TEST_F(CampSearch, TileReadAlongTheDaysHoldsWhatTheTileReadByBedHolds) {
   Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 3, 3), QDate(2016, 3, 5), rsCheckIn);
   Reserve(FBob, BedID(FRoomA, 1), QDate(2016, 3, 6), QDate(2016, 3, 20), rsNew);
@@ -87,7 +88,7 @@ TEST_F(CampSearch, TileReadAlongTheDaysHoldsWhatTheTileReadByBedHolds) {
         const TSearchCell* cell = alongDays.Cell(bed, day);
         ASSERT_EQ(cell == nullptr, expected == nullptr) << bed << ' ' << day;
         if (cell) {
-          EXPECT_EQ(cell->ReservationID, expected->ReservationID);
+          EXPECT_TRUE(cell->ReservationID.isEmpty());
           EXPECT_EQ(SearchCellText(*cell), SearchCellText(*expected));
         }
       }
