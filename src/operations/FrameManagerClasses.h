@@ -17,6 +17,7 @@
 #include "records/BedDSClasses.h"
 #include "records/CrewImportDSClasses.h"
 #include "records/GuestDSClasses.h"
+#include "records/HousekeepingDSClasses.h"
 #include "records/LookupDSClasses.h"
 #include "records/OccupancyDSClasses.h"
 #include "records/OutOfServiceDSClasses.h"
@@ -112,6 +113,19 @@ class TFrameManager {
   // The checked-in lodgers, by block and bed: those who sleep in camp tonight, and those due out
   // today (or overdue), who are in camp now but have no night left.
   void RefreshHeadcount(THeadcountList& ATonight, THeadcountList& ADueOut);
+
+  // Housekeeping. A bed turns Dirty at a check-out, and on each weekly-clean day of a lodger
+  // checked into it (every WeeklyCleanDays() days from his arrival; 0: none), until it is marked
+  // Clean or Inspected. ADay is a day number.
+  int WeeklyCleanDays();
+  TBedState BedCleanState(const QString& ABedID, int ADay);
+  // The beds not ready on ADay (neither Clean nor Inspected), by bed identifier.
+  QHash<QString, TBedState> BedsNotReady(int ADay);
+  // The beds to see to on ADay: the arrivals whose bed is not ready first, then by block, room
+  // and bed the departures to turn and the weekly cleans.
+  void RefreshHousekeepingList(THousekeepingList& AList, int ADay);
+  // Marks the beds ABedIDs Clean or Inspected (or Dirty) now, by the logged-in user, in one save.
+  void SetBedCleanStates(const QStringList& ABedIDs, int AState);
 
   // Lookup values. Swallows (logs) a failed refresh: the list keeps what was read.
   void RefreshLookupListByTypeID(TLookupList& ALookupList, int AID);
@@ -283,6 +297,9 @@ class TFrameManager {
   // Runs AHead followed by ARows, APerStatement rows to a statement: on a server each statement
   // is a round trip.
   void InsertRows(const QString& AHead, const QStringList& ARows, int APerStatement);
+  // Writes the beds' housekeeping mark, replacing the last one, inside the caller's transaction.
+  void WriteBedStates(const QStringList& ABedIDs, int AState, const QString& ACause);
+  void MarkCheckedOutBedDirty(const TReservation& AStay);
   void InsertOccupationDays(const TReservation& AStay, int AStatus, int AFromDay, int AToDay);
   // Raises, naming the lodger and the nights, when another stay holds the bed of AReservation
   // between AToday and its arrival.

@@ -137,6 +137,8 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         CopyLodgerToStays(LodgerOfStay(r));
       }
       RewriteOccupationDays(r, arrival, firstNight, departure);
+      if (r.Status == rsCheckOut && !stored.ID.isEmpty() && stored.Status != rsCheckOut)
+        MarkCheckedOutBedDirty(r);
       if (r.Code.isEmpty()) {
         // Drawn last: the counter row, which every other desk's new booking waits for, is held
         // from here to the commit only.
@@ -291,6 +293,7 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
             .Quoted({AReservationID}));
   }
   InsertOccupationDays(current, AStatus, arrival, oldArrival);
+  if (AStatus == rsCheckOut && current.Status != rsCheckOut) MarkCheckedOutBedDirty(current);
   FMainDataModule.MainConnection().AnnounceReservationChange();
 }
 

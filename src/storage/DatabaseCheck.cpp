@@ -168,6 +168,7 @@ const struct {
     {"OutOfService", "ID RoomID FromDate ToDate IsDelete"},
     {"CrewImport", "ID IsDelete"},
     {"CrewImportLine", "ID ImportID"},
+    {"BedState", "BedID State"},
 };
 
 // The rule of one table's key columns: the first row with one empty, and that column's name.

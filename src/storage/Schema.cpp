@@ -82,6 +82,11 @@ const char* const Tables[] = {
     "Create Table CrewImportLine(ID Text Collate Binary Primary Key, "
     "ImportID Text Collate Binary, LineNo Integer, Name Text Collate NoCase, "
     "GuestID Text Collate Binary, ReservationID Text Collate Binary, Outcome Text Collate NoCase)",
+    // A bed's last housekeeping mark: State 0 Clean, 1 Dirty, 2 Inspected. A bed without a row
+    // was never marked, and is clean.
+    "Create Table BedState(BedID Text Collate Binary Primary Key, State Integer, "
+    "StateTime Text, UserID Text Collate Binary, Updator Text Collate NoCase, "
+    "Cause Text Collate NoCase)",
 };
 
 // The tables a version brought: an older database gets them as it upgrades.
@@ -92,6 +97,7 @@ const struct {
     {"OutOfService", OutOfServiceVersion},
     {"CrewImport", CrewImportVersion},
     {"CrewImportLine", CrewImportVersion},
+    {"BedState", HousekeepingVersion},
 };
 
 // NoCase columns compare with the program's own NOCASE (a Unicode case fold), which stock SQLite
@@ -222,7 +228,7 @@ const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("C
                                 QStringLiteral("OccupationDate"), QStringLiteral("FromDate"),
                                 QStringLiteral("ToDate")};
 const QStringList TimeColumns = {QStringLiteral("UpdateTime"), QStringLiteral("InsertTime"),
-                                 QStringLiteral("ImportTime")};
+                                 QStringLiteral("ImportTime"), QStringLiteral("StateTime")};
 
 QString PgTableStatement(const char* ATable) {
   static const QRegularExpression dates(
