@@ -23,6 +23,11 @@ struct TConfigKey {
 };
 // The currency symbol of amounts.
 inline constexpr TConfigKey CurrencyMaskKey{u"Config", u"CurrencyMask", u"$"};
+// Every how many days a checked-in lodger's bed is cleaned (0: never), and whether a check-in
+// onto a bed that is not clean asks first (1) or not (0).
+inline constexpr TConfigKey WeeklyCleanDaysKey{u"Housekeeping", u"WeeklyCleanDays", u"7"};
+inline constexpr TConfigKey AskBeforeDirtyCheckInKey{u"Housekeeping", u"AskBeforeDirtyCheckIn",
+                                                     u"1"};
 
 class TSysConfigList : public TObjectList<TSysConfig> {
  public:

@@ -175,13 +175,16 @@ const struct {
 TRowRule KeyColumnRule(const char* ATable, const char* AColumns) {
   QString which;
   QStringList empty;
-  for (const QString& column : QString::fromLatin1(AColumns).split(u' ')) {
+  // The first key column names the row.
+  const QStringList columns = QString::fromLatin1(AColumns).split(u' ');
+  for (const QString& column : columns) {
     which += QStringLiteral("When %1 Is Null Then '%1' ").arg(column);
     empty += column + QStringLiteral(" Is Null");
   }
   return {QStringLiteral("an empty key column"), QString::fromLatin1(ATable),
-          QStringLiteral("Select ID, Case %1End From %2 Where %3 Limit 1")
-              .arg(which, QString::fromLatin1(ATable), empty.join(QStringLiteral(" Or "))),
+          QStringLiteral("Select %1, Case %2End From %3 Where %4 Limit 1")
+              .arg(columns.first(), which, QString::fromLatin1(ATable),
+                   empty.join(QStringLiteral(" Or "))),
           TRowRule::TNaming::RowAndColumn};
 }
 

@@ -146,6 +146,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
     engine.Execute(QStringLiteral("Drop Table OutOfService"));  // came with version 3
     for (const char* table : {"CrewImport", "CrewImportLine"})  // came with version 6
       engine.Execute(QStringLiteral("Drop Table %1").arg(QLatin1String(table)));
+    engine.Execute(QStringLiteral("Drop Table BedState"));  // came with version 7
     engine.Execute(QStringLiteral("PRAGMA user_version = 1"));
   }
   ASSERT_NE(NonBinaryIndexColumns(), QStringList());
@@ -155,6 +156,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
   StartManager();
   EXPECT_EQ(UserVersion(), SchemaVersion);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From OutOfService")), 0);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From BedState")), 0);
   EXPECT_EQ(NonBinaryIndexColumns(), QStringList());
   for (const char* name : Names) {
     SCOPED_TRACE(name);

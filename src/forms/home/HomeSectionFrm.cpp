@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/common/CheckInQuestion.h"
 #include "forms/common/CheckOutQuestion.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
@@ -310,9 +311,14 @@ void THomeSectionForm::SearchActionExecute() {
   FCheckOutPane.Grid->FocusFirstRow();
   UpdateDepartureActions();
   TOccupancyDayList night;
+  THousekeepingList cleans;
   WaitForManager(QStringLiteral("Counting the beds..."), [&] {
     FrameManager->RefreshOccupancy(night, nullptr, DateTimeDays(date), DateTimeDays(date));
+    FrameManager->RefreshHousekeepingList(cleans, DateTimeDays(date));
   });
+  QSet<QString> toClean;
+  for (const auto& task : cleans)
+    if (!task->Done) toClean.insert(task->BedID);
   const TOccupancyDay& counts = *night.Items(0);
   // The lists show cancelled stays too; the figures count the stays that arrive or leave.
   const auto live = [](const TReservationList& AList, std::initializer_list<int> AStatuses) {
@@ -323,7 +329,7 @@ void THomeSectionForm::SearchActionExecute() {
   const bool tonight = edtDate->date() == QDate::currentDate();
   lblToday->setText(
       QStringLiteral("%1: beds %2 · occupied %3 · free %4 · out of service %5 · arrivals %6 · "
-                     "departures %7")
+                     "departures %7 · to clean %8")
           .arg(tonight ? QStringLiteral("Tonight")
                        : QStringLiteral("The night of %1").arg(DisplayDate(date)))
           .arg(counts.Beds)
@@ -331,7 +337,8 @@ void THomeSectionForm::SearchActionExecute() {
           .arg(counts.Free())
           .arg(counts.OutOfService)
           .arg(live(*FCheckInList, {rsNew, rsConfirmed, rsCheckIn}))
-          .arg(live(*FCheckOutList, {rsNew, rsConfirmed, rsCheckIn, rsCheckOut})));
+          .arg(live(*FCheckOutList, {rsNew, rsConfirmed, rsCheckIn, rsCheckOut}))
+          .arg(toClean.size()));
 }
 
 void THomeSectionForm::SearchKeepingSelection() {
@@ -385,6 +392,8 @@ void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList, i
 }
 
 void THomeSectionForm::CheckInActionExecute() {
+  const TReservation* arriving = SelectedRecord(*FCheckInPane.Grid, *FCheckInList);
+  if (!arriving || !ConfirmCheckInOnBed(arriving->BedID, arriving->Bed)) return;
   ChangeStatus(*FCheckInPane.Grid, *FCheckInList, rsCheckIn);
 }
 

@@ -2,11 +2,14 @@
 
 #include "forms/options/OptionBaseFrm.h"
 
+class QCheckBox;
 class QGroupBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 
-// The "Common" settings page: the currency symbol, stored in the configuration table.
+// The "Common" settings page: the currency symbol and the housekeeping rules, stored in the
+// configuration table.
 class TCommonOptionFrame : public TOptionBaseFrame {
   Q_OBJECT
  public:
@@ -20,4 +23,8 @@ class TCommonOptionFrame : public TOptionBaseFrame {
   QGroupBox* grpCurrency;
   QLabel* lblCurrency;
   QLineEdit* edtCurrency;
+  QGroupBox* grpHousekeeping;
+  QLabel* lblWeeklyClean;
+  QSpinBox* edtWeeklyClean;
+  QCheckBox* chkAskBeforeCheckIn;
 };

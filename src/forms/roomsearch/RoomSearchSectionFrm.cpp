@@ -11,6 +11,7 @@
 #include "common/AppError.h"
 #include "common/DateUtils.h"
 #include "common/IniFiles.h"
+#include "forms/common/CheckInQuestion.h"
 #include "forms/common/CheckOutQuestion.h"
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
@@ -419,6 +420,12 @@ void TRoomSearchSectionForm::SelectBar(int ARow, int AArrival, int ADeparture) {
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {
+  const std::optional<TSearchCell> stay = FocusedStay();
+  if (!stay) return;
+  TStayPlace place;
+  WaitForManager(Reading(), [&] { place = FrameManager->StayPlaceByID(stay->ReservationID); });
+  const TRoomSearch* bed = SelectedRow();
+  if (!ConfirmCheckInOnBed(place.BedID, bed ? bed->Bed : QString())) return;
   // As Home does: a refusal says why.
   ChangeFocusedStatus(QStringLiteral("check-in of %1"), [](const QString& AID) {
     FrameManager->UpdateReservationStatus(AID, rsCheckIn);
