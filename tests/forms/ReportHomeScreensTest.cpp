@@ -18,6 +18,7 @@
 #include "forms/common/DateEdit.h"
 #include "forms/common/GridView.h"
 #include "forms/home/HomeSectionFrm.h"
+#include "forms/housekeeping/HousekeepingSectionFrm.h"
 #include "forms/occupancy/OccupancySectionFrm.h"
 #include "forms/report/DailyAccommodationReportSectionFrm.h"
 
@@ -302,6 +303,75 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(Cell(nights, 0, 0), DisplayDate(DateToDateTime(first)));
     QTRY_COMPARE(Cell(nights, 0, 0), DisplayDate(DateToDateTime(first.addMonths(-3))));
     QCOMPARE(nights.model()->rowCount(), first.addMonths(-3).daysInMonth() + 1);
+  }
+
+  // A checked-out bed is dirty: the next lodger's check-in asks first, until the housekeeping
+  // list marks the bed clean by its keys; the list prints a sheet per block.
+  void housekeepingListIsWorkedByKeysAndPrintsABlockAPage() {
+    TFrameManager& manager = FSession->Manager();
+    const QDate today = QDate::currentDate();
+    const TRoom a = SaveRoom(manager, QStringLiteral("A"), QStringLiteral("1"), 1);
+    const TRoom b = SaveRoom(manager, QStringLiteral("B"), QStringLiteral("1"), 1);
+    for (const auto& [name, room] : {std::pair{"Bob", &a}, std::pair{"Cid", &b}})
+      manager.CheckOutReservationByID(Reserve(*FSession,
+                                              SaveGuest(manager, QString::fromLatin1(name)), *room,
+                                              1, today.addDays(-3), today, rsCheckIn)
+                                          .ID);
+    const TReservation dan = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Dan")), a, 1,
+                                     today, today.addDays(3), rsConfirmed);
+    auto home = CreateSectionForm<THomeSectionForm>();
+    home->show();
+    QVERIFY(QTest::qWaitForWindowExposed(home.get()));
+    home->RefreshSection();
+    const QString numbers = Child<QLabel>(*home, QStringLiteral("lblToday")).text();
+    QVERIFY2(numbers.endsWith(QStringLiteral("to clean 2")), qPrintable(numbers));
+    QString asked;
+    QueueModalAnswer([&](QDialog& AQuestion) {
+      for (const QLabel* label : AQuestion.findChildren<QLabel*>()) asked += label->text();
+      return int(QDialog::Rejected);
+    });
+    Child<QAction>(*home, QStringLiteral("CheckInAction")).trigger();
+    QVERIFY2(asked.contains(QStringLiteral("A-1-1 is Dirty since")), qPrintable(asked));
+    QVERIFY(asked.contains(QStringLiteral("(check-out of Bob). Check in anyway?")));
+    QCOMPARE(manager.ReservationStatusByID(dan.ID), int(rsConfirmed));
+
+    auto page = CreateSectionForm<THousekeepingSectionForm>();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->RefreshSection();
+    auto& grid = Child<TGridView>(*page, QStringLiteral("MainGrid"));
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(Cell(grid, 0, 3), QStringLiteral("Arrival: bed not ready"));
+    QCOMPARE(Cell(grid, 0, 4), QStringLiteral("Dan"));
+    grid.setFocus();
+    grid.FocusViewRow(0);
+    QTest::keyClick(&grid, Qt::Key_Space);  // A-1-1 clean: Dan's bed is ready
+    QCOMPARE(grid.model()->rowCount(), 2);
+    QCOMPARE(Cell(grid, 0, 4), QStringLiteral("Bob"));
+    QCOMPARE(Cell(grid, 0, 5), QStringLiteral("Clean"));
+    QCOMPARE(Cell(grid, 0, 7), QStringLiteral("Admin"));
+    grid.FocusViewRow(1);
+    QTest::keyClick(&grid, Qt::Key_I);
+    QCOMPARE(Cell(grid, 1, 5), QStringLiteral("Inspected"));
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("housekeeping.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    page->PrintOn(printer);
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
+    QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 2);
+
+    // The next lodger checks in without a question.
+    home->RefreshSection();
+    QueueModalAnswer([](QDialog&) { return int(QDialog::Rejected); });
+    Child<QAction>(*home, QStringLiteral("CheckInAction")).trigger();
+    QCOMPARE(QueuedModalAnswers(), 1);
+    ClearModalAnswers();
+    QCOMPARE(manager.ReservationStatusByID(dan.ID), int(rsCheckIn));
   }
 
   // Home offers only the changes a stay's status allows; a postpone moves a stay still to come

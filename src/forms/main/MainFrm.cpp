@@ -95,6 +95,11 @@ const std::vector<TTab>& RibbonTabs() {
                  "How full the camp is each night of a month, bed-nights by company, and "
                  "tonight's lodgers by block",
                  6},
+                {"HousekeepingAction", "Housekeeping", "barHousekeeping", "housekeeping",
+                 "stHousekeeping", "Housekeeping",
+                 "The beds to clean on a day, block by block, marked clean or inspected from the "
+                 "list, and the sheets the cleaners carry",
+                 8},
             }},
            {"AdminBar",
             "Administration",
@@ -141,6 +146,7 @@ const std::map<QString, TSection>& SectionOfAction() {
       {QStringLiteral("OccupancyAction"), TSection::Occupancy},
       {QStringLiteral("AdminAction"), TSection::Admin},
       {QStringLiteral("CrewImportAction"), TSection::CrewImport},
+      {QStringLiteral("HousekeepingAction"), TSection::Housekeeping},
   };
   return sections;
 }

@@ -4,6 +4,7 @@
 #include "forms/crewimport/CrewImportSectionFrm.h"
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/home/HomeSectionFrm.h"
+#include "forms/housekeeping/HousekeepingSectionFrm.h"
 #include "forms/occupancy/OccupancySectionFrm.h"
 #include "forms/report/DailyAccommodationReportSectionFrm.h"
 #include "forms/reservations/ReservationSectionFrm.h"
@@ -30,6 +31,8 @@ std::unique_ptr<TSectionBaseForm> CreateSectionPage(TSection ASection) {
       return CreateSectionForm<TAdminSectionForm>();
     case TSection::CrewImport:
       return CreateSectionForm<TCrewImportSectionForm>();
+    case TSection::Housekeeping:
+      return CreateSectionForm<THousekeepingSectionForm>();
   }
   return nullptr;
 }

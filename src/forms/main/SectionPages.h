@@ -15,12 +15,14 @@ enum class TSection {
   DailyAccommodationReport,
   Occupancy,
   Admin,
-  CrewImport
+  CrewImport,
+  Housekeeping
 };
-inline constexpr std::array<TSection, 9> AllSections = {
-    TSection::Home,      TSection::Reservation, TSection::RoomSearch,
-    TSection::Room,      TSection::Guest,       TSection::DailyAccommodationReport,
-    TSection::Occupancy, TSection::Admin,       TSection::CrewImport,
+inline constexpr std::array<TSection, 10> AllSections = {
+    TSection::Home,         TSection::Reservation, TSection::RoomSearch,
+    TSection::Room,         TSection::Guest,       TSection::DailyAccommodationReport,
+    TSection::Occupancy,    TSection::Admin,       TSection::CrewImport,
+    TSection::Housekeeping,
 };
 
 // Creates the page of ASection, fully set up.
