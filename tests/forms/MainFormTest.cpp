@@ -80,12 +80,12 @@ class TMainFormTest : public QObject {
         names += action->objectName();
       }
     names.sort();
-    QCOMPARE(names,
-             (QStringList{"AboutAction", "AdminAction", "BackupDBAction", "ChangePasswordAction",
-                          "CommonOptionAction", "CrewImportAction",
-                          "DailyAccommodationReportAction", "GuestAction", "HelpAction",
-                          "HomeAction", "OccupancyAction", "RefreshAction", "ReservationAction",
-                          "RestoreDBAction", "RoomAction", "RoomSearchCenterAction"}));
+    QCOMPARE(names, (QStringList{"AboutAction", "AdminAction", "BackupDBAction",
+                                 "ChangePasswordAction", "CommonOptionAction", "CrewImportAction",
+                                 "DailyAccommodationReportAction", "GuestAction", "HelpAction",
+                                 "HomeAction", "HousekeepingAction", "OccupancyAction",
+                                 "RefreshAction", "ReservationAction", "RestoreDBAction",
+                                 "RoomAction", "RoomSearchCenterAction"}));
     for (const QAction* action : actions) QVERIFY(!action->isEnabled());
     QVERIFY(FLog.isEmpty());
     Show();
@@ -97,7 +97,7 @@ class TMainFormTest : public QObject {
     Show();
     QCOMPARE(FLog, (QStringList{"create Page0", "create Page1", "create Page2", "create Page3",
                                 "create Page4", "create Page5", "create Page6", "create Page7",
-                                "create Page8"}));
+                                "create Page8", "create Page9"}));
     QCOMPARE(FForm->ActiveFrame(), FForm->SectionPage(TSection::Home));
     QCOMPARE(Probe(*FForm, TSection::Home)->Refreshes, 1);
     QCOMPARE(Probe(*FForm, TSection::Admin)->Refreshes, 0);
@@ -196,9 +196,9 @@ class TMainFormTest : public QObject {
             [this] { FLog += QStringLiteral("manager"); });
     FLog.clear();
     QVERIFY(FForm->close());
-    QCOMPARE(FLog,
-             (QStringList{"manager", "free Page0", "free Page1", "free Page2", "free Page3",
-                          "free Page4", "free Page5", "free Page6", "free Page7", "free Page8"}));
+    QCOMPARE(FLog, (QStringList{"manager", "free Page0", "free Page1", "free Page2", "free Page3",
+                                "free Page4", "free Page5", "free Page6", "free Page7",
+                                "free Page8", "free Page9"}));
     QCOMPARE(FForm->ActiveFrame(), nullptr);
   }
 

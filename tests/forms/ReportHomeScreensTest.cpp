@@ -241,7 +241,7 @@ class TReportHomeScreensTest : public QObject {
     // listed but not counted. The figures name the night chosen.
     QCOMPARE(Child<QLabel>(*FHome, QStringLiteral("lblToday")).text(),
              QStringLiteral("The night of %1: beds 4 · occupied 2 · free 2 · out of service 0 · "
-                            "arrivals 1 · departures 1")
+                            "arrivals 1 · departures 1 · to clean 1")
                  .arg(DisplayDate(DateToDateTime(day))));
   }
 
@@ -501,7 +501,7 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(arrivals.model()->rowCount(), 0);
     QVERIFY(Child<QLabel>(*FHome, QStringLiteral("lblToday"))
                 .text()
-                .endsWith(u"arrivals 0 · departures 0"));
+                .endsWith(u"arrivals 0 · departures 0 · to clean 0"));
     QVERIFY(
         FSession
             ->Scalar(
