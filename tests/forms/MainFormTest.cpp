@@ -309,9 +309,10 @@ class TMainFormTest : public QObject {
     TMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QStringList titles = {"Search",     "Reservations", "Camp Search Center",
-                                "Camps/Beds", "Lodgers",      "Daily Accommodation Report",
-                                "Occupancy",  "Users",        "Crew import"};
+    const QStringList titles = {"Search",      "Reservations", "Camp Search Center",
+                                "Camps/Beds",  "Lodgers",      "Daily Accommodation Report",
+                                "Occupancy",   "Users",        "Crew import",
+                                "Housekeeping"};
     for (size_t i = 0; i < AllSections.size(); ++i) {
       form.ShowSection(form.SectionPage(AllSections[i]));
       // A list page heads its filter panel with the title; a placeholder page shows only it.
