@@ -105,6 +105,21 @@ void RegisterWrites(TBenchCamp& ACamp) {
       },
       [&floor, &ACamp] { floor.SaveReservation(ACamp.NextFreeStay()); });
 
+  // One stay's arrival put a day later on the chart, then back (its undo): each edit rewrites
+  // its nights, as a save does, so a save's floor is the measure.
+  auto stay = std::make_shared<TReservation>(ACamp.NextFreeStay());
+  fm.InsertOrUpdateReservation(*stay);
+  auto place = std::make_shared<TStayPlace>(StayPlaceOf(*stay));
+  Register(
+      "ChangeStayPlace/30 days", 10,
+      [&fm, place] {
+        TStayPlace to = *place;
+        to.Arrival += to.Departure - to.Arrival == TBenchCamp::StayDays ? 1 : -1;
+        fm.ChangeStayPlace(*place, to);
+        *place = to;
+      },
+      [&floor, &ACamp] { floor.SaveReservation(ACamp.NextFreeStay()); });
+
   // Saved once as new rooms, then renamed back and forth: every save renames all twelve beds.
   auto ours = std::make_shared<TRoom>(ACamp.NewBenchRoom(QStringLiteral("1")));
   auto theirs = std::make_shared<TRoom>(ACamp.NewBenchRoom(QStringLiteral("2")));
