@@ -8,7 +8,7 @@
 
 class TDbEngine;
 
-inline constexpr int SchemaVersion = 6;
+inline constexpr int SchemaVersion = 7;
 // The version that brought the table OutOfService; an older database lacks it until upgraded.
 inline constexpr int OutOfServiceVersion = 3;
 // The version that made reservation codes unique among live stays.
@@ -18,6 +18,8 @@ inline constexpr int LiveStayGuardsVersion = 4;
 inline constexpr int StayNightsGuardVersion = 5;
 // The version that keeps each crew list booked, for the list of imports and their withdrawal.
 inline constexpr int CrewImportVersion = 6;
+// The version that keeps the history of changes (table ChangeHistory).
+inline constexpr int ChangeHistoryVersion = 7;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.
 struct TTableColumns {

@@ -146,6 +146,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
     engine.Execute(QStringLiteral("Drop Table OutOfService"));  // came with version 3
     for (const char* table : {"CrewImport", "CrewImportLine"})  // came with version 6
       engine.Execute(QStringLiteral("Drop Table %1").arg(QLatin1String(table)));
+    engine.Execute(QStringLiteral("Drop Table ChangeHistory"));  // came with version 7
     engine.Execute(QStringLiteral("PRAGMA user_version = 1"));
   }
   ASSERT_NE(NonBinaryIndexColumns(), QStringList());
