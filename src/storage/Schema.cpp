@@ -125,7 +125,8 @@ const char* const Indexes[] = {
     "Create Index If Not Exists CrewImportLine_Import On CrewImportLine(ImportID)",
     "Create Index If Not Exists CrewImportLine_Reservation On CrewImportLine(ReservationID)",
     "Create Index If Not Exists ChangeHistory_Time On ChangeHistory(ChangeTime)",
-    "Create Index If Not Exists ChangeHistory_Record On ChangeHistory(RecordID)",
+    // A record's entries; on a server also the entry of the record in this transaction.
+    "Create Index If Not Exists ChangeHistory_Record On ChangeHistory(RecordID, TxID)",
 };
 
 // The indexes of version 1 that held a NoCase column, as version 1 made them.
