@@ -321,6 +321,10 @@ class TFrameManager {
   // whether it made, deleted or restored its record.
   void Recorded(TChangeKind AKind, const std::function<QList<TWatchedRows>()>& AWatched,
                 const std::function<void()>& AWork);
+  // The same for the one record AID of ATable, read whenever its rows are asked for (so the work
+  // may give a new record its ID).
+  void Recorded(TChangeKind AKind, const QString& ATable, const QString& AID,
+                const std::function<void()>& AWork);
   // On a file: the images of the rows AWatched chooses, or whose IDs are AIDs.
   QHash<QString, TRowImage> ReadRowImages(const TWatchedRows& AWatched, const QStringList& AIDs);
   void WriteHistoryEntries(const std::vector<TJournalEntry>& AEntries);

@@ -53,12 +53,10 @@ bool TFrameManager::LodgerStoredAs(const TGuest& ALodger) {
 }
 
 void TFrameManager::DeleteGuestByID(const QString& AID) {
-  Recorded(
-      TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("Guest"), AID)}; },
-      [&] {
-        ExecMainQuery(TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s "))
-                          .Quoted({AID}));
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("Guest"), AID, [&] {
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  });
 }
 
 void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {

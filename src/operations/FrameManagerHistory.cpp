@@ -111,6 +111,12 @@ void TFrameManager::Recorded(TChangeKind AKind,
   });
 }
 
+void TFrameManager::Recorded(TChangeKind AKind, const QString& ATable, const QString& AID,
+                             const std::function<void()>& AWork) {
+  Recorded(
+      AKind, [&] { return QList{RowByID(ATable, AID)}; }, AWork);
+}
+
 void TFrameManager::WriteHistoryEntries(const std::vector<TJournalEntry>& AEntries) {
   const QString desk = QSysInfo::machineHostName();
   QStringList rows;
@@ -190,39 +196,36 @@ void TFrameManager::RestoreDeletedReservation(const QString& AID) {
   TReservation stay;
   int firstNight = 0;
   try {
-    Recorded(
-        TChangeKind::Saved,
-        [&] { return QList<TWatchedRows>{RowByID(QStringLiteral("Reservation"), AID)}; },
-        [&] {
-          LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AID)});
-          stay = StoredReservation(AID);
-          if (stay.ID.isEmpty() || stay.IsDelete == 0)
-            throw EAppError(
-                QStringLiteral("The stay is not deleted, so there is nothing to bring "
-                               "back. Refresh the list."));
-          const int arrival = DateTimeDays(stay.CheckInDate);
-          const int departure = DateTimeDays(stay.CheckOutDate);
-          stay.IsDelete = 0;
-          // A stay that was slept in keeps the rows of its past nights, on the beds they were
-          // slept in; its nights from today are put on its bed as a save puts them.
-          firstNight = FirstNightToRewrite(stay, stay.Status, arrival, departure);
-          if (stay.Status != rsCancel) {
-            CheckBedExists(stay.BedID, stay.Bed);
-            CheckStayNightsFree(stay, firstNight);
-            ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set IsDelete = 0 Where "
-                                                    "ReservationID = %s And OccupationDate >= %s "
-                                                    "And OccupationDate < %s "))
-                              .Quoted({AID})
-                              .Literal(DateLiteral(arrival))
-                              .Literal(DateLiteral(firstNight)));
-          }
-          ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 0, UpdateTime "
-                                                  "= Now(), UpdatorID = %s, Updator = %s Where ID "
-                                                  "= %s "))
-                            .Quoted({FSysUser->ID, FSysUser->Name, AID}));
-          RewriteOccupationDays(stay, arrival, firstNight, departure);
-          FMainDataModule.MainConnection().AnnounceReservationChange();
-        });
+    Recorded(TChangeKind::Saved, QStringLiteral("Reservation"), AID, [&] {
+      LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AID)});
+      stay = StoredReservation(AID);
+      if (stay.ID.isEmpty() || stay.IsDelete == 0)
+        throw EAppError(
+            QStringLiteral("The stay is not deleted, so there is nothing to bring "
+                           "back. Refresh the list."));
+      const int arrival = DateTimeDays(stay.CheckInDate);
+      const int departure = DateTimeDays(stay.CheckOutDate);
+      stay.IsDelete = 0;
+      // A stay that was slept in keeps the rows of its past nights, on the beds they were
+      // slept in; its nights from today are put on its bed as a save puts them.
+      firstNight = FirstNightToRewrite(stay, stay.Status, arrival, departure);
+      if (stay.Status != rsCancel) {
+        CheckBedExists(stay.BedID, stay.Bed);
+        CheckStayNightsFree(stay, firstNight);
+        ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set IsDelete = 0 Where "
+                                                "ReservationID = %s And OccupationDate >= %s "
+                                                "And OccupationDate < %s "))
+                          .Quoted({AID})
+                          .Literal(DateLiteral(arrival))
+                          .Literal(DateLiteral(firstNight)));
+      }
+      ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 0, UpdateTime "
+                                              "= Now(), UpdatorID = %s, Updator = %s Where ID "
+                                              "= %s "))
+                        .Quoted({FSysUser->ID, FSysUser->Name, AID}));
+      RewriteOccupationDays(stay, arrival, firstNight, departure);
+      FMainDataModule.MainConnection().AnnounceReservationChange();
+    });
   } catch (const EBedTaken&) {
     // Another desk took a night first; it has committed by now, so the check names it.
     CheckStayNightsFree(stay, firstNight);
@@ -231,19 +234,16 @@ void TFrameManager::RestoreDeletedReservation(const QString& AID) {
 }
 
 void TFrameManager::RestoreDeletedGuest(const QString& AID) {
-  Recorded(
-      TChangeKind::Saved,
-      [&] { return QList<TWatchedRows>{RowByID(QStringLiteral("Guest"), AID)}; },
-      [&] {
-        OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s And IsDelete "
-                                                "<> 0 "))
-                          .Quoted({AID}));
-        if (FMainQuery.RecordCount() == 0)
-          throw EAppError(
-              QStringLiteral("The lodger is not deleted, so there is nothing to "
-                             "bring back. Refresh the list."));
-        ExecMainQuery(TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 0, UpdateTime = Now() "
-                                                "Where ID = %s "))
-                          .Quoted({AID}));
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("Guest"), AID, [&] {
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Guest Where ID = %s And IsDelete "
+                                            "<> 0 "))
+                      .Quoted({AID}));
+    if (FMainQuery.RecordCount() == 0)
+      throw EAppError(
+          QStringLiteral("The lodger is not deleted, so there is nothing to "
+                         "bring back. Refresh the list."));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 0, UpdateTime = Now() "
+                                            "Where ID = %s "))
+                      .Quoted({AID}));
+  });
 }

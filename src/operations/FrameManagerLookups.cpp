@@ -29,27 +29,22 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
   // database does not hold.
   const TLookup before = ALookup;
   try {
-    Recorded(
-        TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("Lookup"), ALookup.ID)}; },
-        [&] {
-          if (ALookup.ID.isEmpty()) ALookup.ID = NewID();
-          OpenMainQuery(TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s "))
-                            .Quoted({ALookup.ID}));
-          if (FMainQuery.RecordCount() == 0)
-            ExecMainQuery(
-                TSqlFormat(
-                    QStringLiteral("Insert Into Lookup(ID, LookupName, LookupCode, Description, "
-                                   "LookupTypeID, IsDelete) Values(%s, %s, %s, %s, %d, 0) "))
-                    .Quoted(
-                        {ALookup.ID, ALookup.LookupName, ALookup.LookupCode, ALookup.Description})
-                    .Int(ALookup.LookupTypeID));
-          else
-            ExecMainQuery(
-                TSqlFormat(QStringLiteral("Update Lookup Set LookupName = %s, LookupCode = %s, "
-                                          "Description = %s, IsDelete = 0 Where ID = %s "))
-                    .Quoted(
-                        {ALookup.LookupName, ALookup.LookupCode, ALookup.Description, ALookup.ID}));
-        });
+    Recorded(TChangeKind::Saved, QStringLiteral("Lookup"), ALookup.ID, [&] {
+      if (ALookup.ID.isEmpty()) ALookup.ID = NewID();
+      OpenMainQuery(
+          TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s ")).Quoted({ALookup.ID}));
+      if (FMainQuery.RecordCount() == 0)
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral("Insert Into Lookup(ID, LookupName, LookupCode, Description, "
+                                      "LookupTypeID, IsDelete) Values(%s, %s, %s, %s, %d, 0) "))
+                .Quoted({ALookup.ID, ALookup.LookupName, ALookup.LookupCode, ALookup.Description})
+                .Int(ALookup.LookupTypeID));
+      else
+        ExecMainQuery(
+            TSqlFormat(QStringLiteral("Update Lookup Set LookupName = %s, LookupCode = %s, "
+                                      "Description = %s, IsDelete = 0 Where ID = %s "))
+                .Quoted({ALookup.LookupName, ALookup.LookupCode, ALookup.Description, ALookup.ID}));
+    });
   } catch (...) {
     ALookup = before;
     throw;
@@ -57,10 +52,8 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
 }
 
 void TFrameManager::DeleteLookupByID(const QString& AID) {
-  Recorded(
-      TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("Lookup"), AID)}; },
-      [&] {
-        ExecMainQuery(TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s "))
-                          .Quoted({AID}));
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("Lookup"), AID, [&] {
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  });
 }

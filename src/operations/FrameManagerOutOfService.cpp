@@ -37,76 +37,66 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
                        "correct one of them."));
   if (APeriod.Reason.trimmed().isEmpty())
     throw EAppError(QStringLiteral("Please give the reason, for the desks that meet it."));
-  Recorded(
-      TChangeKind::Saved,
-      [&] { return QList{RowByID(QStringLiteral("OutOfService"), APeriod.ID)}; },
-      [&] {
-        LockRoomNights({APeriod.RoomID});
-        // The stays that would lose their bed: the desk moves or shortens them first.
-        OpenMainQuery(
-            TSqlFormat(QStringLiteral("Select Code, GuestName, Bed, CheckInDate, "
-                                      "CheckOutDate From Reservation Where IsDelete = 0 And "
-                                      "Status In (%d, %d, %d) And RoomID = %s %s And "
-                                      "CheckInDate <= %s And CheckOutDate > %s Order By "
-                                      "CheckInDate "))
-                .Int(rsNew)
-                .Int(rsConfirmed)
-                .Int(rsCheckIn)
-                .Quoted({APeriod.RoomID})
-                .Literal(
-                    APeriod.BedID.isEmpty()
-                        ? QString()
-                        : TSqlFormat(QStringLiteral("And BedID = %s ")).Quoted({APeriod.BedID}))
-                .Literal(DateLiteral(APeriod.ToDate))
-                .Literal(DateLiteral(APeriod.FromDate)));
-        if (FMainQuery.RecordCount() > 0) {
-          QStringList stays;
-          for (FMainQuery.First(); !FMainQuery.Eof() && stays.size() < 5; FMainQuery.Next())
-            stays +=
-                QStringLiteral("%1 %2 (%3, %4)")
-                    .arg(FMainQuery.StringAt(0), FMainQuery.StringAt(1), FMainQuery.StringAt(2),
-                         StayDatesText(FMainQuery.DateTimeAt(3), FMainQuery.DateTimeAt(4)));
-          if (FMainQuery.RecordCount() > stays.size())
-            stays += QStringLiteral("and %1 more").arg(FMainQuery.RecordCount() - stays.size());
-          throw EAppError(
-              QStringLiteral("These stays hold the beds in that time: %1. Move or shorten "
-                             "them first.")
-                  .arg(stays.join(QStringLiteral("; "))));
-        }
-        if (APeriod.ID.isEmpty()) {
-          APeriod.ID = NewID();
-          ExecMainQuery(
-              TSqlFormat(QStringLiteral("Insert Into OutOfService(ID, RoomID, BedID, "
-                                        "FromDate, ToDate, Reason, UpdateTime, Updator, "
-                                        "IsDelete) Values(%s, %s, %s, %s, %s, %s, Now(), %s, "
-                                        "0) "))
-                  .Quoted({APeriod.ID, APeriod.RoomID, APeriod.BedID})
-                  .Literal(QuotedDate(APeriod.FromDate))
-                  .Literal(QuotedDate(APeriod.ToDate))
-                  .Quoted({APeriod.Reason, FSysUser->Name}));
-        } else {
-          RefuseDeleted(QStringLiteral("OutOfService"), APeriod.ID,
-                        QStringLiteral("The period out of service"));
-          ExecMainQuery(
-              TSqlFormat(QStringLiteral("Update OutOfService Set BedID = %s, FromDate = %s, "
-                                        "ToDate = %s, Reason = %s, UpdateTime = Now(), "
-                                        "Updator = %s Where ID = %s "))
-                  .Quoted({APeriod.BedID})
-                  .Literal(QuotedDate(APeriod.FromDate))
-                  .Literal(QuotedDate(APeriod.ToDate))
-                  .Quoted({APeriod.Reason, FSysUser->Name, APeriod.ID}));
-        }
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("OutOfService"), APeriod.ID, [&] {
+    LockRoomNights({APeriod.RoomID});
+    // The stays that would lose their bed: the desk moves or shortens them first.
+    OpenMainQuery(
+        TSqlFormat(QStringLiteral("Select Code, GuestName, Bed, CheckInDate, "
+                                  "CheckOutDate From Reservation Where IsDelete = 0 And "
+                                  "Status In (%d, %d, %d) And RoomID = %s %s And "
+                                  "CheckInDate <= %s And CheckOutDate > %s Order By "
+                                  "CheckInDate "))
+            .Int(rsNew)
+            .Int(rsConfirmed)
+            .Int(rsCheckIn)
+            .Quoted({APeriod.RoomID})
+            .Literal(APeriod.BedID.isEmpty()
+                         ? QString()
+                         : TSqlFormat(QStringLiteral("And BedID = %s ")).Quoted({APeriod.BedID}))
+            .Literal(DateLiteral(APeriod.ToDate))
+            .Literal(DateLiteral(APeriod.FromDate)));
+    if (FMainQuery.RecordCount() > 0) {
+      QStringList stays;
+      for (FMainQuery.First(); !FMainQuery.Eof() && stays.size() < 5; FMainQuery.Next())
+        stays += QStringLiteral("%1 %2 (%3, %4)")
+                     .arg(FMainQuery.StringAt(0), FMainQuery.StringAt(1), FMainQuery.StringAt(2),
+                          StayDatesText(FMainQuery.DateTimeAt(3), FMainQuery.DateTimeAt(4)));
+      if (FMainQuery.RecordCount() > stays.size())
+        stays += QStringLiteral("and %1 more").arg(FMainQuery.RecordCount() - stays.size());
+      throw EAppError(QStringLiteral("These stays hold the beds in that time: %1. Move or shorten "
+                                     "them first.")
+                          .arg(stays.join(QStringLiteral("; "))));
+    }
+    if (APeriod.ID.isEmpty()) {
+      APeriod.ID = NewID();
+      ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into OutOfService(ID, RoomID, BedID, "
+                                              "FromDate, ToDate, Reason, UpdateTime, Updator, "
+                                              "IsDelete) Values(%s, %s, %s, %s, %s, %s, Now(), %s, "
+                                              "0) "))
+                        .Quoted({APeriod.ID, APeriod.RoomID, APeriod.BedID})
+                        .Literal(QuotedDate(APeriod.FromDate))
+                        .Literal(QuotedDate(APeriod.ToDate))
+                        .Quoted({APeriod.Reason, FSysUser->Name}));
+    } else {
+      RefuseDeleted(QStringLiteral("OutOfService"), APeriod.ID,
+                    QStringLiteral("The period out of service"));
+      ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set BedID = %s, FromDate = %s, "
+                                              "ToDate = %s, Reason = %s, UpdateTime = Now(), "
+                                              "Updator = %s Where ID = %s "))
+                        .Quoted({APeriod.BedID})
+                        .Literal(QuotedDate(APeriod.FromDate))
+                        .Literal(QuotedDate(APeriod.ToDate))
+                        .Quoted({APeriod.Reason, FSysUser->Name, APeriod.ID}));
+    }
+  });
 }
 
 void TFrameManager::DeleteOutOfServiceByID(const QString& AID) {
-  Recorded(
-      TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("OutOfService"), AID)}; },
-      [&] {
-        ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set IsDelete = 1, UpdateTime "
-                                                "= Now(), Updator = %s Where ID = %s "))
-                          .Quoted({FSysUser->Name, AID}));
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("OutOfService"), AID, [&] {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set IsDelete = 1, UpdateTime "
+                                            "= Now(), Updator = %s Where ID = %s "))
+                      .Quoted({FSysUser->Name, AID}));
+  });
 }
 
 void TFrameManager::CheckBedInService(const QString& ABedID, int AFromDay, int AToDay) {

@@ -182,28 +182,23 @@ void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus,
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
-  Recorded(
-      TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("Reservation"), AID)}; },
-      [&] {
-        ExecMainQuery(
-            TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
-                .Quoted({AID}));
-        ExecMainQuery(
-            TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
-                                      "GuestName = %s, Status = 0 Where ReservationID = %s "))
-                .Quoted({{}, {}, {}, AID}));
-        ExecMainQuery(
-            TSqlFormat(
-                QStringLiteral(
-                    "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
-                .Quoted({{}, AID}));
-        // A deleted reservation no longer holds its bed.
-        ExecMainQuery(
-            TSqlFormat(
-                QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
-                .Quoted({AID}));
-        FMainDataModule.MainConnection().AnnounceReservationChange();
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("Reservation"), AID, [&] {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
+                      .Quoted({AID}));
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
+                                            "GuestName = %s, Status = 0 Where ReservationID = %s "))
+                      .Quoted({{}, {}, {}, AID}));
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral(
+                       "Update Guest Set ReservationID = %s, Status = 0 Where ReservationID = %s "))
+            .Quoted({{}, AID}));
+    // A deleted reservation no longer holds its bed.
+    ExecMainQuery(
+        TSqlFormat(
+            QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where ReservationID = %s "))
+            .Quoted({AID}));
+    FMainDataModule.MainConnection().AnnounceReservationChange();
+  });
 }
 
 int TFrameManager::GetNoByName(const QString& AName, int ACount) {
@@ -249,10 +244,8 @@ TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
-  Recorded(
-      TChangeKind::StatusChanged,
-      [&] { return QList{RowByID(QStringLiteral("Reservation"), AReservationID)}; },
-      [&] { WriteReservationStatus(AReservationID, AStatus); });
+  Recorded(TChangeKind::StatusChanged, QStringLiteral("Reservation"), AReservationID,
+           [&] { WriteReservationStatus(AReservationID, AStatus); });
 }
 
 void TFrameManager::WriteReservationStatus(const QString& AReservationID, int AStatus) {

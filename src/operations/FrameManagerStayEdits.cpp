@@ -29,59 +29,56 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
   TReservation stay;
   int firstNight = 0;
   try {
-    Recorded(
-        AKind, [&] { return QList{RowByID(QStringLiteral("Reservation"), AFrom.ReservationID)}; },
-        [&] {
-          LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
-                          StoredRoomID(QStringLiteral("Bed"), ATo.BedID)});
-          // Read once the rooms are ours: another desk's save over them has committed by now.
-          stay = StoredReservation(AFrom.ReservationID);
-          if (StayPlaceOf(stay) != AFrom)
-            throw EAppError(
-                stay.ID.isEmpty() || stay.IsDelete != 0
-                    ? QStringLiteral("The reservation was deleted at another desk.")
-                    : QStringLiteral("The stay of %1 was changed at another desk meanwhile. Search "
-                                     "again to see it as it is now.")
-                          .arg(stay.GuestName));
-          if (ATo.BedID != stay.BedID) {
-            OpenMainQuery(
-                TSqlFormat(QStringLiteral("Select * From Bed Where ID = %s And IsDelete = 0 "))
-                    .Quoted({ATo.BedID}));
-            if (FMainQuery.RecordCount() != 1)
-              throw EAppError(QStringLiteral("The bed no longer exists. Search again and retry."));
-            TBed bed;
-            bed.LoadData(FMainQuery);
-            stay.TakeBed(bed);
-          }
-          // A move keeps the status; an undo or a redo takes back or makes again an allowed change.
-          if (ATo.Status != stay.Status && !StatusChangeAllowed(stay.Status, ATo.Status) &&
-              !StatusChangeUndoes(stay.Status, ATo.Status))
-            throw EAppError(StatusChangeRefusal(stay.Code, stay.Status, ATo.Status));
-          firstNight = FirstNightToRewrite(stay, ATo.Status, ATo.Arrival, ATo.Departure);
-          stay.CheckInDate = ATo.Arrival;
-          stay.CheckOutDate = ATo.Departure;
-          stay.Status = ATo.Status;
-          RefuseImpossibleNights(stay, ATo.Arrival, ATo.Departure);
-          if (stay.Status != rsCancel) {
-            CheckBedExists(stay.BedID, stay.Bed);
-            CheckStayNightsFree(stay, firstNight);
-          }
-          ExecMainQuery(
-              TSqlFormat(
-                  QStringLiteral(
-                      "Update Reservation Set Status = %d, BedID = %s, RoomID = %s, Bed = %s, "
-                      "BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, RoomType = %s, "
-                      "BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
-                      "UpdateTime = Now(), UpdatorID = %s, Updator = %s Where ID = %s "))
-                  .Int(stay.Status)
-                  .Quoted({stay.BedID, stay.RoomID, stay.Bed, stay.BlockNo, stay.RoomNo, stay.BedNo,
-                           stay.RoomTypeID, stay.RoomType, stay.BedTypeID, stay.BedType})
-                  .Literal(QuotedDate(ATo.Arrival))
-                  .Literal(QuotedDate(ATo.Departure))
-                  .Quoted({FSysUser->ID, FSysUser->Name, stay.ID}));
-          RewriteOccupationDays(stay, ATo.Arrival, firstNight, ATo.Departure);
-          FMainDataModule.MainConnection().AnnounceReservationChange();
-        });
+    Recorded(AKind, QStringLiteral("Reservation"), AFrom.ReservationID, [&] {
+      LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
+                      StoredRoomID(QStringLiteral("Bed"), ATo.BedID)});
+      // Read once the rooms are ours: another desk's save over them has committed by now.
+      stay = StoredReservation(AFrom.ReservationID);
+      if (StayPlaceOf(stay) != AFrom)
+        throw EAppError(
+            stay.ID.isEmpty() || stay.IsDelete != 0
+                ? QStringLiteral("The reservation was deleted at another desk.")
+                : QStringLiteral("The stay of %1 was changed at another desk meanwhile. Search "
+                                 "again to see it as it is now.")
+                      .arg(stay.GuestName));
+      if (ATo.BedID != stay.BedID) {
+        OpenMainQuery(
+            TSqlFormat(QStringLiteral("Select * From Bed Where ID = %s And IsDelete = 0 "))
+                .Quoted({ATo.BedID}));
+        if (FMainQuery.RecordCount() != 1)
+          throw EAppError(QStringLiteral("The bed no longer exists. Search again and retry."));
+        TBed bed;
+        bed.LoadData(FMainQuery);
+        stay.TakeBed(bed);
+      }
+      // A move keeps the status; an undo or a redo takes back or makes again an allowed change.
+      if (ATo.Status != stay.Status && !StatusChangeAllowed(stay.Status, ATo.Status) &&
+          !StatusChangeUndoes(stay.Status, ATo.Status))
+        throw EAppError(StatusChangeRefusal(stay.Code, stay.Status, ATo.Status));
+      firstNight = FirstNightToRewrite(stay, ATo.Status, ATo.Arrival, ATo.Departure);
+      stay.CheckInDate = ATo.Arrival;
+      stay.CheckOutDate = ATo.Departure;
+      stay.Status = ATo.Status;
+      RefuseImpossibleNights(stay, ATo.Arrival, ATo.Departure);
+      if (stay.Status != rsCancel) {
+        CheckBedExists(stay.BedID, stay.Bed);
+        CheckStayNightsFree(stay, firstNight);
+      }
+      ExecMainQuery(
+          TSqlFormat(QStringLiteral(
+                         "Update Reservation Set Status = %d, BedID = %s, RoomID = %s, Bed = %s, "
+                         "BlockNo = %s, RoomNo = %s, BedNo = %s, RoomTypeID = %s, RoomType = %s, "
+                         "BedTypeID = %s, BedType = %s, CheckInDate = %s, CheckOutDate = %s, "
+                         "UpdateTime = Now(), UpdatorID = %s, Updator = %s Where ID = %s "))
+              .Int(stay.Status)
+              .Quoted({stay.BedID, stay.RoomID, stay.Bed, stay.BlockNo, stay.RoomNo, stay.BedNo,
+                       stay.RoomTypeID, stay.RoomType, stay.BedTypeID, stay.BedType})
+              .Literal(QuotedDate(ATo.Arrival))
+              .Literal(QuotedDate(ATo.Departure))
+              .Quoted({FSysUser->ID, FSysUser->Name, stay.ID}));
+      RewriteOccupationDays(stay, ATo.Arrival, firstNight, ATo.Departure);
+      FMainDataModule.MainConnection().AnnounceReservationChange();
+    });
   } catch (const EBedTaken&) {
     // Another desk took a night first; it has committed by now, so the check names it.
     CheckStayNightsFree(stay, firstNight);

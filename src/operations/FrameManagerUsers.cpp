@@ -137,18 +137,15 @@ void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& A
     return;
   }
   bool changed = false;
-  Recorded(
-      TChangeKind::PasswordChanged,
-      [&] { return QList{RowByID(QStringLiteral("SysUser"), FSysUser->ID)}; },
-      [&] {
-        for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
-          if (user.UserID == FSysUser->ID &&
-              StorePassword(user.UserID, PasswordProof(AOldPassword, user.Settings),
-                            PasswordHash(ANewPassword))) {
-            changed = true;
-            return;
-          }
-      });
+  Recorded(TChangeKind::PasswordChanged, QStringLiteral("SysUser"), FSysUser->ID, [&] {
+    for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
+      if (user.UserID == FSysUser->ID &&
+          StorePassword(user.UserID, PasswordProof(AOldPassword, user.Settings),
+                        PasswordHash(ANewPassword))) {
+        changed = true;
+        return;
+      }
+  });
   if (!changed) throw EPasswordMismatch();
 }
 
@@ -186,9 +183,8 @@ bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
 }
 
 void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser, const QString& ANewPassword) {
-  Recorded(
-      TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("SysUser"), ASysUser.ID)}; },
-      [&] { SaveSysUser(ASysUser, ANewPassword); });
+  Recorded(TChangeKind::Saved, QStringLiteral("SysUser"), ASysUser.ID,
+           [&] { SaveSysUser(ASysUser, ANewPassword); });
 }
 
 void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword) {
@@ -233,10 +229,8 @@ void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword)
 }
 
 void TFrameManager::DeleteSysUserByID(const QString& AID) {
-  Recorded(
-      TChangeKind::Saved, [&] { return QList{RowByID(QStringLiteral("SysUser"), AID)}; },
-      [&] {
-        ExecMainQuery(TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s "))
-                          .Quoted({AID}));
-      });
+  Recorded(TChangeKind::Saved, QStringLiteral("SysUser"), AID, [&] {
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  });
 }

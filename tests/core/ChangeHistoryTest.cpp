@@ -280,6 +280,24 @@ TEST_F(ChangeHistory, EachKindOfChangeNamesItsRecordUserDeskAndFields) {
   }
 }
 
+// What a field held reaches the grid as it was typed, whatever its characters, on both engines.
+TEST_F(ChangeHistory, TheGridShowsEachFieldBeforeAndAfterAsTyped) {
+  const QString typed = QStringLiteral("it's \"late\" → [1, 2] \\ %1\nÜber");
+  TReservation stay = Reserve(FAnn, BedID(FRoom, 1), QDate(2026, 12, 13), QDate(2026, 12, 16));
+  stay.Notes = typed;
+  FManager->InsertOrUpdateReservation(stay);
+  TChangeEntryList list;
+  FManager->RefreshRecordHistory(list, QStringLiteral("Reservation"), stay.ID);
+  TChangeEntryDataSource model(&list);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.data(model.index(0, 5)).toString(), QStringLiteral("Notes:  → ") + typed);
+  EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("saved"));
+  EXPECT_EQ(model.data(model.index(1, 3)).toString(), QStringLiteral("made"));
+  EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Admin"));
+  EXPECT_EQ(model.data(model.index(0, 0), RawValueRole).typeId(), QMetaType::QDateTime);
+}
+
 TEST_F(ChangeHistory, AChangeThatFailsOrChangesNothingLeavesNoEntry) {
   const TReservation stay =
       Reserve(FAnn, BedID(FRoom, 1), QDate(2026, 12, 13), QDate(2026, 12, 16));
