@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "common/AppError.h"
+#include "storage/HistoryTables.h"
 #include "storage/ServerSetUp.h"
 
 namespace {
@@ -539,4 +540,27 @@ TEST_F(ServerHistory, NoUsersRoleRewritesOrBypassesTheHistory) {
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From ChangeHistory Where Label = 'nothing "
                                  "happened' Or RecordID = 'x'")),
             0);
+}
+
+TEST_F(ServerHistory, TheSetUpBringsACampOfTheVersionBeforeUpToIt) {
+  TPgEngine superuser;
+  superuser.Connect(ServerConnectionAs(FServer));
+  for (const THistoryTable& table : HistoryTables())
+    superuser.ExecuteNative(
+        QStringLiteral("Drop Trigger %1 On %2").arg(HistoryTriggerName(table.Table), table.Table));
+  superuser.ExecuteNative(QStringLiteral("Drop Table changehistory"));
+  superuser.SetUserVersion(ChangeHistoryVersion - 1);
+  {
+    TPgEngine desk;
+    desk.Connect(FClerk);
+    EXPECT_TRUE(DeskConnectionFault(desk).contains(QStringLiteral("older version")))
+        << "a desk waits for the set-up";
+  }
+  SetUpServerCamp(superuser, TServerRoles(), [] { FAIL() << "the camp is there to upgrade"; });
+  EXPECT_EQ(superuser.UserVersion(), SchemaVersion);
+  ASSERT_TRUE(
+      Runs(FClerk,
+           QStringLiteral("Update Guest Set Phone = '2' Where ID = %1").arg(QuotedStr(FAnn.ID))));
+  EXPECT_EQ(History(QStringLiteral("Guest"), FAnn.ID).size(), 1u);
+  EXPECT_FALSE(Runs(FClerk, QStringLiteral("Delete From ChangeHistory")));
 }
