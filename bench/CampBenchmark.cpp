@@ -46,6 +46,7 @@ void RegisterReads(TBenchCamp& ACamp) {
   auto beds = std::make_shared<TBedList>();
   auto report = std::make_shared<TReportList>();
   auto reservations = std::make_shared<TReservationList>();
+  auto changes = std::make_shared<TChangeEntryList>();
 
   Register(
       "RefreshRoomSearchList/31 days", 100,
@@ -92,6 +93,21 @@ void RegisterReads(TBenchCamp& ACamp) {
                                   QString());
       },
       [&floor, month, monthEnd] { floor.ReservationList(month, monthEnd); });
+
+  // The Changes page's month, before the camp's today, when the history is written.
+  const QDate changesMonth = month.addMonths(2);
+  const QDate changesEnd = changesMonth.addDays(changesMonth.daysInMonth() - 1);
+  Register(
+      "RefreshChangeList/month", 300,
+      [&fm, changes, changesMonth, changesEnd] {
+        fm.RefreshChangeList(*changes, DateToDateTime(changesMonth), DateToDateTime(changesEnd));
+      },
+      [&floor, changesMonth, changesEnd] { floor.ChangeList(changesMonth, changesEnd); },
+      [&fm, changesMonth, changesEnd](benchmark::State& AState) {
+        TChangeEntryList listed;
+        fm.RefreshChangeList(listed, DateToDateTime(changesMonth), DateToDateTime(changesEnd));
+        AState.counters["entries"] = listed.Count();
+      });
 }
 
 void RegisterWrites(TBenchCamp& ACamp) {
@@ -102,6 +118,21 @@ void RegisterWrites(TBenchCamp& ACamp) {
       [&fm, &ACamp] {
         TReservation reservation = ACamp.NextFreeStay();
         fm.InsertOrUpdateReservation(reservation);
+      },
+      [&floor, &ACamp] { floor.SaveReservation(ACamp.NextFreeStay()); });
+
+  // One stay's arrival put a day later on the chart, then back (its undo): each edit rewrites
+  // its nights, as a save does, so a save's floor is the measure.
+  auto stay = std::make_shared<TReservation>(ACamp.NextFreeStay());
+  fm.InsertOrUpdateReservation(*stay);
+  auto place = std::make_shared<TStayPlace>(StayPlaceOf(*stay));
+  Register(
+      "ChangeStayPlace/30 days", 10,
+      [&fm, place] {
+        TStayPlace to = *place;
+        to.Arrival += to.Departure - to.Arrival == TBenchCamp::StayDays ? 1 : -1;
+        fm.ChangeStayPlace(*place, to);
+        *place = to;
       },
       [&floor, &ACamp] { floor.SaveReservation(ACamp.NextFreeStay()); });
 

@@ -80,6 +80,14 @@ int64_t TCampFloor::ReservationList(QDate AFirst, QDate ALast) {
       .ReadAll();
 }
 
+int64_t TCampFloor::ChangeList(QDate AFirst, QDate ALast) {
+  return FDb
+      .Prepared(
+          "Select * From ChangeHistory Where ChangeTime >= ? And ChangeTime < ? Order By ID Desc")
+      .Bind(StoredDate(AFirst), StoredDate(ALast.addDays(1)))
+      .ReadAll();
+}
+
 void TCampFloor::SaveReservation(const TReservation& AReservation) {
   const TReservation& r = AReservation;
   const std::string id = Utf8(NewID());

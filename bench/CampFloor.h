@@ -22,6 +22,8 @@ class TCampFloor {
   int64_t Report(QDate AFirst, QDate ALast);
   // Reservations with a live occupation day in the period.
   int64_t ReservationList(QDate AFirst, QDate ALast);
+  // The entries of the history from the first day to the last, the latest first.
+  int64_t ChangeList(QDate AFirst, QDate ALast);
   // A new reservation: counter, reservation row, lodger write-back, one row per occupied day.
   void SaveReservation(const TReservation& AReservation);
   // A room with its beds 1..BedNum, inserted or updated as the program saves it.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <random>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 #include "DemoCampNames.h"
 #include "SqliteDb.h"
+#include "records/ChangeHistoryDSClasses.h"
 #include "records/LookupDSClasses.h"
 #include "records/ReservationDSClasses.h"
 #include "storage/Schema.h"
@@ -70,6 +72,16 @@ struct TStay {
   int Status = rsNew;
   int BookedDay = 0;
   int BookedSecond = 0;
+  std::string Code;
+};
+
+// One entry of the history of a stay, at a second of a day.
+struct THistoryRow {
+  int Day = 0;
+  int Second = 0;
+  size_t Stay = 0;
+  TChangeKind Kind = TChangeKind::Made;
+  TChangedFields Fields;
 };
 
 class TDemoCampWriter {
@@ -94,6 +106,7 @@ class TDemoCampWriter {
     PlanStays();
     WriteReservations();
     WriteOccupation();
+    WriteHistory();
     FDb.Prepared("Insert Into NameCount(Name, [Count]) Values('Reservation', ?)")
         .Bind(FCounts.NextReservationNo)
         .Run();
@@ -348,7 +361,7 @@ class TDemoCampWriter {
         "?, ?, ?, ?, ?, ?, ?, '', ?, ?, 'Admin', 0)");
     int counter = 0;
     for (const size_t index : order) {
-      const TStay& s = FStays[index];
+      TStay& s = FStays[index];
       const TBedRow& b = FBeds[static_cast<size_t>(s.Bed)];
       const TRoomRow& r = FRooms[static_cast<size_t>(b.Room)];
       const TGuestRow& g = FGuests[static_cast<size_t>(s.Guest)];
@@ -361,6 +374,7 @@ class TDemoCampWriter {
       char code[32];
       std::snprintf(code, sizeof code, "13%.2s%.2s%03d", booked.c_str() + 5, booked.c_str() + 8,
                     ++counter);
+      s.Code = code;
       insert
           .Bind(s.ID, code, s.Status, g.ID, g.Name, g.Gender, g.IDCard, g.Passport, nationality.ID,
                 nationality.Name, g.Company, position.ID, position.Name, lodgerType.ID,
@@ -408,6 +422,68 @@ class TDemoCampWriter {
     }
     const double bedDays = double(FBeds.size()) * FOptions.Days;
     FCounts.Occupancy = bedDays > 0 ? double(liveInPeriod) / bedDays : 0;
+  }
+
+  // Each stay's history up to the camp's today, as the desks made it: booked (New or
+  // Confirmed), then checked in on its arrival and out on its departure, or cancelled in between.
+  void WriteHistory() {
+    const int today = static_cast<int>(FOptions.Start.daysTo(DemoCampToday(FOptions)));
+    const auto field = [](const char* AName, std::optional<QString> ABefore, QString AAfter) {
+      return TChangedField{QString::fromLatin1(AName), std::move(ABefore), std::move(AAfter),
+                           false};
+    };
+    const auto status = [](int AStatus) { return QString::number(AStatus); };
+    std::vector<THistoryRow> rows;
+    for (size_t i = 0; i < FStays.size(); ++i) {
+      const TStay& s = FStays[i];
+      const int booked = s.Status == rsNew ? rsNew : rsConfirmed;
+      rows.push_back(
+          {s.BookedDay,
+           s.BookedSecond,
+           i,
+           TChangeKind::Made,
+           {field("Code", std::nullopt, QString::fromStdString(s.Code)),
+            field("Status", std::nullopt, status(booked)),
+            field("GuestName", std::nullopt,
+                  QString::fromStdString(FGuests[static_cast<size_t>(s.Guest)].Name)),
+            field("Bed", std::nullopt,
+                  QString::fromStdString(FBeds[static_cast<size_t>(s.Bed)].Name)),
+            field("CheckInDate", std::nullopt, QString::fromStdString(DayText(s.Arrival))),
+            field("CheckOutDate", std::nullopt, QString::fromStdString(DayText(s.Departure))),
+            field("IsDelete", std::nullopt, QStringLiteral("0"))}});
+      const auto change = [&](int ADay, int ASecond, int AFrom, int ATo) {
+        rows.push_back({ADay,
+                        ASecond,
+                        i,
+                        TChangeKind::StatusChanged,
+                        {field("Status", status(AFrom), status(ATo))}});
+      };
+      if (s.Status == rsCheckIn || s.Status == rsCheckOut)
+        change(s.Arrival, 15 * 3600 + s.BookedSecond % 3600, booked, rsCheckIn);
+      if (s.Status == rsCheckOut)
+        change(s.Departure, 9 * 3600 + s.BookedSecond % 3600, rsCheckIn, rsCheckOut);
+      if (s.Status == rsCancel)
+        change(std::min(today, (s.BookedDay + s.Arrival) / 2), s.BookedSecond + 600, booked,
+               rsCancel);
+    }
+    std::erase_if(rows, [today](const THistoryRow& ARow) { return ARow.Day > today; });
+    // Numbered in the order written, as the program numbers its entries.
+    std::stable_sort(rows.begin(), rows.end(), [](const THistoryRow& A, const THistoryRow& B) {
+      return std::pair(A.Day, A.Second) < std::pair(B.Day, B.Second);
+    });
+    TSqliteStatement& insert = FDb.Prepared(
+        "Insert Into ChangeHistory(ChangeTime, UserID, UserName, RoleName, Desk, Address, Kind, "
+        "TableName, RecordID, Label, Fields) Values(?, ?, 'Admin', '', 'reception', '', ?, "
+        "'Reservation', ?, ?, ?)");
+    for (const THistoryRow& row : rows) {
+      const TStay& s = FStays[row.Stay];
+      insert
+          .Bind(TimeText(row.Day, row.Second), SystemUserID, ChangeKindName(row.Kind).toStdString(),
+                s.ID, "stay " + s.Code + ", " + FGuests[static_cast<size_t>(s.Guest)].Name,
+                ChangedFieldsText(row.Fields).toStdString())
+          .Run();
+    }
+    FCounts.HistoryEntries = static_cast<int64_t>(rows.size());
   }
 
   TDemoCampOptions FOptions;

@@ -34,9 +34,10 @@ struct TDemoCampCounts {
   int64_t Reservations = 0;
   std::array<int64_t, 5> ByStatus{};  // New, Confirmed, CheckIn, CheckOut, Cancel
   int64_t OccupationRows = 0;
-  int64_t WithdrawnRows = 0;  // rows of cancelled reservations (IsDelete 1)
-  double Occupancy = 0;       // live bed-days inside the period / all bed-days of the period
-  int NextReservationNo = 0;  // the "Reservation" counter as stored
+  int64_t WithdrawnRows = 0;   // rows of cancelled reservations (IsDelete 1)
+  double Occupancy = 0;        // live bed-days inside the period / all bed-days of the period
+  int NextReservationNo = 0;   // the "Reservation" counter as stored
+  int64_t HistoryEntries = 0;  // of the stays' bookings and status changes
 };
 
 // The first day of the period of the demo camp in AFileName: its earliest arrival (which is Start

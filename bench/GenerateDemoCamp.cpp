@@ -90,6 +90,7 @@ void PrintCounts(const TDemoCampCounts& ACounts, qint64 AElapsedMs) {
               static_cast<long long>(ACounts.WithdrawnRows));
   std::printf("occupancy        %.1f %%\n", ACounts.Occupancy * 100);
   std::printf("next reservation %d\n", ACounts.NextReservationNo);
+  std::printf("history entries  %lld\n", static_cast<long long>(ACounts.HistoryEntries));
   std::printf("seconds          %.1f\n", static_cast<double>(AElapsedMs) / 1000);
 }
 

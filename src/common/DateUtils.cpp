@@ -20,6 +20,11 @@ QDate DateTimeToDate(TDateTime AValue) {
   return DateTimeOrigin().addDays(DateTimeDays(AValue));
 }
 
+QDateTime DateTimeToQDateTime(TDateTime AValue) {
+  const int seconds = int(std::lround((AValue - DateTimeDays(AValue)) * 86400));
+  return QDateTime(DateTimeToDate(AValue), QTime(0, 0).addSecs(seconds));
+}
+
 TDateTime Today() {
   return DateToDateTime(QDate::currentDate());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 class QLocale;
@@ -13,6 +14,8 @@ TDateTime DateToDateTime(const QDate& ADate);
 // Whole-day part, truncated toward zero as the stored day count is.
 int DateTimeDays(TDateTime AValue);
 QDate DateTimeToDate(TDateTime AValue);
+// The date and the time of day to the nearest second, as a grid shows a stored time.
+QDateTime DateTimeToQDateTime(TDateTime AValue);
 TDateTime Today();
 // "yyyy-mm-dd" of the day part, hyphens literal whatever the locale.
 QString FormatDate(TDateTime AValue);

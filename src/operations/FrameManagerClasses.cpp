@@ -3,6 +3,7 @@
 #include "common/AppError.h"
 #include "common/Logging.h"
 #include "common/SqlLiteral.h"
+#include "operations/ChangeJournal.h"
 #include "storage/DatabaseCheck.h"
 #include "storage/MainDM.h"
 #include "storage/Schema.h"
@@ -15,7 +16,8 @@ TFrameManager::TFrameManager(TMainDataModule& ADataModule)
       FSysUser(std::make_unique<TSysUser>()),
       FCaptionTable(std::make_unique<THashTable>()),
       FSysConfigList(std::make_unique<TSysConfigList>()),
-      FMainQuery(ADataModule.MainQuery) {
+      FMainQuery(ADataModule.MainQuery),
+      FJournal(std::make_unique<TChangeJournal>()) {
   FMainDataModule.InitialInstance();
 }
 

@@ -15,6 +15,7 @@
 #include "operations/CrewImport.h"
 #include "operations/StatusChanges.h"
 #include "records/BedDSClasses.h"
+#include "records/ChangeHistoryDSClasses.h"
 #include "records/CrewImportDSClasses.h"
 #include "records/GuestDSClasses.h"
 #include "records/HousekeepingDSClasses.h"
@@ -29,6 +30,9 @@
 #include "records/SysUserDSClasses.h"
 
 class TMainDataModule;
+class TChangeJournal;
+struct TJournalEntry;
+struct TRowImage;
 
 // The central manager: owns the logged-in user, the configuration and the captions, and alone
 // composes SQL. Every statement goes through OpenMainQuery or ExecMainQuery.
@@ -165,8 +169,9 @@ class TFrameManager {
   // Puts a stay from AFrom to ATo in one save, with the booking's checks: refused when the stored
   // stay is no longer AFrom (changed at another desk meanwhile), when another stay holds a night
   // of ATo (naming its lodger and nights) or a night is out of service. The save is recorded as
-  // the user's, as a dialog's is.
-  void ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo);
+  // the user's, as a dialog's is; the history calls it AKind (the chart's move, undo or redo).
+  void ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo,
+                       TChangeKind AKind = TChangeKind::Moved);
   // True when another desk of a shared database saved a reservation since the last call.
   bool ReservationsChangedElsewhere();
   // A server desk whose connection broke: the operations raise EConnectionLost (saying so in
@@ -230,6 +235,32 @@ class TFrameManager {
   // Cancels every stay of the import not yet checked in, as one save; returns how many.
   int WithdrawCrewImport(const QString& AImportID);
 
+  // The history of changes: who changed which record, when, at which desk, and which fields from
+  // what to what. On a file the manager writes each entry in its change's transaction; on a
+  // server the server's own triggers do, for a change from any desk or tool. The lists are the
+  // latest first.
+  // The entries of the record ARecordID of ATable ("Reservation", "Guest", "Room", "Bed",
+  // "OutOfService", "Lookup", "SysUser").
+  void RefreshRecordHistory(TChangeEntryList& AList, const QString& ATable,
+                            const QString& ARecordID);
+  // The entries from AFromDate to AToDate (whole days, both included) that AFilter lets through,
+  // filtered by the database: a month of a large camp is thousands of entries.
+  struct THistoryFilter {
+    QString UserName;  // exactly, when given
+    QString Desk;      // exactly, when given
+    std::optional<TChangeKind> Kind;
+    QString Text;  // within the record's label or the changed fields
+  };
+  void RefreshChangeList(TChangeEntryList& AList, TDateTime AFromDate, TDateTime AToDate,
+                         const THistoryFilter& AFilter = {});
+  // An administrator's alone: deletes the entries before ADay, which is itself an entry. Returns
+  // how many were deleted.
+  int DeleteHistoryBefore(TDateTime ADay);
+  // Makes a deleted stay live again, on its bed and nights: refused, naming the holder, when
+  // another stay holds the bed on one of them (or a night is out of service), as a save is.
+  void RestoreDeletedReservation(const QString& AID);
+  void RestoreDeletedGuest(const QString& AID);
+
   // Backup and restore. Each works on connections of its own and touches nothing else of the
   // manager, so it may run on a worker thread while the caller's thread waits. AProgress hears how
   // far the work got; setting *ACancel stops it. Cancelled (EWorkCancelled) or failing (an
@@ -290,7 +321,33 @@ class TFrameManager {
   TSysConfig& ConfigItem(const QString& ASection, const QString& AIdent);
   // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
   void Atomically(const std::function<void()>& AWork);
+  // The rows of a table of the history that a change may touch, chosen by a condition.
+  struct TWatchedRows {
+    QString Table;
+    QString Where;
+  };
+  static TWatchedRows RowByID(const QString& ATable, const QString& AID);
+  // A room, its beds and the stays on them.
+  static QList<TWatchedRows> RoomAndBedRows(const QString& ARoomID);
+  // Runs AWork as Atomically does, with the history of what it changes: on a file the entries of
+  // the rows AWatched names, asked before and after the work (so a record it makes is found, and
+  // one already noted in the transaction keeps its first image); on a server the triggers write
+  // them, told AKind. A save that is neither a move, an undo nor the like is Saved: its rows tell
+  // whether it made, deleted or restored its record.
+  void Recorded(TChangeKind AKind, const std::function<QList<TWatchedRows>()>& AWatched,
+                const std::function<void()>& AWork);
+  // The same for the one record AID of ATable, read whenever its rows are asked for (so the work
+  // may give a new record its ID).
+  void Recorded(TChangeKind AKind, const QString& ATable, const QString& AID,
+                const std::function<void()>& AWork);
+  // On a file: the images of the rows AWatched chooses, or whose IDs are AIDs.
+  QHash<QString, TRowImage> ReadRowImages(const TWatchedRows& AWatched, const QStringList& AIDs);
+  void WriteHistoryEntries(const std::vector<TJournalEntry>& AEntries);
+  // On a server: the kind the triggers give plain saves of this transaction ("" for Saved).
+  void SetServerChangeKind(const QString& AKind);
+  // Changes the status of a stay, recorded as a status change; Write... is the change itself.
   void SetReservationStatus(const QString& AReservationID, int AStatus);
+  void WriteReservationStatus(const QString& AReservationID, int AStatus);
   // The stored row of a reservation, deleted or not; empty (no ID) when there is none.
   TReservation StoredReservation(const QString& AReservationID);
   // One occupation row of AStay in AStatus per day of [AFromDay, AToDay).
@@ -393,6 +450,8 @@ class TFrameManager {
   std::unique_ptr<TSysConfigList> FSysConfigList;
   TDataSet& FMainQuery;
   std::array<TLookupTypeCaption, LookupTypeCount> FLookupTypeCaptions;
+  std::unique_ptr<TChangeJournal> FJournal;
+  QString FServerChangeKind;
 };
 
 // The one manager of the process; null before start-up and after shut-down.

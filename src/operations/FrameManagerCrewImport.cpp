@@ -256,6 +256,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
       }
       QStringList newLodgers;
+      QStringList madeIDs;  // quoted
       for (const TCrewProposalRow& row : AProposal.Rows) {
         const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
                                                           [](const TCrewProposedStay& S) {
@@ -281,6 +282,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         if (lodger.ID.isEmpty()) {
           lodger.ID = NewID();
           newLodgers += GuestRow(lodger);
+          madeIDs += QuotedStr(lodger.ID);
         } else if (changed) {
           InsertOrUpdateGuest(lodger);
         }
@@ -310,21 +312,33 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       // A list that booked nothing is not kept.
       if (stays.empty()) return;
       CheckCrewNightsFree(stays);
-      InsertRows(GuestInsert, newLodgers, 200);
-      QStringList nights;
-      for (const TReservation& stay : stays)
-        nights += OccupationRows(stay, AStatus, DateTimeDays(stay.CheckInDate),
-                                 DateTimeDays(stay.CheckOutDate));
-      InsertRows(OccupationInsert, nights, 500);
-      // Drawn late: the counter row, which every other desk's new booking waits for, is held
-      // from here to the commit only.
-      const int firstNumber = GetNoByName(QStringLiteral("Reservation"), int(stays.size()));
-      QStringList reservations;
-      for (size_t i = 0; i < stays.size(); ++i) {
-        stays[i].Code = ReservationCode(firstNumber + int(i));
-        reservations += ReservationRow(stays[i]);
-      }
-      InsertRows(ReservationInsert, reservations, 100);
+      for (const TReservation& stay : stays) madeIDs += QuotedStr(stay.ID);
+      // Lodgers and stays have IDs of their own: one condition finds both kinds of rows.
+      const TWatchedRows made{
+          QStringLiteral("Guest"),
+          TSqlFormat(QStringLiteral("ID In (%s)")).Literal(madeIDs.join(QStringLiteral(", ")))};
+      Recorded(
+          TChangeKind::Saved,
+          [&] {
+            return QList<TWatchedRows>{made, {QStringLiteral("Reservation"), made.Where}};
+          },
+          [&] {
+            InsertRows(GuestInsert, newLodgers, 200);
+            QStringList nights;
+            for (const TReservation& stay : stays)
+              nights += OccupationRows(stay, AStatus, DateTimeDays(stay.CheckInDate),
+                                       DateTimeDays(stay.CheckOutDate));
+            InsertRows(OccupationInsert, nights, 500);
+            // Drawn late: the counter row, which every other desk's new booking waits for, is held
+            // from here to the commit only.
+            const int firstNumber = GetNoByName(QStringLiteral("Reservation"), int(stays.size()));
+            QStringList reservations;
+            for (size_t i = 0; i < stays.size(); ++i) {
+              stays[i].Code = ReservationCode(firstNumber + int(i));
+              reservations += ReservationRow(stays[i]);
+            }
+            InsertRows(ReservationInsert, reservations, 100);
+          });
       ExecMainQuery(TSqlFormat(QStringLiteral("Insert Into CrewImport(ID, FileName, ImportTime, "
                                               "UserID, Insertor, Lines, IsDelete) Values(%s, %s, "
                                               "Now(), %s, %s, %d, 0) "))

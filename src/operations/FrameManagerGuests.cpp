@@ -53,12 +53,23 @@ bool TFrameManager::LodgerStoredAs(const TGuest& ALodger) {
 }
 
 void TFrameManager::DeleteGuestByID(const QString& AID) {
-  ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  Recorded(TChangeKind::Saved, QStringLiteral("Guest"), AID, [&] {
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Guest Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  });
 }
 
 void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
-  Atomically([&] {
+  const bool stored = !AGuest.ID.isEmpty();
+  const auto watched = [&] {
+    QList<TWatchedRows> rows{RowByID(QStringLiteral("Guest"), AGuest.ID)};
+    // His details reach the copies on his stays.
+    if (stored)
+      rows += {QStringLiteral("Reservation"),
+               TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AGuest.ID})};
+    return rows;
+  };
+  Recorded(TChangeKind::Saved, watched, [&] {
     if (AGuest.ID.isEmpty()) AGuest.ID = NewID();
     RefuseDeleted(QStringLiteral("Guest"), AGuest.ID, QStringLiteral("The lodger"));
     OpenMainQuery(
@@ -78,7 +89,16 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
 }
 
 void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {
-  Atomically([&] {
+  const auto watched = [&] {
+    QStringList ids;
+    for (const QString& id : AOtherIDs + QStringList{AKeptID}) ids += QuotedStr(id);
+    const QString list = ids.join(QStringLiteral(", "));
+    return QList<TWatchedRows>{
+        {QStringLiteral("Guest"), TSqlFormat(QStringLiteral("ID In (%s)")).Literal(list)},
+        {QStringLiteral("Reservation"),
+         TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(list)}};
+  };
+  Recorded(TChangeKind::Merged, watched, [&] {
     QStringList others;
     for (const QString& id : AOtherIDs)
       if (id != AKeptID) others += QuotedStr(id);

@@ -46,8 +46,7 @@ TBedState StateOnDay(TBedState AStored, const std::vector<const TStayAround*>& A
 }  // namespace
 
 int TFrameManager::WeeklyCleanDays() {
-  return std::max(
-      GetConfigInt(QStringLiteral("Housekeeping"), QStringLiteral("WeeklyCleanDays"), 7), 0);
+  return std::max(GetConfigStr(WeeklyCleanDaysKey).toInt(), 0);
 }
 
 namespace {

@@ -29,7 +29,7 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
   // database does not hold.
   const TLookup before = ALookup;
   try {
-    Atomically([&] {
+    Recorded(TChangeKind::Saved, QStringLiteral("Lookup"), ALookup.ID, [&] {
       if (ALookup.ID.isEmpty()) ALookup.ID = NewID();
       OpenMainQuery(
           TSqlFormat(QStringLiteral("Select ID From Lookup Where ID = %s ")).Quoted({ALookup.ID}));
@@ -52,6 +52,8 @@ void TFrameManager::InsertOrUpdateLookup(TLookup& ALookup) {
 }
 
 void TFrameManager::DeleteLookupByID(const QString& AID) {
-  ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  Recorded(TChangeKind::Saved, QStringLiteral("Lookup"), AID, [&] {
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update Lookup Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  });
 }

@@ -37,7 +37,7 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
                        "correct one of them."));
   if (APeriod.Reason.trimmed().isEmpty())
     throw EAppError(QStringLiteral("Please give the reason, for the desks that meet it."));
-  Atomically([&] {
+  Recorded(TChangeKind::Saved, QStringLiteral("OutOfService"), APeriod.ID, [&] {
     LockRoomNights({APeriod.RoomID});
     // The stays that would lose their bed: the desk moves or shortens them first.
     OpenMainQuery(
@@ -92,9 +92,11 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
 }
 
 void TFrameManager::DeleteOutOfServiceByID(const QString& AID) {
-  ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set IsDelete = 1, UpdateTime = "
-                                          "Now(), Updator = %s Where ID = %s "))
-                    .Quoted({FSysUser->Name, AID}));
+  Recorded(TChangeKind::Saved, QStringLiteral("OutOfService"), AID, [&] {
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update OutOfService Set IsDelete = 1, UpdateTime "
+                                            "= Now(), Updator = %s Where ID = %s "))
+                      .Quoted({FSysUser->Name, AID}));
+  });
 }
 
 void TFrameManager::CheckBedInService(const QString& ABedID, int AFromDay, int AToDay) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "common/AppError.h"
 #include "common/DateUtils.h"
@@ -92,8 +93,23 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
   // database never received.
   const TReservation before = AReservation;
   int firstNight = 0;
+  // Asked once: on a file before the save, for the rows its history watches.
+  std::optional<bool> lodgerChanges;
+  const auto lodgerChanged = [&] {
+    if (!lodgerChanges) lodgerChanges = !LodgerStoredAs(LodgerOfStay(AReservation));
+    return *lodgerChanges;
+  };
+  const auto watched = [&] {
+    QList<TWatchedRows> rows{RowByID(QStringLiteral("Reservation"), AReservation.ID)};
+    // The lodger's new details reach the copies on his other stays.
+    if (lodgerChanged())
+      rows += {RowByID(QStringLiteral("Guest"), AReservation.GuestID),
+               {QStringLiteral("Reservation"),
+                TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AReservation.GuestID})}};
+    return rows;
+  };
   try {
-    Atomically([&] {
+    Recorded(TChangeKind::Saved, watched, [&] {
       TReservation& r = AReservation;
       if (r.ID.isEmpty()) r.ID = NewID();
       const int arrival = DateTimeDays(r.CheckInDate);
@@ -128,7 +144,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       }
       // A booking with the lodger as stored writes nothing of the lodger: the copies on a
       // lodger's other stays reach hundreds of rows.
-      if (!LodgerStoredAs(LodgerOfStay(r))) {
+      if (lodgerChanged()) {
         TSqlFormat lodger(QStringLiteral(
             "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
             "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
@@ -168,7 +184,7 @@ void TFrameManager::InsertOccupationDays(const TReservation& AStay, int AStatus,
 }
 
 void TFrameManager::DeleteReservationByID(const QString& AID) {
-  Atomically([&] {
+  Recorded(TChangeKind::Saved, QStringLiteral("Reservation"), AID, [&] {
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set IsDelete = 1 Where ID = %s "))
                       .Quoted({AID}));
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Bed Set ReservationID = %s, GuestID = %s, "
@@ -230,6 +246,11 @@ TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
 }
 
 void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
+  Recorded(TChangeKind::StatusChanged, QStringLiteral("Reservation"), AReservationID,
+           [&] { WriteReservationStatus(AReservationID, AStatus); });
+}
+
+void TFrameManager::WriteReservationStatus(const QString& AReservationID, int AStatus) {
   LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AReservationID)});
   // Read once the room is ours: another desk's save over it has committed by now.
   const TReservation current = StoredReservation(AReservationID);

@@ -22,13 +22,14 @@ void TFrameManager::CheckStayNightsFree(const TReservation& AStay, int AFromDay)
   CheckBedInService(AStay.BedID, AFromDay, departure);
 }
 
-void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo) {
+void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& ATo,
+                                    TChangeKind AKind) {
   if (AFrom.ReservationID.isEmpty() || ATo.ReservationID != AFrom.ReservationID)
     throw EAppError(QStringLiteral("No stay was chosen to change."));
   TReservation stay;
   int firstNight = 0;
   try {
-    Atomically([&] {
+    Recorded(AKind, QStringLiteral("Reservation"), AFrom.ReservationID, [&] {
       LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
                       StoredRoomID(QStringLiteral("Bed"), ATo.BedID)});
       // Read once the rooms are ours: another desk's save over them has committed by now.

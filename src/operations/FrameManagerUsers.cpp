@@ -136,12 +136,17 @@ void TFrameManager::ChangePassword(const QString& AOldPassword, const QString& A
     engine.SetLoginPassword(ANewPassword);
     return;
   }
-  for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
-    if (user.UserID == FSysUser->ID &&
-        StorePassword(user.UserID, PasswordProof(AOldPassword, user.Settings),
-                      PasswordHash(ANewPassword)))
-      return;
-  throw EPasswordMismatch();
+  bool changed = false;
+  Recorded(TChangeKind::PasswordChanged, QStringLiteral("SysUser"), FSysUser->ID, [&] {
+    for (const TPasswordSettings& user : PasswordSettingsOfCode(FSysUser->Code))
+      if (user.UserID == FSysUser->ID &&
+          StorePassword(user.UserID, PasswordProof(AOldPassword, user.Settings),
+                        PasswordHash(ANewPassword))) {
+        changed = true;
+        return;
+      }
+  });
+  if (!changed) throw EPasswordMismatch();
 }
 
 bool TFrameManager::DefaultLoginOpen() {
@@ -178,7 +183,8 @@ bool TFrameManager::ExistSysUser(const QString& AID, const QString& AName) {
 }
 
 void TFrameManager::InsertOrUpdateSysUser(TSysUser& ASysUser, const QString& ANewPassword) {
-  Atomically([&] { SaveSysUser(ASysUser, ANewPassword); });
+  Recorded(TChangeKind::Saved, QStringLiteral("SysUser"), ASysUser.ID,
+           [&] { SaveSysUser(ASysUser, ANewPassword); });
 }
 
 void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword) {
@@ -223,6 +229,8 @@ void TFrameManager::SaveSysUser(TSysUser& ASysUser, const QString& ANewPassword)
 }
 
 void TFrameManager::DeleteSysUserByID(const QString& AID) {
-  ExecMainQuery(
-      TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  Recorded(TChangeKind::Saved, QStringLiteral("SysUser"), AID, [&] {
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update SysUser Set IsDelete = 1 Where ID = %s ")).Quoted({AID}));
+  });
 }

@@ -1,8 +1,5 @@
 #include "records/CrewImportDSClasses.h"
 
-#include <QDateTime>
-#include <cmath>
-
 void TCrewImport::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   FileName = AQuery.FieldByName(QStringLiteral("FileName")).AsString();
@@ -18,12 +15,7 @@ TCrewImportDataSource::TCrewImportDataSource(TCrewImportList* ARecords, QObject*
           ARecords,
           {
               {QStringLiteral("colImportTime"), QStringLiteral("Booked"),
-               [](const TCrewImport& r) {
-                 const int seconds =
-                     int(std::lround((r.ImportTime - DateTimeDays(r.ImportTime)) * 86400));
-                 return QVariant(
-                     QDateTime(DateTimeToDate(r.ImportTime), QTime(0, 0).addSecs(seconds)));
-               }},
+               [](const TCrewImport& r) { return QVariant(DateTimeToQDateTime(r.ImportTime)); }},
               {QStringLiteral("colFileName"), QStringLiteral("List"),
                [](const TCrewImport& r) { return QVariant(r.FileName); }},
               {QStringLiteral("colInsertor"), QStringLiteral("By"),

@@ -11,6 +11,7 @@
 #include "common/DateUtils.h"
 #include "common/Logging.h"
 #include "common/SqlLiteral.h"
+#include "storage/HistoryTables.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
 #include "storage/SqliteEngine.h"
@@ -127,16 +128,27 @@ void CheckVersion(int AVersion) {
 }
 
 // What acts on a server database beside the program's own statements: triggers, rules, views.
-// The set-up's own triggers keep each user's role with his row and each stay with its nights.
-const char* const PgActiveObjects =
-    "Select 'trigger', t.tgname From pg_trigger t Join pg_class c On c.oid = t.tgrelid Where "
-    "c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal And Not (c.relname "
-    "= 'sysuser' And t.tgname = 'sysuser_role' And t.tgfoid = "
-    "to_regproc('halvern_user_role_follows')) And Not (c.relname || '_holds_its_nights' = "
-    "t.tgname And c.relname In ('reservation', 'roomoccupation') And t.tgfoid = "
-    "to_regproc('halvern_stay_holds_its_nights')) Union All "
-    "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
-    "Select 'view', viewname From pg_views Where schemaname = current_schema()";
+// The set-up's own triggers keep each user's role with his row, each stay with its nights, and
+// the history of each table it keeps.
+QString PgActiveObjects() {
+  QStringList history;
+  for (const THistoryTable& table : HistoryTables())
+    history += QStringLiteral(
+                   "(c.relname = '%1' And t.tgname = '%2' And t.tgfoid = "
+                   "to_regproc('%3'))")
+                   .arg(table.Table.toLower(), HistoryTriggerName(table.Table),
+                        HistoryFunctionName(table.Table));
+  return QStringLiteral(
+             "Select 'trigger', t.tgname From pg_trigger t Join pg_class c On c.oid = t.tgrelid "
+             "Where c.relnamespace = current_schema()::regnamespace And Not t.tgisinternal And "
+             "Not (c.relname = 'sysuser' And t.tgname = 'sysuser_role' And t.tgfoid = "
+             "to_regproc('halvern_user_role_follows')) And Not (c.relname || "
+             "'_holds_its_nights' = t.tgname And c.relname In ('reservation', 'roomoccupation') "
+             "And t.tgfoid = to_regproc('halvern_stay_holds_its_nights')) And Not (%1) Union All "
+             "Select 'rule', rulename From pg_rules Where schemaname = current_schema() Union All "
+             "Select 'view', viewname From pg_views Where schemaname = current_schema()")
+      .arg(history.join(QStringLiteral(" Or ")));
+}
 
 // Rows another tool could have written that the program would misread: each query gives the
 // first offending row's identifier and what is wrong with it.
@@ -169,6 +181,7 @@ const struct {
     {"CrewImport", "ID IsDelete"},
     {"CrewImportLine", "ID ImportID"},
     {"BedState", "BedID State"},
+    {"ChangeHistory", "ID Kind TableName RecordID"},
 };
 
 // The rule of one table's key columns: the first row with one empty, and that column's name.
@@ -445,7 +458,7 @@ void CheckServerDatabase(TPgEngine& AEngine) {
 void CheckNoActiveObjects(TDbEngine& AEngine) {
   TDataSet result;
   if (AEngine.Kind() == TDbEngine::TKind::Postgres)
-    static_cast<TPgEngine&>(AEngine).OpenNative(QString::fromLatin1(PgActiveObjects), result);
+    static_cast<TPgEngine&>(AEngine).OpenNative(PgActiveObjects(), result);
   else
     AEngine.Open(QStringLiteral("Select type, name From sqlite_master Where type In ('trigger', "
                                 "'view') "),

@@ -96,6 +96,10 @@ QList<TTableCount> MoveCampToServer(const QString& AFileName, const QString& ACo
           done += ARows;
           ReportProgress(AProgress, done, total);
         });
+    // The server numbers its entries after the file's.
+    target.ExecuteNative(QStringLiteral(
+        "Select setval(pg_get_serial_sequence('changehistory', 'id'), Coalesce(Max(id), 0) + 1, "
+        "false) From changehistory"));
     // Fresh statistics before the commit, whose check of every stay's nights is planned on them:
     // on a table the planner takes for empty, each check would read every night of the camp.
     target.ExecuteNative(QStringLiteral("Analyze"));

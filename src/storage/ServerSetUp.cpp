@@ -4,6 +4,8 @@
 
 #include "common/AppError.h"
 #include "common/SqlLiteral.h"
+#include "records/ChangeHistoryDSClasses.h"
+#include "storage/HistoryTables.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
 #include "storage/Transaction.h"
@@ -74,6 +76,7 @@ End $f$)",
   Returns void Language plpgsql Security Definer Set search_path = public, pg_temp As $f$
 Declare
   v_role text := halvern_user_role(p_code);
+  v_id text; v_label text;
 Begin
   If Not Exists(Select 1 From sysuser Where isdelete = 0 And code = p_code)
       Or Not halvern_is_camp_user(v_role) Then
@@ -85,6 +88,18 @@ Begin
       Using Errcode = 'P0001';
   End If;
   Execute format('Alter Role %I Password %L', v_role, p_verifier);
+  -- The history says that the password changed, never what it is: in the entry of the user's
+  -- save when this is one.
+  Select u.id, {userlabel} Into v_id, v_label From sysuser u Where u.isdelete = 0
+    And u.code = p_code Limit 1;
+  If Exists(Select 1 From changehistory Where recordid = v_id And tablename = 'SysUser'
+      And txid = txid_current()::text) Then
+    Update changehistory Set fields = (fields::jsonb || '[["Password"]]'::jsonb)::text
+      Where recordid = v_id And tablename = 'SysUser' And txid = txid_current()::text
+      And Not fields::jsonb @> '[["Password"]]';
+  Else
+    Perform halvern_add_history('{password}', 'SysUser', v_id, v_label, '[["Password"]]');
+  End If;
 End $f$)",
     R"(Create Or Replace Function halvern_may_administer_users() Returns integer Language sql
   Stable As $f$ Select has_table_privilege(current_user, 'sysuser', 'UPDATE')::integer $f$)",
@@ -125,6 +140,11 @@ void MakeRole(TPgEngine& AEngine, const QString& AName, bool ALogin) {
       QStringLiteral("Do $d$ Begin Create Role %1 %2; Exception When "
                      "duplicate_object Then Null; End $d$")
           .arg(AName, ALogin ? QStringLiteral("Login") : QStringLiteral("NoLogin")));
+}
+
+// The label of the user row u, as the history names a user.
+QString SysUserLabel() {
+  return HistoryLabel(HistoryTableOf(QStringLiteral("SysUser")), QStringLiteral("u."));
 }
 
 }  // namespace
@@ -177,13 +197,20 @@ void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
   for (const char* statement : RetiredFunctions)
     AEngine.ExecuteNative(QString::fromUtf8(statement));
   for (const char* function : UserRoleFunctions)
-    AEngine.ExecuteNative(QString::fromUtf8(function)
-                              .replace(QStringLiteral("{users}"), ARoles.UserPrefix)
-                              .replace(QStringLiteral("{desk}"), ARoles.FrontDesk)
-                              .replace(QStringLiteral("{admin}"), ARoles.AdminDesk));
+    AEngine.ExecuteNative(
+        QString::fromUtf8(function)
+            .replace(QStringLiteral("{users}"), ARoles.UserPrefix)
+            .replace(QStringLiteral("{desk}"), ARoles.FrontDesk)
+            .replace(QStringLiteral("{admin}"), ARoles.AdminDesk)
+            .replace(QStringLiteral("{userlabel}"), SysUserLabel())
+            .replace(QStringLiteral("{password}"), ChangeKindName(TChangeKind::PasswordChanged)));
   AEngine.ExecuteNative(QStringLiteral(
       "Create Or Replace Trigger sysuser_role After Insert Or Update Or Delete On sysuser For "
       "Each Row Execute Function halvern_user_role_follows()"));
+  // The server checks passwords now: no hash stays in the camp. Each live user gets his role.
+  AEngine.ExecuteNative(QStringLiteral("Update sysuser Set password = ''"));
+  // Made after, so that the passwords leaving the camp are no change of its users.
+  MakeServerHistory(AEngine, ARoles.AdminDesk);
   AEngine.ExecuteNative(QStringLiteral("Revoke All On All Functions In Schema public From Public"));
   for (const QString& statement : {
            QStringLiteral("Grant Execute On All Functions In Schema public To %1"),
@@ -200,8 +227,19 @@ void SetUpServerCamp(TPgEngine& AEngine, const TServerRoles& ARoles,
       ARoles.FrontDesk);
   AEngine.ExecuteNative(QStringLiteral("Grant Insert, Update, Delete On sysuser To ") +
                         ARoles.AdminDesk);
-  // The server checks passwords now: no hash stays in the camp. Each live user gets his role.
-  AEngine.ExecuteNative(QStringLiteral("Update sysuser Set password = ''"));
+  // The history is read by all and written only by the owner's triggers and functions; old
+  // entries go only through the administrators' function, which records that it ran.
+  for (const QString& statement : {
+           QStringLiteral("Revoke All On changehistory From %1"),
+           QStringLiteral("Grant Select On changehistory To %1"),
+           QStringLiteral("Revoke Execute On Function halvern_add_history(text, text, text, text, "
+                          "jsonb), halvern_write_history(text, text, text, jsonb, jsonb, text[], "
+                          "text[]) From %1"),
+       })
+    AEngine.ExecuteNative(statement.arg(desks));
+  AEngine.ExecuteNative(
+      QStringLiteral("Revoke Execute On Function halvern_delete_history_before(date) From ") +
+      ARoles.FrontDesk);
   transaction.Commit();
 }
 

@@ -147,6 +147,7 @@ TEST_F(StockTools, VersionOneFileIsUpgradedWhenOpened) {
     for (const char* table : {"CrewImport", "CrewImportLine"})  // came with version 6
       engine.Execute(QStringLiteral("Drop Table %1").arg(QLatin1String(table)));
     engine.Execute(QStringLiteral("Drop Table BedState"));  // came with version 7
+    engine.Execute(QStringLiteral("Drop Table ChangeHistory"));  // came with version 8
     engine.Execute(QStringLiteral("PRAGMA user_version = 1"));
   }
   ASSERT_NE(NonBinaryIndexColumns(), QStringList());

@@ -84,7 +84,9 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
   guest.Name = QStringLiteral("Zoë O'Hara");
   guest.Position = QStringLiteral("Cook");
   const QStringList insert = Statements([&] { FManager->InsertOrUpdateGuest(guest); });
-  ASSERT_EQ(insert.size(), 3);
+  // On a file the manager then reads the new row and writes its entry of the history; on a
+  // server the triggers do.
+  ASSERT_EQ(insert.size(), OnServer() ? 3 : 5);
   EXPECT_EQ(insert.at(0),
             QStringLiteral("Select ID From Guest Where ID = '%1' And IsDelete = 1 ").arg(guest.ID));
   EXPECT_EQ(insert.at(1), QStringLiteral("Select ID From Guest Where ID = '%1' ").arg(guest.ID));
@@ -95,21 +97,39 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
                            "'Zoë O''Hara', 0, '', '', '', '', '', '', '', '', '', '', 'Cook', 0, "
                            "Now(), 0) ")
                 .arg(guest.ID));
+  if (!OnServer()) {
+    EXPECT_TRUE(insert.at(3).startsWith(QStringLiteral("Select ID, [Name], [Gender], ")))
+        << insert.at(3).toStdString();
+    EXPECT_TRUE(insert.at(4).startsWith(
+        QStringLiteral("Insert Into ChangeHistory(ChangeTime, UserID, UserName, RoleName, Desk, "
+                       "Address, Kind, TableName, RecordID, Label, Fields, TxID) Values (Now(), ")))
+        << insert.at(4).toStdString();
+    EXPECT_TRUE(insert.at(4).contains(
+        QStringLiteral("'made', 'Guest', '%1', 'lodger Zoë O''Hara', '[[\"Name\",null,\"Zoë "
+                       "O''Hara\"]")
+            .arg(guest.ID)))
+        << insert.at(4).toStdString();
+  }
 
   const QStringList change =
       Statements([&] { FManager->ChangePassword({}, QStringLiteral("n3w")); });
   // A file reads the user's settings, checks the old password, then stores the new one's hash; a
   // server checks the old password by logging in with it and takes a verifier made at the desk.
-  ASSERT_EQ(change.size(), OnServer() ? 1 : 3);
+  // On a file, around them, the user's row read before and after and the entry, which says that
+  // the password changed and never holds it.
+  ASSERT_EQ(change.size(), OnServer() ? 1 : 6);
   if (OnServer()) {
     EXPECT_TRUE(change.last().startsWith(
         QStringLiteral("Alter Role Current_User Password 'SCRAM-SHA-256$4096:")))
         << change.last().toStdString();
   } else {
+    const QString& update = change.at(3);
+    EXPECT_TRUE(update.startsWith(QStringLiteral("Update SysUser Set [Password] = '$argon2id$")));
     EXPECT_TRUE(
-        change.last().startsWith(QStringLiteral("Update SysUser Set [Password] = '$argon2id$")));
-    EXPECT_TRUE(change.last().endsWith(
-        QStringLiteral("' Where ID = '{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")));
+        update.endsWith(QStringLiteral("' Where ID = '{0CB966CE-97FC-4E06-8E42-BC7946880687}' ")));
+    EXPECT_TRUE(change.last().contains(QStringLiteral("'password', 'SysUser', ")));
+    EXPECT_TRUE(change.last().contains(QStringLiteral("'[[\"Password\"]]'")));
+    EXPECT_FALSE(change.last().contains(QStringLiteral("$argon2id$")));
   }
   // The tests' server trusts its socket; its passwords are checked in the accounts' tests.
   if (OnServer()) return;

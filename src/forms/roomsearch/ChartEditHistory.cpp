@@ -10,14 +10,14 @@ void TChartEditHistory::Record(const TChartEdit& AEdit) {
 
 TStayPlace TChartEditHistory::Undo() {
   const TChartEdit edit = FDone.last();
-  FrameManager->ChangeStayPlace(edit.After, edit.Before);
+  FrameManager->ChangeStayPlace(edit.After, edit.Before, TChangeKind::Undone);
   FUndone.append(FDone.takeLast());
   return edit.Before;
 }
 
 TStayPlace TChartEditHistory::Redo() {
   const TChartEdit edit = FUndone.last();
-  FrameManager->ChangeStayPlace(edit.Before, edit.After);
+  FrameManager->ChangeStayPlace(edit.Before, edit.After, TChangeKind::Redone);
   FDone.append(FUndone.takeLast());
   return edit.After;
 }
