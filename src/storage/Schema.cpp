@@ -102,10 +102,8 @@ const struct {
   const char* Table;
   int Version;
 } NewerTables[] = {
-    {"OutOfService", OutOfServiceVersion},
-    {"CrewImport", CrewImportVersion},
-    {"CrewImportLine", CrewImportVersion},
-    {"BedState", HousekeepingVersion},
+    {"OutOfService", OutOfServiceVersion},   {"CrewImport", CrewImportVersion},
+    {"CrewImportLine", CrewImportVersion},   {"BedState", HousekeepingVersion},
     {"ChangeHistory", ChangeHistoryVersion},
 };
 
