@@ -110,6 +110,9 @@ TChangeEntryDataSource::TChangeEntryDataSource(TChangeEntryList* ARecords, QObje
               {QStringLiteral("colLabel"), QStringLiteral("Record"),
                [](const TChangeEntry& r) { return QVariant(r.Label); }},
               {QStringLiteral("colChanges"), QStringLiteral("Changes"),
-               [](const TChangeEntry& r) { return QVariant(r.ChangesText()); }},
+               // One line a row; the history dialog shows the entry in full.
+               [](const TChangeEntry& r) {
+                 return QVariant(r.ChangesText().replace(u'\n', QStringLiteral("; ")));
+               }},
           },
           AParent) {}

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "FormsTestSupport.h"
 #include "TwoBedCamp.h"
 #include "common/DateUtils.h"
+#include "forms/history/ChangesSectionFrm.h"
 #include "forms/roomsearch/CampChart.h"
 #include "forms/roomsearch/CampChartModel.h"
 #include "forms/roomsearch/RoomSearchSectionFrm.h"
@@ -214,6 +216,81 @@ class TChartEditTest : public QObject {
     Child<QAction>(*FPage, QStringLiteral("RedoAction")).trigger();
     QCOMPARE(Place(ann.ID), after);
     ExpectMatrixMatchesChart();
+  }
+
+  // A new user's day: a stay moved on the chart and the move undone, another cancelled, a third
+  // deleted. The moved stay's history, opened from the chart, shows each step with the user and
+  // the desk; the Changes page lists them all; Restore from the history brings the deleted back.
+  void historyFromTheChartAndRestore() {
+    TFrameManager& manager = FSession->Manager();
+    const TReservation ann =
+        Reserve(*FSession, FCamp.Ann, FCamp.Bed1, Start.addDays(1), Start.addDays(4));
+    const TReservation bo =
+        Reserve(*FSession, FCamp.Bo, FCamp.Bed2, Start.addDays(6), Start.addDays(8));
+    const TReservation cy = Reserve(*FSession, SaveGuest(manager, QStringLiteral("Cy")), FCamp.Bed1,
+                                    Start.addDays(8), Start.addDays(10));
+    ShowChart();
+    Chart()->setCurrentIndex(Chart()->model()->index(0, 3));
+    QTest::keyClick(Chart(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(Chart(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Place(ann.ID).BedID, FCamp.Bed1);
+    manager.UpdateReservationStatus(bo.ID, rsCancel);
+    manager.DeleteReservationByID(cy.ID);
+    FPage->RefreshSection();
+    QVERIFY(WaitForChart(*Chart()));
+
+    const auto rows = [](const QDialog& ADialog, const char* AGrid) {
+      const auto& grid = Child<TGridView>(ADialog, QLatin1String(AGrid));
+      QStringList shown;
+      for (int row = 0; row < grid.model()->rowCount(); ++row)
+        shown += QStringLiteral("%1 %2 %3")
+                     .arg(Cell(grid, row, 3), Cell(grid, row, 1),
+                          Cell(grid, row, 2).isEmpty() ? "-" : "desk");
+      return shown;
+    };
+    QStringList annsHistory;
+    bool restoreOffered = true;
+    QueueModalAnswer([&](QDialog& AHistory) {
+      annsHistory = rows(AHistory, "HistoryGrid");
+      restoreOffered = Child<QPushButton>(AHistory, QStringLiteral("btnRestore")).isEnabled();
+      return int(QDialog::Rejected);
+    });
+    Chart()->setCurrentIndex(Chart()->model()->index(0, 3));
+    Child<QAction>(*FPage, QStringLiteral("HistoryAction")).trigger();
+    QCOMPARE(annsHistory,
+             (QStringList{"undone Admin desk", "moved Admin desk", "made Admin desk"}));
+    QVERIFY(!restoreOffered);  // a stay that is not deleted has nothing to restore
+
+    auto changes = CreateSectionForm<TChangesSectionForm>();
+    changes->show();
+    QVERIFY(QTest::qWaitForWindowExposed(changes.get()));
+    changes->RefreshSection();
+    const auto& listed = Child<TGridView>(*changes, QStringLiteral("MainGrid"));
+    QStringList kinds;
+    for (int row = 0; row < listed.model()->rowCount(); ++row) kinds += Cell(listed, row, 3);
+    for (const char* kind : {"deleted", "status", "undone", "moved"})
+      QVERIFY2(kinds.contains(QLatin1String(kind)), qPrintable(kinds.join(u',')));
+    // Enter on the deletion opens the stay's history, where Restore makes it live again.
+    const int deleted = int(kinds.indexOf(QStringLiteral("deleted")));
+    auto& grid = const_cast<TGridView&>(listed);
+    grid.setFocus();
+    grid.FocusViewRow(deleted);
+    QStringList cysHistory;
+    bool offeredBefore = false;
+    bool offeredAfter = true;
+    QueueModalAnswer([&](QDialog& AHistory) {
+      auto& restore = Child<QPushButton>(AHistory, QStringLiteral("btnRestore"));
+      offeredBefore = restore.isEnabled();
+      restore.click();
+      cysHistory = rows(AHistory, "HistoryGrid");
+      offeredAfter = restore.isEnabled();
+      return int(QDialog::Rejected);
+    });
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QVERIFY(offeredBefore);
+    QVERIFY(!offeredAfter);
+    QCOMPARE(cysHistory.value(0), QStringLiteral("restored Admin desk"));
+    QCOMPARE(manager.ReservationStatusByID(cy.ID), int(rsConfirmed));
   }
 
   // Another desk booked the bed the undo would give back: the undo is refused with the lodger and

@@ -81,11 +81,11 @@ class TMainFormTest : public QObject {
       }
     names.sort();
     QCOMPARE(names, (QStringList{"AboutAction", "AdminAction", "BackupDBAction",
-                                 "ChangePasswordAction", "CommonOptionAction", "CrewImportAction",
-                                 "DailyAccommodationReportAction", "GuestAction", "HelpAction",
-                                 "HomeAction", "HousekeepingAction", "OccupancyAction",
-                                 "RefreshAction", "ReservationAction", "RestoreDBAction",
-                                 "RoomAction", "RoomSearchCenterAction"}));
+                                 "ChangePasswordAction", "ChangesAction", "CommonOptionAction",
+                                 "CrewImportAction", "DailyAccommodationReportAction",
+                                 "GuestAction", "HelpAction", "HomeAction", "HousekeepingAction",
+                                 "OccupancyAction", "RefreshAction", "ReservationAction",
+                                 "RestoreDBAction", "RoomAction", "RoomSearchCenterAction"}));
     for (const QAction* action : actions) QVERIFY(!action->isEnabled());
     QVERIFY(FLog.isEmpty());
     Show();
@@ -97,7 +97,7 @@ class TMainFormTest : public QObject {
     Show();
     QCOMPARE(FLog, (QStringList{"create Page0", "create Page1", "create Page2", "create Page3",
                                 "create Page4", "create Page5", "create Page6", "create Page7",
-                                "create Page8", "create Page9"}));
+                                "create Page8", "create Page9", "create Page10"}));
     QCOMPARE(FForm->ActiveFrame(), FForm->SectionPage(TSection::Home));
     QCOMPARE(Probe(*FForm, TSection::Home)->Refreshes, 1);
     QCOMPARE(Probe(*FForm, TSection::Admin)->Refreshes, 0);
@@ -198,7 +198,7 @@ class TMainFormTest : public QObject {
     QVERIFY(FForm->close());
     QCOMPARE(FLog, (QStringList{"manager", "free Page0", "free Page1", "free Page2", "free Page3",
                                 "free Page4", "free Page5", "free Page6", "free Page7",
-                                "free Page8", "free Page9"}));
+                                "free Page8", "free Page9", "free Page10"}));
     QCOMPARE(FForm->ActiveFrame(), nullptr);
   }
 
@@ -309,10 +309,10 @@ class TMainFormTest : public QObject {
     TMainForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QStringList titles = {"Search",      "Reservations", "Camp Search Center",
-                                "Camps/Beds",  "Lodgers",      "Daily Accommodation Report",
-                                "Occupancy",   "Users",        "Crew import",
-                                "Housekeeping"};
+    const QStringList titles = {"Search",       "Reservations", "Camp Search Center",
+                                "Camps/Beds",   "Lodgers",      "Daily Accommodation Report",
+                                "Occupancy",    "Users",        "Crew import",
+                                "Housekeeping", "Changes"};
     for (size_t i = 0; i < AllSections.size(); ++i) {
       form.ShowSection(form.SectionPage(AllSections[i]));
       // A list page heads its filter panel with the title; a placeholder page shows only it.

@@ -13,6 +13,7 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/MessageDialogFrm.h"
+#include "forms/history/ChangeHistoryFrm.h"
 #include "operations/FrameManagerClasses.h"
 
 TSysUserEditForm::TSysUserEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
@@ -69,6 +70,8 @@ void TSysUserEditForm::InitialInstance(TSysUser& ASysUser) {
     ASysUser.RoleID = 2;
   }
   btnOK->setEnabled(!edtName->text().isEmpty());
+  AddHistoryButton(*this, *btnOK, QStringLiteral("SysUser"), ASysUser.ID, ASysUser.Name,
+                   QStringLiteral("Histor&y..."));
   FixDialogSize(*this, 320, 0);
 }
 

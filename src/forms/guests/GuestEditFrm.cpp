@@ -12,6 +12,7 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/ManagerWait.h"
+#include "forms/history/ChangeHistoryFrm.h"
 #include "forms/lookups/LookupComboBox.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -99,6 +100,7 @@ void TGuestEditForm::InitialInstance(TGuest& AGuest) {
     cbbGender->setCurrentIndex(0);
   }
   UpdateOK();
+  AddHistoryButton(*this, *btnOK, QStringLiteral("Guest"), AGuest.ID, AGuest.Name);
   FixDialogSize(*this, 544, 0);
 }
 

@@ -100,6 +100,8 @@ const std::vector<TTab>& RibbonTabs() {
                  "The beds to clean on a day, block by block, marked clean or inspected from the "
                  "list, and the sheets the cleaners carry",
                  8},
+                {"ChangesAction", "Changes", "barChanges", "changes", "stChanges", "Changes",
+                 "Who changed what, when and at which desk, for a period", 9},
             }},
            {"AdminBar",
             "Administration",
@@ -147,6 +149,7 @@ const std::map<QString, TSection>& SectionOfAction() {
       {QStringLiteral("AdminAction"), TSection::Admin},
       {QStringLiteral("CrewImportAction"), TSection::CrewImport},
       {QStringLiteral("HousekeepingAction"), TSection::Housekeeping},
+      {QStringLiteral("ChangesAction"), TSection::Changes},
   };
   return sections;
 }

@@ -3,6 +3,7 @@
 #include "forms/admin/AdminSectionFrm.h"
 #include "forms/crewimport/CrewImportSectionFrm.h"
 #include "forms/guests/GuestSectionFrm.h"
+#include "forms/history/ChangesSectionFrm.h"
 #include "forms/home/HomeSectionFrm.h"
 #include "forms/housekeeping/HousekeepingSectionFrm.h"
 #include "forms/occupancy/OccupancySectionFrm.h"
@@ -33,6 +34,8 @@ std::unique_ptr<TSectionBaseForm> CreateSectionPage(TSection ASection) {
       return CreateSectionForm<TCrewImportSectionForm>();
     case TSection::Housekeeping:
       return CreateSectionForm<THousekeepingSectionForm>();
+    case TSection::Changes:
+      return CreateSectionForm<TChangesSectionForm>();
   }
   return nullptr;
 }

@@ -16,13 +16,14 @@ enum class TSection {
   Occupancy,
   Admin,
   CrewImport,
-  Housekeeping
+  Housekeeping,
+  Changes
 };
-inline constexpr std::array<TSection, 10> AllSections = {
+inline constexpr std::array<TSection, 11> AllSections = {
     TSection::Home,         TSection::Reservation, TSection::RoomSearch,
     TSection::Room,         TSection::Guest,       TSection::DailyAccommodationReport,
     TSection::Occupancy,    TSection::Admin,       TSection::CrewImport,
-    TSection::Housekeeping,
+    TSection::Housekeeping, TSection::Changes,
 };
 
 // Creates the page of ASection, fully set up.

@@ -21,6 +21,7 @@
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/guests/GuestSelectFrm.h"
+#include "forms/history/ChangeHistoryFrm.h"
 #include "forms/lookups/LookupComboBox.h"
 #include "forms/reservations/RoomSelectFrm.h"
 #include "operations/FrameManagerClasses.h"
@@ -235,6 +236,8 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
   FInitializing = false;
   UpdateNights();
   UpdateOK();
+  AddHistoryButton(*this, *btnOK, QStringLiteral("Reservation"), AReservation.ID,
+                   QStringLiteral("stay %1, %2").arg(AReservation.Code, AReservation.GuestName));
   FixDialogSize(*this, 552, 452);
 }
 

@@ -15,6 +15,7 @@
 #include "forms/common/GridRecords.h"
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
+#include "forms/history/ChangeHistoryFrm.h"
 #include "forms/lookups/LookupComboBox.h"
 #include "operations/FrameManagerClasses.h"
 
@@ -90,6 +91,8 @@ void TRoomEditForm::InitialInstance(TRoom& ARoom) {
     setWindowTitle(Caption(objectName(), QStringLiteral("AddCaption"), QStringLiteral("Add Room")));
   }
   UpdateOK();
+  AddHistoryButton(*this, *btnOK, QStringLiteral("Room"), ARoom.ID,
+                   QStringLiteral("room %1-%2").arg(ARoom.BlockNo, ARoom.RoomNo));
   FixDialogSize(*this, 360, 0);
 }
 

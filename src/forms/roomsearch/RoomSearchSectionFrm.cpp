@@ -22,6 +22,7 @@
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
 #include "forms/common/PeriodFields.h"
+#include "forms/history/ChangeHistoryFrm.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "forms/reservations/RoomSelectFrm.h"
 #include "forms/rooms/RoomEditFrm.h"
@@ -82,6 +83,7 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
 
   ReservationAction = NewAction(*this, QStringLiteral("ReservationAction"));
   ReservationEditAction = NewAction(*this, QStringLiteral("ReservationEditAction"));
+  HistoryAction = NewAction(*this, QStringLiteral("HistoryAction"));
   CheckInAction = NewAction(*this, QStringLiteral("CheckInAction"));
   CheckOutAction = NewAction(*this, QStringLiteral("CheckOutAction"));
   RoomEditAction = NewAction(*this, QStringLiteral("RoomEditAction"));
@@ -100,6 +102,7 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   PopupMenu->addAction(ReservationAction);
   PopupMenu->addSeparator();
   PopupMenu->addAction(ReservationEditAction);
+  PopupMenu->addAction(HistoryAction);
   PopupMenu->addSeparator();
   PopupMenu->addAction(CheckInAction);
   PopupMenu->addAction(CheckOutAction);
@@ -148,6 +151,7 @@ TRoomSearchSectionForm::TRoomSearchSectionForm(QWidget* AParent)
   connect(CheckOutAction, &QAction::triggered, this, Guarded([this] { CheckOutActionExecute(); }));
   connect(RoomEditAction, &QAction::triggered, this, Guarded([this] { RoomEditActionExecute(); }));
   connect(CancelAction, &QAction::triggered, this, Guarded([this] { CancelActionExecute(); }));
+  connect(HistoryAction, &QAction::triggered, this, Guarded([this] { HistoryActionExecute(); }));
   connect(UndoAction, &QAction::triggered, this, Guarded([this] { UndoRedo(true); }));
   connect(RedoAction, &QAction::triggered, this, Guarded([this] { UndoRedo(false); }));
   connect(GridTable, &TCampChartView::StayEditRequested, this,
@@ -198,6 +202,7 @@ void TRoomSearchSectionForm::SetCaptions() {
   const std::pair<QAction*, const char*> actions[] = {
       {ReservationAction, "&New Reservation"},
       {ReservationEditAction, "&Edit Reservation Details"},
+      {HistoryAction, "&History of the Reservation..."},
       {CheckInAction, "&Check In"},
       {CheckOutAction, "Check &Out"},
       {CancelAction, "Cance&l Reservation"},
@@ -277,6 +282,7 @@ std::optional<TSearchCell> TRoomSearchSectionForm::FocusedStay() const {
 void TRoomSearchSectionForm::UpdateActions() {
   const std::optional<TSearchCell> stay = FocusedStay();
   ReservationEditAction->setEnabled(stay.has_value());
+  HistoryAction->setEnabled(stay.has_value());
   for (const auto& [action, status] :
        {std::pair{CheckInAction, rsCheckIn}, std::pair{CheckOutAction, rsCheckOut},
         std::pair{CancelAction, rsCancel}})
@@ -441,6 +447,12 @@ void TRoomSearchSectionForm::CheckOutActionExecute() {
   ChangeFocusedStatus(QStringLiteral("check-out of %1"), [](const QString& AID) {
     FrameManager->UpdateReservationStatus(AID, rsCheckOut);
   });
+}
+
+void TRoomSearchSectionForm::HistoryActionExecute() {
+  const std::optional<TSearchCell> stay = FocusedStay();
+  if (!stay) return;
+  ShowRecordHistory(this, QStringLiteral("Reservation"), stay->ReservationID, stay->GuestName);
 }
 
 void TRoomSearchSectionForm::CancelActionExecute() {

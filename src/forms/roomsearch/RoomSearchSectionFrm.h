@@ -51,6 +51,7 @@ class TRoomSearchSectionForm : public TListSectionForm {
   void CheckOutActionExecute();
   void RoomEditActionExecute();
   void CancelActionExecute();
+  void HistoryActionExecute();
   // Saves a stay's move or new dates asked for on the chart, after the chart's own rules.
   void MoveStay(const TStayPlace& AFrom, const TStayPlace& ATo);
   // Runs a status change of the focused stay and records it for undo as AWhat.
@@ -95,6 +96,7 @@ class TRoomSearchSectionForm : public TListSectionForm {
   QAction* CheckOutAction;
   QAction* RoomEditAction;
   QAction* CancelAction;
+  QAction* HistoryAction;
   QAction* UndoAction;
   QAction* RedoAction;
   QAction* BlockAction;  // closes or opens the block whose heading has the focus
