@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <iterator>
 
+#include "records/ReservationDSClasses.h"
+
 namespace {
 
 // In the order of TChangeKind.
@@ -66,16 +68,39 @@ TChangedFields ChangedFieldsOfText(const QString& AText) {
   return fields;
 }
 
-QString FormatChangedField(const TChangedField& AField) {
-  if (AField.Secret) return AField.Field + QStringLiteral(": changed");
-  return QStringLiteral("%1: %2 → %3")
-      .arg(AField.Field, AField.Before.value_or(QString()), AField.After.value_or(QString()));
+namespace {
+
+// A stored value as the screens name it: the codes of a status, a gender, a role, a deletion.
+QString FieldValueText(const QString& ATable, const QString& AField, const QString& AValue) {
+  bool number = false;
+  const int code = AValue.toInt(&number);
+  if (!number) return AValue;
+  if (AField == u"IsDelete") return code == 0 ? QStringLiteral("live") : QStringLiteral("deleted");
+  if (AField == u"Gender" || AField == u"GuestGender")
+    return code == 0 ? QStringLiteral("Male") : QStringLiteral("Female");
+  if (ATable == u"Reservation" && AField == u"Status") return ReservationStatusText(code);
+  if (ATable == u"SysUser" && AField == u"RoleID")
+    return code == 1 ? QStringLiteral("administrator") : QStringLiteral("user");
+  if (ATable == u"SysUser" && AField == u"Status")
+    return code == 1 ? QStringLiteral("available") : QStringLiteral("not available");
+  return AValue;
 }
 
-QString TChangeEntry::ChangesText() const {
+}  // namespace
+
+QString FormatChangedField(const TChangedField& AField, const QString& ATable) {
+  if (AField.Secret) return AField.Field + QStringLiteral(": changed");
+  const QString before = FieldValueText(ATable, AField.Field, AField.Before.value_or(QString()));
+  const QString after = FieldValueText(ATable, AField.Field, AField.After.value_or(QString()));
+  if (before.isEmpty()) return QStringLiteral("%1: %2").arg(AField.Field, after);
+  return QStringLiteral("%1: %2 → %3")
+      .arg(AField.Field, before, after.isEmpty() ? QStringLiteral("(none)") : after);
+}
+
+QString TChangeEntry::ChangesText(const QString& ASeparator) const {
   QStringList lines;
-  for (const TChangedField& field : Changes()) lines += FormatChangedField(field);
-  return lines.join(u'\n');
+  for (const TChangedField& field : Changes()) lines += FormatChangedField(field, TableName);
+  return lines.join(ASeparator);
 }
 
 void TChangeEntry::LoadData(const TDataSet& AQuery) {
@@ -110,9 +135,7 @@ TChangeEntryDataSource::TChangeEntryDataSource(TChangeEntryList* ARecords, QObje
               {QStringLiteral("colLabel"), QStringLiteral("Record"),
                [](const TChangeEntry& r) { return QVariant(r.Label); }},
               {QStringLiteral("colChanges"), QStringLiteral("Changes"),
-               // One line a row; the history dialog shows the entry in full.
-               [](const TChangeEntry& r) {
-                 return QVariant(r.ChangesText().replace(u'\n', QStringLiteral("; ")));
-               }},
+               // The fields on one line; the history dialog shows one a line.
+               [](const TChangeEntry& r) { return QVariant(r.ChangesText(QStringLiteral("; "))); }},
           },
           AParent) {}

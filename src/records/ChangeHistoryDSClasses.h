@@ -48,7 +48,9 @@ using TChangedFields = QList<TChangedField>;
 QString ChangedFieldsText(const TChangedFields& AFields);
 TChangedFields ChangedFieldsOfText(const QString& AText);
 // "CheckInDate: 2026-12-13 → 2026-12-14", "Password: changed".
-QString FormatChangedField(const TChangedField& AField);
+// As the desks read it: a coded value of ATable's field by its name ("Confirmed", "deleted"), a
+// value set where there was none without an arrow ("Notes: late"), one cleared as "(none)".
+QString FormatChangedField(const TChangedField& AField, const QString& ATable = {});
 
 // One entry of table ChangeHistory: who changed which record, when, at which desk, and how.
 class TChangeEntry {
@@ -68,8 +70,8 @@ class TChangeEntry {
 
   TChangeKind ChangeKind() const { return ChangeKindOfName(Kind); }
   TChangedFields Changes() const { return ChangedFieldsOfText(Fields); }
-  // Every changed field formatted, one per line.
-  QString ChangesText() const;
+  // Every changed field formatted, one per line (or joined by ASeparator).
+  QString ChangesText(const QString& ASeparator = QStringLiteral("\n")) const;
   void LoadData(const TDataSet& AQuery);
 };
 

@@ -292,7 +292,7 @@ TEST_F(ChangeHistory, TheGridShowsEachFieldBeforeAndAfterAsTyped) {
   TChangeEntryDataSource model(&list);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   ASSERT_EQ(model.rowCount(), 2);
-  EXPECT_EQ(model.data(model.index(0, 5)).toString(), QStringLiteral("Notes:  → ") + typed);
+  EXPECT_EQ(model.data(model.index(0, 5)).toString(), QStringLiteral("Notes: ") + typed);
   EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("saved"));
   EXPECT_EQ(model.data(model.index(1, 3)).toString(), QStringLiteral("made"));
   EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Admin"));

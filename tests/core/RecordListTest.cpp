@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "records/ChangeHistoryDSClasses.h"
 #include "records/RoomSearchDSClasses.h"
 #include "records/SysUserDSClasses.h"
 
@@ -146,4 +147,25 @@ TEST(SearchTile, HoldsWhatAPlainMatrixHoldsWhateverTheOrderOfTheRows) {
         }
       }
   }
+}
+
+// A change reads as the desks name things: codes by their names, a value set or cleared plainly.
+TEST(ChangedField, ReadsAsTheDesksNameThings) {
+  const struct {
+    const char* Table;
+    TChangedField Field;
+    const char* Shown;
+  } cases[] = {
+      {"Reservation", {"Status", "1", "4"}, "Status: Confirmed → Cancel"},
+      {"Reservation", {"IsDelete", "0", "1"}, "IsDelete: live → deleted"},
+      {"Guest", {"Gender", "0", "1"}, "Gender: Male → Female"},
+      {"SysUser", {"RoleID", "2", "1"}, "RoleID: user → administrator"},
+      {"Room", {"Status", "1", "4"}, "Status: 1 → 4"},  // a room's own codes stay as stored
+      {"Guest", {"Phone", std::nullopt, "555"}, "Phone: 555"},
+      {"Guest", {"Phone", "555", ""}, "Phone: 555 → (none)"},
+      {"SysUser", {"Password", std::nullopt, std::nullopt, true}, "Password: changed"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatChangedField(c.Field, QLatin1String(c.Table)), QString::fromUtf8(c.Shown))
+        << c.Shown;
 }
