@@ -1,5 +1,6 @@
 #include "forms/roomsearch/CampBedHeader.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -8,7 +9,9 @@
 
 namespace {
 
-constexpr int MarkMargin = 3;
+constexpr int MarkMargin = 2;
+// Between the mark and the name: a glyph's own side bearing is not enough.
+constexpr int MarkGap = 4;
 
 }  // namespace
 
@@ -18,7 +21,7 @@ TCampBedHeader::TCampBedHeader(QWidget* AParent) : QHeaderView(Qt::Vertical, APa
 }
 
 QRect TCampBedHeader::MarkRect(const QRect& ARect) {
-  const int size = std::clamp(ARect.height() / 3, 5, 8);
+  const int size = std::clamp(ARect.height() / 3, 5, 7);
   return {ARect.left() + MarkMargin, ARect.center().y() - size / 2, size, size};
 }
 
@@ -34,13 +37,24 @@ void TCampBedHeader::paintSection(QPainter* APainter, const QRect& ARect, int AS
   initStyleOption(&option);
   initStyleOptionForIndex(&option, ASection);
   option.rect = ARect;
-  style()->drawControl(QStyle::CE_HeaderSection, &option, APainter, this);
   const QRect mark = MarkRect(ARect);
-  option.rect = ARect.adjusted(mark.right() - ARect.left() + 1, 0, 0, 0);
+  // The style writes the focused row's name in bold.
+  QFont font = APainter->font();
+  font.setBold(option.state & QStyle::State_On);
+  const QFontMetrics metrics(font);
   const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
-  option.text = fontMetrics().elidedText(model()->headerData(ASection, orientation()).toString(),
-                                         textElideMode(), label.width());
-  style()->drawControl(QStyle::CE_HeaderLabel, &option, APainter, this);
+  const QString name = model()->headerData(ASection, orientation()).toString();
+  // Centred as the other names while that clears the mark; else against the right edge.
+  const int room = label.right() - mark.right() - MarkGap;
+  if (label.left() + (label.width() - metrics.horizontalAdvance(name)) / 2 <=
+      mark.right() + MarkGap) {
+    option.textAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    option.text = metrics.elidedText(name, textElideMode(), room);
+  }
+  // The style leaves the painter clipped to nothing when it had no clip before.
+  APainter->save();
+  style()->drawControl(QStyle::CE_Header, &option, APainter, this);
+  APainter->restore();
   APainter->save();
   APainter->setRenderHint(QPainter::Antialiasing);
   APainter->setPen(Qt::NoPen);

@@ -106,7 +106,7 @@ void TCampChartView::ApplyZoom() {
   const TCampZoom& zoom = CampZoomSteps[FZoom];
   verticalHeader()->setMinimumSectionSize(zoom.RowHeight);
   verticalHeader()->setDefaultSectionSize(zoom.RowHeight);
-  verticalHeader()->setFixedWidth(zoom.BedWidth);
+  verticalHeader()->setFixedWidth(CampBedWidth);
   horizontalHeader()->setMinimumSectionSize(zoom.DayWidth);
   // Every shown day takes the new default width; the hidden bed column stays hidden.
   horizontalHeader()->setDefaultSectionSize(zoom.DayWidth);
