@@ -4,9 +4,10 @@
 // beside the manager operation's own time: the rooms, lodgers and users pages refreshed with an
 // empty filter, the lodger page's reservations after the focus moves, and the lodger selection
 // dialog's search after the input pause (and how long a keystroke there takes), and the tape
-// chart (see MeasureCampChart). The camp is used
-// through a hard link in a private data folder and is not changed. Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise. Prints the median of several runs.
+// chart (see MeasureCampChart), the report pages and the Housekeeping page (see
+// MeasureHousekeeping). The camp is used through a hard link in a private data folder and is left
+// as it was: the beds the housekeeping measure marks Clean lose their mark again. Runs offscreen
+// unless QT_QPA_PLATFORM says otherwise. Prints the median of several runs.
 
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +43,7 @@
 #include "forms/guests/GuestSectionFrm.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/home/HomeSectionFrm.h"
+#include "forms/housekeeping/HousekeepingSectionFrm.h"
 #include "forms/occupancy/OccupancySectionFrm.h"
 #include "forms/report/DailyAccommodationReportSectionFrm.h"
 #include "forms/reservations/ReservationSectionFrm.h"
@@ -106,6 +109,14 @@ void ReportStall(const char* AWhat, double AStallMs) {
 // The first day of the sixth calendar month of the period that starts on AStart.
 QDate SixthMonth(const QDate& AStart) {
   return QDate(AStart.year(), AStart.month(), 1).addMonths(5);
+}
+
+// A day set in the page's day box without the search that a day chosen starts by itself: it would
+// run in the middle of the one measured.
+void SetDateQuietly(QWidget& APage, const QDate& ADay) {
+  auto& box = *APage.findChild<QDateEdit*>(QStringLiteral("edtDate"));
+  const QSignalBlocker quiet(box);
+  box.setDate(ADay);
 }
 
 // Shows APage for the period AFrom..ATo and repaints it, as the search button does.
@@ -435,7 +446,7 @@ void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
   {
     const QDate day = AStart.addDays(163);
     auto page = ShownPage<THomeSectionForm>();
-    page->findChild<QDateEdit*>(QStringLiteral("edtDate"))->setDate(day);
+    SetDateQuietly(*page, day);
     auto& search = *page->findChild<QAction*>(QStringLiteral("SearchAction"));
     const double screen = MedianMs([&] {
       search.trigger();
@@ -470,6 +481,66 @@ void MeasureReportAndHome(TFrameManager& AManager, const QDate& AStart) {
     });
     Report("Occupancy page, the sixth month", screen, own, 300);
   }
+}
+
+// The Housekeeping page on the sixth month's busiest day, and 100 of its weekly-clean beds marked
+// Clean in one save. Beds never marked are chosen, so deleting their new rows leaves the camp as
+// it was before each save.
+void MeasureHousekeeping(TFrameManager& AManager, TDbEngine& AEngine, const QDate& AStart) {
+  const QDate month = SixthMonth(AStart);
+  THousekeepingList tasks;
+  int busiest = 0;
+  qsizetype most = -1;
+  for (QDate each = month; each < month.addMonths(1); each = each.addDays(1)) {
+    const int day = DateTimeDays(DateToDateTime(each));
+    AManager.RefreshHousekeepingList(tasks, day);
+    if (tasks.Count() > most) {
+      most = tasks.Count();
+      busiest = day;
+    }
+  }
+  AManager.RefreshHousekeepingList(tasks, busiest);
+  TDataSet stored;
+  AEngine.Open(QStringLiteral("Select BedID From BedState"), stored);
+  QSet<QString> marked;
+  for (stored.First(); !stored.Eof(); stored.Next()) marked.insert(stored.StringAt(0));
+  int departures = 0;
+  int weekly = 0;
+  QStringList beds;
+  for (const auto& task : tasks) {
+    departures += task->Kind == htDeparture ? 1 : 0;
+    weekly += task->Kind == htWeekly ? 1 : 0;
+    if (task->Kind == htWeekly && beds.size() < 100 && !marked.contains(task->BedID))
+      beds += task->BedID;
+  }
+  {
+    auto page = ShownPage<THousekeepingSectionForm>();
+    SetDateQuietly(*page, DateTimeToDate(busiest));
+    const double screen = MedianMs([&] {
+      page->RefreshSection();
+      page->repaint();
+    });
+    THousekeepingList list;
+    const double own = MedianMs([&] { AManager.RefreshHousekeepingList(list, busiest); });
+    char what[64];
+    std::snprintf(what, sizeof what, "Housekeeping, %d departures, %d weekly", departures, weekly);
+    Report(what, screen, own, 200);
+  }
+  const QString unmark =
+      QStringLiteral("Delete From BedState Where BedID In ('%1')").arg(beds.join(u"', '"));
+  std::vector<double> times;
+  for (int run = 0; run < Runs; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    AManager.SetBedCleanStates(beds, bcClean);
+    times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    AEngine.Execute(unmark);
+  }
+  std::sort(times.begin(), times.end());
+  const double save = times[times.size() / 2];
+  char what[64];
+  std::snprintf(what, sizeof what, "Housekeeping, %d beds marked Clean", int(beds.size()));
+  Report(what, save, save, AEngine.Kind() == TDbEngine::TKind::Postgres ? 300 : 100);
 }
 
 }  // namespace
@@ -565,6 +636,7 @@ int main(int argc, char** argv) {
   MeasureCampChart(manager, start, startKb);
   MeasureReservationScreens(manager, start);
   MeasureReportAndHome(manager, start);
+  MeasureHousekeeping(manager, dataModule.MainConnection(), start);
   FrameManager = nullptr;
   MainDataModule = nullptr;
   return 0;

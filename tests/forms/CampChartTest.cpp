@@ -1,11 +1,12 @@
-// The camp chart's drawing and reading: bars named once, the frozen bed column, zoom, the
-// free-bed strip and the parts of the chart read near the view.
+// The camp chart's drawing and reading: bars named once, the frozen bed column and its marks of
+// beds to clean, zoom, the free-bed strip and the parts of the chart read near the view.
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -13,7 +14,9 @@
 #include "TwoBedCamp.h"
 #include "common/DateUtils.h"
 #include "forms/common/GridExport.h"
+#include "forms/common/StatusColours.h"
 #include "forms/roomsearch/CampBars.h"
+#include "forms/roomsearch/CampBedHeader.h"
 #include "forms/roomsearch/CampChart.h"
 #include "forms/roomsearch/CampChartExport.h"
 #include "forms/roomsearch/CampChartModel.h"
@@ -33,6 +36,30 @@ TExportTable ReadAll(TExportSource& ASource) {
   for (QList<QVariantList> part = ASource.NextRows(); !part.isEmpty(); part = ASource.NextRows())
     table.Rows += part;
   return table;
+}
+
+// Where a row's bed name and mark are drawn in the bed column: the ink's left and right edges
+// (-1 when the row shows no name), and whether the mark's middle has the mark's colour.
+struct TBedInk {
+  int Left = -1;
+  int Right = -1;
+  bool Marked = false;
+};
+
+TBedInk BedInk(QHeaderView& AHeader, int ARow) {
+  const QImage shot = AHeader.grab().toImage();
+  const QRect section(0, AHeader.sectionViewportPosition(ARow), AHeader.width(),
+                      AHeader.sectionSize(ARow));
+  TBedInk ink;
+  ink.Marked = shot.pixelColor(TCampBedHeader::MarkRect(section).center()) == BedNotReadyColour();
+  const QRect mark = TCampBedHeader::MarkRect(section).adjusted(-1, -1, 1, 1);
+  for (int x = section.left(); x < section.right(); ++x)
+    for (int y = section.top() + 1; y < section.bottom(); ++y)
+      if (!mark.contains(x, y) && qGray(shot.pixel(x, y)) < 110) {
+        if (ink.Left < 0) ink.Left = x;
+        ink.Right = x;
+      }
+  return ink;
 }
 
 }  // namespace
@@ -95,6 +122,52 @@ class TCampChartTest : public QObject {
     QVERIFY(bedColumn.right() < chart.viewport()->geometry().left());
     QCOMPARE(chart.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("A-101-2"));
     QVERIFY(chart.isColumnHidden(0));  // not named twice
+  }
+
+  // A bed checked out on the chart is marked in the bed column, before its name and clear of
+  // it at every zoom, and its tooltip says since when and why; once cleaned the mark is gone.
+  void bedToCleanIsMarked_data() {
+    QTest::addColumn<int>("Zoom");
+    QTest::newRow("widest") << 0;
+    QTest::newRow("narrowest") << CampZoomCount - 1;
+  }
+  void bedToCleanIsMarked() {
+    QFETCH(int, Zoom);
+    const QDate today = QDate::currentDate();
+    Reserve(*FSession, FCamp.Ann, FCamp.Bed1, today.addDays(-3), today, rsCheckIn);
+    Reserve(*FSession, FCamp.Bo, FCamp.Bed2, today.addDays(-3), today.addDays(3), rsCheckIn);
+    TCampChartView& chart = ShowChart(today.addDays(-3), today.addDays(3));
+    chart.SetZoom(Zoom);
+    QHeaderView& beds = *chart.verticalHeader();
+    const TBedInk before = BedInk(beds, 0);
+    QVERIFY(!before.Marked);
+    QVERIFY(before.Left >= 0);
+    chart.setCurrentIndex(chart.model()->index(0, 2));
+    QAction& checkOut = Child<QAction>(*FPage, QStringLiteral("CheckOutAction"));
+    QVERIFY(checkOut.isEnabled());
+    checkOut.trigger();
+    QCOMPARE(chart.model()->headerData(0, Qt::Vertical, TCampChartModel::BedStateRole),
+             QVariant(int(bcDirty)));
+    QVERIFY(!chart.model()->headerData(1, Qt::Vertical, TCampChartModel::BedStateRole).isValid());
+    const QString tip = chart.model()->headerData(0, Qt::Vertical, Qt::ToolTipRole).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^A-101-1\\nDirty since \\d{1,2}:\\d\\d "
+                                               "\\(check-out of Ann\\)$"))
+                 .match(tip)
+                 .hasMatch(),
+             qPrintable(tip));
+    const TBedInk marked = BedInk(beds, 0);
+    QVERIFY(marked.Marked);
+    QVERIFY(!BedInk(beds, 1).Marked);
+    // The whole name still shows (as wide as unmarked, within a pixel of smoothing), right of
+    // the mark and inside the column.
+    QVERIFY(marked.Left > TCampBedHeader::MarkRect(QRect(0, 0, beds.width(), 1)).right());
+    QVERIFY(qAbs((marked.Right - marked.Left) - (before.Right - before.Left)) <= 1);
+    QVERIFY(marked.Right < beds.width() - 1);
+    FSession->Manager().SetBedCleanStates({FCamp.Bed1}, bcClean);
+    FPage->RefreshSection();
+    QVERIFY(!BedInk(beds, 0).Marked);
+    QCOMPARE(chart.model()->headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(),
+             QStringLiteral("A-101-1"));
   }
 
   // Zoom stops at its ends, answers Ctrl with the wheel and the page's keys, fits at least 35

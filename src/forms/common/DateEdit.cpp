@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/DateUtils.h"
@@ -96,4 +97,13 @@ void TDateEdit::focusOutEvent(QFocusEvent* AEvent) {
     FWholeDate = false;
   }
   QDateEdit::focusOutEvent(AEvent);
+}
+
+void ShowDayAtOnce(TDateEdit& ABox, std::function<void()> AShow) {
+  auto* show = new QTimer(&ABox);
+  show->setSingleShot(true);
+  show->setInterval(0);
+  QObject::connect(show, &QTimer::timeout, show, std::move(AShow));
+  QObject::connect(&ABox, &QDateEdit::dateChanged, show, qOverload<>(&QTimer::start));
+  QObject::connect(&ABox, &TDateEdit::ReturnPressed, show, qOverload<>(&QTimer::start));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <functional>
 
 // A date box: typed in the system's short date format (with a four-digit year), a calendar
 // drop-down with a Today button, and Ctrl+T for today. It never holds an invalid date.
@@ -31,3 +32,7 @@ class TDateEdit : public QDateEdit {
   // The box holds free text typed over a whole selection, not the sections of a date.
   bool FWholeDate = false;
 };
+
+// Runs AShow when a day is chosen in ABox (Enter, leaving the box, a pick in the calendar): once
+// the box's own event is over, and once for a choice that brings both of its signals.
+void ShowDayAtOnce(TDateEdit& ABox, std::function<void()> AShow);

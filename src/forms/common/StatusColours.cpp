@@ -22,3 +22,8 @@ QColor OutOfServiceColour() {
 QBrush OutOfServiceBrush() {
   return QBrush(OutOfServiceColour(), Qt::DiagCrossPattern);
 }
+
+QColor BedNotReadyColour() {
+  // Apart from every status colour and the out-of-service brown, so a glance finds the beds.
+  return QColor(235, 95, 0);
+}

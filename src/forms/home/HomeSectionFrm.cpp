@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -243,13 +242,7 @@ void THomeSectionForm::InitialInstance() {
   lblUser->setText(FrameManager ? FrameManager->GetSysUser().Name : QString());
   lblTime->setText(TodayText());
   edtDate->SetToday();
-  // A day chosen shows at once: Enter, leaving the box, a pick in the calendar.
-  auto* show = new QTimer(this);
-  show->setSingleShot(true);
-  show->setInterval(0);
-  connect(show, &QTimer::timeout, this, Guarded([this] { SearchActionExecute(); }));
-  connect(edtDate, &QDateEdit::dateChanged, show, qOverload<>(&QTimer::start));
-  connect(edtDate, &TDateEdit::ReturnPressed, show, qOverload<>(&QTimer::start));
+  ShowDayAtOnce(*edtDate, Guarded([this] { SearchActionExecute(); }));
   UpdateArrivalActions();
   UpdateDepartureActions();
 }

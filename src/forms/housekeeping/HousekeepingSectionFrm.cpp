@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
-#include <QTimer>
 
 #include "forms/common/DateEdit.h"
 #include "forms/common/DialogRows.h"
@@ -57,13 +56,7 @@ void THousekeepingSectionForm::InitialInstance() {
   SetCaptions();
   LoadColumnWidths();
   edtDate->SetToday();
-  // A day chosen shows at once, as on Home.
-  auto* show = new QTimer(this);
-  show->setSingleShot(true);
-  show->setInterval(0);
-  connect(show, &QTimer::timeout, this, Guarded([this] { RefreshSection(); }));
-  connect(edtDate, &QDateEdit::dateChanged, show, qOverload<>(&QTimer::start));
-  connect(edtDate, &TDateEdit::ReturnPressed, show, qOverload<>(&QTimer::start));
+  ShowDayAtOnce(*edtDate, Guarded([this] { RefreshSection(); }));
   UpdateActions();
 }
 

@@ -13,6 +13,7 @@
 
 #include "forms/common/FormUtils.h"
 #include "forms/roomsearch/CampBars.h"
+#include "forms/roomsearch/CampBedHeader.h"
 #include "forms/roomsearch/CampChartDrag.h"
 #include "forms/roomsearch/CampChartExport.h"
 #include "forms/roomsearch/CampChartModel.h"
@@ -32,6 +33,7 @@ TCampChartView::TCampChartView(QWidget* AParent)
       FFreeBedsCaption(Caption(QStringLiteral("RoomSearchSectionForm"), QStringLiteral("FreeBeds"),
                                QStringLiteral("Free beds"))) {
   setHorizontalHeader(FDayHeader);
+  setVerticalHeader(new TCampBedHeader(this));
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setItemDelegate(new TCampCellDelegate(this));
@@ -104,7 +106,7 @@ void TCampChartView::ApplyZoom() {
   const TCampZoom& zoom = CampZoomSteps[FZoom];
   verticalHeader()->setMinimumSectionSize(zoom.RowHeight);
   verticalHeader()->setDefaultSectionSize(zoom.RowHeight);
-  verticalHeader()->setFixedWidth(zoom.BedWidth);
+  verticalHeader()->setFixedWidth(CampBedWidth);
   horizontalHeader()->setMinimumSectionSize(zoom.DayWidth);
   // Every shown day takes the new default width; the hidden bed column stays hidden.
   horizontalHeader()->setDefaultSectionSize(zoom.DayWidth);

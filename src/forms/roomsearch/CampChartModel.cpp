@@ -41,6 +41,12 @@ void TCampChartModel::ReloadDays() {
   emit headerDataChanged(Qt::Horizontal, 1, columnCount() - 1);
 }
 
+void TCampChartModel::SetBedStates(QHash<QString, TBedState> AStates, TDateTime ADay) {
+  FBedStates = std::move(AStates);
+  FBedStatesDay = ADay;
+  if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+}
+
 void TCampChartModel::BuildRows() {
   FBlocks.clear();
   FRowBed.clear();
@@ -221,8 +227,19 @@ QVariant TCampChartModel::headerData(int ASection, Qt::Orientation AOrientation,
       }
     }
     const TRoomSearch* bed = Bed(ASection);
-    return bed && (ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole) ? QVariant(bed->Bed)
-                                                                         : QVariant();
+    if (!bed) return {};
+    const auto state = FBedStates.constFind(bed->BedID);
+    switch (ARole) {
+      case Qt::DisplayRole:
+        return bed->Bed;
+      case Qt::ToolTipRole:
+        return state == FBedStates.cend() ? bed->Bed
+                                          : bed->Bed + u'\n' + BedStateText(*state, FBedStatesDay);
+      case BedStateRole:
+        return state == FBedStates.cend() ? QVariant() : QVariant(state->State);
+      default:
+        return {};
+    }
   }
   if (ASection == 0) return ARole == Qt::DisplayRole ? QVariant(FBedCaption) : QVariant();
   const QDate day = DayOfColumn(ASection);

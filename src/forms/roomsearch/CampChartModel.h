@@ -2,11 +2,13 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <optional>
 
 #include "forms/roomsearch/CampTiles.h"
+#include "records/HousekeepingDSClasses.h"
 
 // The camp chart's rows and days: column 0 is the bed name ("colRoom"), then one column per day
 // of the period. When the beds span more than one block, each block's beds follow a heading row
@@ -26,6 +28,7 @@ class TCampChartModel : public QAbstractTableModel {
   static constexpr int LoadedRole = Qt::UserRole + 12;  // cell: false while its tile is unread
   static constexpr int BlockRole = Qt::UserRole + 13;   // heading row: "Block A: 120 beds"
   static constexpr int OutOfServiceRole = Qt::UserRole + 14;  // cell: the reason, when out of it
+  static constexpr int BedStateRole = Qt::UserRole + 15;  // bed header: its state, when not ready
 
   explicit TCampChartModel(QObject* AParent = nullptr);
   // True when every part of the chart asked for has been read, none outdated by a save.
@@ -44,6 +47,10 @@ class TCampChartModel : public QAbstractTableModel {
   void SetPeriod(std::unique_ptr<TRoomSearchList> ABeds, const QDate& AFirstDay, int ADays);
   // Reads the days again, keeping the rows, the focus and the view: after a stay was saved.
   void ReloadDays();
+  // The beds not ready for a lodger as of ADay, by bed ID (as BedsNotReady gives them): each is
+  // marked in the bed column and its tooltip says since when. Read where the chart reads its beds
+  // and after its own saves, never in a paint.
+  void SetBedStates(QHash<QString, TBedState> AStates, TDateTime ADay);
   TCampTiles& Tiles() const { return FTiles; }
   QDate DayOfColumn(int AColumn) const { return FTiles.FirstDay().addDays(AColumn - 1); }
   // The column of a day number, outside 1..DayCount() when the day is outside the period.
@@ -91,6 +98,8 @@ class TCampChartModel : public QAbstractTableModel {
   QList<TBlock> FBlocks;
   // The bed's place in FTiles.Beds() for a bed row, -1 - the block's for a heading row.
   QList<int> FRowBed;
+  QHash<QString, TBedState> FBedStates;
+  TDateTime FBedStatesDay = 0;
   QSet<QString> FClosedBlocks;  // kept through refreshes and period changes
   QString FBedCaption = QStringLiteral("Camp/Bed");
   QString FHeadingCaption;

@@ -6,9 +6,11 @@
 struct TCampZoom {
   int RowHeight;
   int DayWidth;
-  int BedWidth;
 };
 
-constexpr TCampZoom CampZoomSteps[] = {{50, 100, 80}, {40, 80, 80}, {32, 62, 76}, {26, 46, 76},
-                                       {22, 36, 72},  {18, 28, 72}, {14, 24, 72}};
+constexpr TCampZoom CampZoomSteps[] = {{50, 100}, {40, 80}, {32, 62}, {26, 46},
+                                       {22, 36},  {18, 28}, {14, 24}};
+// The bed column keeps its width at every step: a name like B01-103-1 in bold, with the mark of
+// a bed to clean, needs it all.
+constexpr int CampBedWidth = 80;
 constexpr int CampZoomCount = int(sizeof(CampZoomSteps) / sizeof(CampZoomSteps[0]));

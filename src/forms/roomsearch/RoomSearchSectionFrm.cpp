@@ -224,9 +224,13 @@ void TRoomSearchSectionForm::RefreshSection() {
   // The bed rows only: the days are read as the view reaches them, so every refresh (also after
   // a save at another desk) shows what the database holds now.
   auto beds = std::make_unique<TRoomSearchList>();
+  const TDateTime today = Today();
+  QHash<QString, TBedState> notReady;
   try {
-    WaitForManager(QStringLiteral("Loading the chart..."),
-                   [&] { FrameManager->RefreshRoomSearchList(*beds, 0, 0); });
+    WaitForManager(QStringLiteral("Loading the chart..."), [&] {
+      FrameManager->RefreshRoomSearchList(*beds, 0, 0);
+      notReady = FrameManager->BedsNotReady(DateTimeDays(today));
+    });
   } catch (...) {
     FChartModel->SetPeriod(std::make_unique<TRoomSearchList>(), FFromDate, 0);
     throw;
@@ -234,6 +238,7 @@ void TRoomSearchSectionForm::RefreshSection() {
   ApplyBlockFilter(beds);
   FChartModel->SetPeriod(std::move(beds), FFromDate,
                          int(edtFrom->date().daysTo(edtTo->date())) + 1);
+  FChartModel->SetBedStates(std::move(notReady), today);
   GridTable->FocusFirstRow();
   UpdateActions();
 }
@@ -516,6 +521,11 @@ void TRoomSearchSectionForm::UndoRedo(bool AUndo) {
 
 void TRoomSearchSectionForm::ShowStay(const TStayPlace& APlace, int AColumn) {
   FChartModel->ReloadDays();
+  // A check-out leaves its bed to clean; an undone one may not.
+  const TDateTime today = Today();
+  QHash<QString, TBedState> notReady;
+  WaitForManager(Reading(), [&] { notReady = FrameManager->BedsNotReady(DateTimeDays(today)); });
+  FChartModel->SetBedStates(std::move(notReady), today);
   const int row = FChartModel->RowOfBed(APlace.BedID);
   if (row >= 0 && APlace.Departure > APlace.Arrival) {
     const int column = std::clamp(

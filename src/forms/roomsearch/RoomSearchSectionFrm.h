@@ -58,8 +58,8 @@ class TRoomSearchSectionForm : public TListSectionForm {
   void ChangeFocusedStatus(const QString& AWhat,
                            const std::function<void(const QString&)>& AChange);
   void UndoRedo(bool AUndo);
-  // After a stay was saved: the days read again, the view where it was and the focus on the stay
-  // at AColumn, or the nearest of its days.
+  // After a stay was saved: the days and the beds' states read again, the view where it was and
+  // the focus on the stay at AColumn, or the nearest of its days.
   void ShowStay(const TStayPlace& APlace, int AColumn);
   // Runs the reservation dialog; after OK the chart is read again and the focus moves to the
   // reservation's first day in the period.
