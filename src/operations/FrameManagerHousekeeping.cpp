@@ -71,10 +71,16 @@ TDayOfBeds ReadDayOfBeds(TOpen&& AOpen, TDataSet& AQuery, int ADay, const QStrin
       ABedID.isEmpty() ? QString()
                        : QString(TSqlFormat(QStringLiteral("And BedID = %s ")).Quoted({ABedID}));
   TDayOfBeds result;
+  // A stay around the day holds a night on the day or the one before: found by the nights, read
+  // in day order, as the stays' dates would walk an index from the day to the last booking.
   AOpen(QString(TSqlFormat(QStringLiteral(
                                "Select BedID, BlockNo, RoomNo, Bed, GuestName, Status, "
-                               "CheckInDate, CheckOutDate From Reservation Where IsDelete = 0 "
-                               "And Status <> %d And CheckInDate <= %s And CheckOutDate >= %s "))
+                               "CheckInDate, CheckOutDate From Reservation Where ID In (Select "
+                               "ReservationID From RoomOccupation Where OccupationDate Between %s "
+                               "And %s And IsDelete = 0) And IsDelete = 0 And Status <> %d And "
+                               "CheckInDate <= %s And CheckOutDate >= %s "))
+                    .Literal(DateLiteral(ADay - 1))
+                    .Literal(DateLiteral(ADay))
                     .Int(rsCancel)
                     .Literal(DateLiteral(ADay))
                     .Literal(DateLiteral(ADay))) +
