@@ -66,19 +66,26 @@ struct TDayOfBeds {
 };
 
 template <class TOpen>
-TDayOfBeds ReadDayOfBeds(TOpen&& AOpen, TDataSet& AQuery, int ADay, const QString& ABedID) {
+TDayOfBeds ReadDayOfBeds(TOpen&& AOpen, TDataSet& AQuery, int ADay, const QString& ABedID,
+                         bool AOnServer) {
   const QString oneBed =
       ABedID.isEmpty() ? QString()
                        : QString(TSqlFormat(QStringLiteral("And BedID = %s ")).Quoted({ABedID}));
   TDayOfBeds result;
   // A stay around the day holds a night on the day or the one before: found by the nights, read
-  // in day order, as the stays' dates would walk an index from the day to the last booking.
-  AOpen(QString(TSqlFormat(QStringLiteral(
-                               "Select BedID, BlockNo, RoomNo, Bed, GuestName, Status, "
-                               "CheckInDate, CheckOutDate From Reservation Where ID In (Select "
-                               "ReservationID From RoomOccupation Where OccupationDate Between %s "
-                               "And %s And IsDelete = 0) And IsDelete = 0 And Status <> %d And "
-                               "CheckInDate <= %s And CheckOutDate >= %s "))
+  // in day order, as the stays' dates would walk an index from the day to the last booking. The
+  // server is handed the stays' numbers as a list, which it looks up one by one where it would
+  // otherwise read every stay to join them.
+  const QString nights = QStringLiteral(
+      "Select Distinct ReservationID From RoomOccupation Where OccupationDate Between %s And %s "
+      "And IsDelete = 0");
+  AOpen(QString(TSqlFormat(QStringLiteral("Select BedID, BlockNo, RoomNo, Bed, GuestName, Status, "
+                                          "CheckInDate, CheckOutDate From Reservation Where ") +
+                           (AOnServer ? QStringLiteral("ID = Any(Array(%1)) ")
+                                      : QStringLiteral("ID In (%1) "))
+                               .arg(nights) +
+                           QStringLiteral("And IsDelete = 0 And Status <> %d And CheckInDate <= %s "
+                                          "And CheckOutDate >= %s "))
                     .Literal(DateLiteral(ADay - 1))
                     .Literal(DateLiteral(ADay))
                     .Int(rsCancel)
@@ -120,14 +127,14 @@ TDayOfBeds ReadDayOfBeds(TOpen&& AOpen, TDataSet& AQuery, int ADay, const QStrin
 }  // namespace
 
 TBedState TFrameManager::BedCleanState(const QString& ABedID, int ADay) {
-  const TDayOfBeds day =
-      ReadDayOfBeds([this](const QString& ASQL) { OpenMainQuery(ASQL); }, FMainQuery, ADay, ABedID);
+  const TDayOfBeds day = ReadDayOfBeds([this](const QString& ASQL) { OpenMainQuery(ASQL); },
+                                       FMainQuery, ADay, ABedID, OnServer());
   return day.State(ABedID, ADay, WeeklyCleanDays());
 }
 
 QHash<QString, TBedState> TFrameManager::BedsNotReady(int ADay) {
-  const TDayOfBeds day =
-      ReadDayOfBeds([this](const QString& ASQL) { OpenMainQuery(ASQL); }, FMainQuery, ADay, {});
+  const TDayOfBeds day = ReadDayOfBeds([this](const QString& ASQL) { OpenMainQuery(ASQL); },
+                                       FMainQuery, ADay, {}, OnServer());
   const int every = WeeklyCleanDays();
   QHash<QString, TBedState> result;
   QSet<QString> beds(day.Stored.keyBegin(), day.Stored.keyEnd());
@@ -139,8 +146,8 @@ QHash<QString, TBedState> TFrameManager::BedsNotReady(int ADay) {
 }
 
 void TFrameManager::RefreshHousekeepingList(THousekeepingList& AList, int ADay) {
-  const TDayOfBeds day =
-      ReadDayOfBeds([this](const QString& ASQL) { OpenMainQuery(ASQL); }, FMainQuery, ADay, {});
+  const TDayOfBeds day = ReadDayOfBeds([this](const QString& ASQL) { OpenMainQuery(ASQL); },
+                                       FMainQuery, ADay, {}, OnServer());
   const int every = WeeklyCleanDays();
   // A bed whose lodger leaves today and has not checked out yet is no bed for an arrival.
   QSet<QString> leavingToday;
