@@ -107,6 +107,7 @@ class TDemoCampWriter {
     WriteReservations();
     WriteOccupation();
     WriteHistory();
+    WriteBedStates();
     FDb.Prepared("Insert Into NameCount(Name, [Count]) Values('Reservation', ?)")
         .Bind(FCounts.NextReservationNo)
         .Run();
@@ -389,6 +390,17 @@ class TDemoCampWriter {
   }
 
   // One row per occupied day, written in the table's key order (day, bed) so it only appends.
+  // As housekeeping left the camp the evening before its today: every bed clean, so that the
+  // day's list and the chart's marks show that day's departures and weekly cleans only.
+  void WriteBedStates() {
+    const int today = static_cast<int>(FOptions.Start.daysTo(DemoCampToday(FOptions)));
+    const std::string marked = TimeText(today - 1, 18 * 3600);
+    TSqliteStatement& insert = FDb.Prepared(
+        "Insert Into BedState(BedID, State, StateTime, UserID, Updator, Cause) "
+        "Values(?, 0, ?, ?, 'Admin', '')");
+    for (const TBedRow& bed : FBeds) insert.Bind(bed.ID, marked, SystemUserID).Run();
+  }
+
   void WriteOccupation() {
     const int span = FOptions.Days + MaxStay;
     std::vector<int> stayOn(FBeds.size() * static_cast<size_t>(span), -1);
