@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 
 #include "FormsTestSupport.h"
 #include "common/DateUtils.h"
@@ -53,6 +54,20 @@ QString ProposedExportName(const std::function<void()>& AStart) {
   });
   AStart();
   return proposed;
+}
+
+// The pages APrint puts in a PDF file (-1 when none was written).
+int PrintedPages(const std::function<void(QPrinter&)>& APrint) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("printed.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  APrint(printer);
+  QFile pdf(file);
+  if (!pdf.open(QIODevice::ReadOnly)) return -1;
+  static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
+  return int(QString::fromLatin1(pdf.readAll()).count(pageObject));
 }
 
 }  // namespace
@@ -285,16 +300,7 @@ class TReportHomeScreensTest : public QObject {
     QCOMPARE(dueOut.model()->rowCount(), 1);
     QCOMPARE(Cell(dueOut, 0, 1), QStringLiteral("Dan"));
 
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("headcount.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    page->PrintHeadcountOn(printer);
-    QFile pdf(file);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
-    QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 3);
+    QCOMPARE(PrintedPages([&](QPrinter& APrinter) { page->PrintHeadcountOn(APrinter); }), 3);
     // Arrow steps in the month box count only the month they stop on, after a pause.
     auto& months = Child<QComboBox>(*page, QStringLiteral("cbbPeriod"));
     months.setFocus();
@@ -354,16 +360,7 @@ class TReportHomeScreensTest : public QObject {
     QTest::keyClick(&grid, Qt::Key_I);
     QCOMPARE(Cell(grid, 1, 5), QStringLiteral("Inspected"));
 
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("housekeeping.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    page->PrintOn(printer);
-    QFile pdf(file);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page[^s]"));
-    QCOMPARE(QString::fromLatin1(pdf.readAll()).count(pageObject), 2);
+    QCOMPARE(PrintedPages([&](QPrinter& APrinter) { page->PrintOn(APrinter); }), 2);
 
     // The next lodger checks in without a question.
     home->RefreshSection();
