@@ -96,12 +96,14 @@ void TFrameManager::CheckBedExists(const QString& ABedID, const QString& ABedNam
                         .arg(ABedName));
 }
 
-void TFrameManager::LockRoomNights(QStringList ARoomIDs) {
-  ARoomIDs.removeAll(QString());
-  ARoomIDs.sort();
-  ARoomIDs.removeDuplicates();
+void TFrameManager::LockRoomNights(const std::function<QStringList()>& ARoomIDs) {
+  if (!OnServer()) return;
+  QStringList roomIDs = ARoomIDs();
+  roomIDs.removeAll(QString());
+  roomIDs.sort();
+  roomIDs.removeDuplicates();
   // Always in the same order: two saves over the same rooms never wait for each other in a ring.
-  for (const QString& roomID : ARoomIDs)
+  for (const QString& roomID : roomIDs)
     ExecMainQuery(
         TSqlFormat(QStringLiteral("Update Room Set ID = ID Where ID = %s ")).Quoted({roomID}));
 }

@@ -292,8 +292,9 @@ class TFrameManager {
   void LoadSysUserList();
   // Every save that touches the nights of a room's beds (a stay, a period out of service, the
   // room's beds) first takes its row's lock, inside the save's transaction: of two desks saving
-  // over one room, the second waits, then checks what the first saved.
-  void LockRoomNights(QStringList ARoomIDs);
+  // over one room, the second waits, then checks what the first saved. ARoomIDs names the rooms;
+  // it is not asked on a file, whose transaction holds the file's one write lock from its start.
+  void LockRoomNights(const std::function<QStringList()>& ARoomIDs);
   // The room a stored bed or stay (ATable "Bed" or "Reservation") is in; "" when there is none.
   QString StoredRoomID(const QString& ATable, const QString& AID);
   // Raises when AStay's days cannot be a stay: a day missing, the departure before the arrival,

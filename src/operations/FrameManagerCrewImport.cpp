@@ -368,7 +368,7 @@ void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays)
     firstDay = std::min(firstDay, DateTimeDays(stay.CheckInDate));
     lastDay = std::max(lastDay, DateTimeDays(stay.CheckOutDate));
   }
-  LockRoomNights(rooms);
+  LockRoomNights([&] { return rooms; });
   bedIDs.removeDuplicates();
   // Read once the rooms are ours: what another desk saved over them has committed by now.
   QHash<QString, QHash<int, QString>> taken;  // bed -> night -> whose

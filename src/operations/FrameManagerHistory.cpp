@@ -197,7 +197,7 @@ void TFrameManager::RestoreDeletedReservation(const QString& AID) {
   int firstNight = 0;
   try {
     Recorded(TChangeKind::Saved, QStringLiteral("Reservation"), AID, [&] {
-      LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AID)});
+      LockRoomNights([&] { return QStringList{StoredRoomID(QStringLiteral("Reservation"), AID)}; });
       stay = StoredReservation(AID);
       if (stay.ID.isEmpty() || stay.IsDelete == 0)
         throw EAppError(

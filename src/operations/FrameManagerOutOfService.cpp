@@ -38,7 +38,7 @@ void TFrameManager::InsertOrUpdateOutOfService(TOutOfService& APeriod) {
   if (APeriod.Reason.trimmed().isEmpty())
     throw EAppError(QStringLiteral("Please give the reason, for the desks that meet it."));
   Recorded(TChangeKind::Saved, QStringLiteral("OutOfService"), APeriod.ID, [&] {
-    LockRoomNights({APeriod.RoomID});
+    LockRoomNights([&] { return QStringList{APeriod.RoomID}; });
     // The stays that would lose their bed: the desk moves or shortens them first.
     OpenMainQuery(
         TSqlFormat(QStringLiteral("Select Code, GuestName, Bed, CheckInDate, "

@@ -115,7 +115,9 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       const int arrival = DateTimeDays(r.CheckInDate);
       const int departure = DateTimeDays(r.CheckOutDate);
       RefuseImpossibleNights(r, arrival, departure);
-      LockRoomNights({r.RoomID, StoredRoomID(QStringLiteral("Reservation"), r.ID)});
+      LockRoomNights([&] {
+        return QStringList{r.RoomID, StoredRoomID(QStringLiteral("Reservation"), r.ID)};
+      });
       RefuseDeleted(QStringLiteral("Reservation"), r.ID, QStringLiteral("The reservation"));
       const TReservation stored = StoredReservation(r.ID);
       firstNight = FirstNightToRewrite(stored, r.Status, arrival, departure);
@@ -251,7 +253,8 @@ void TFrameManager::SetReservationStatus(const QString& AReservationID, int ASta
 }
 
 void TFrameManager::WriteReservationStatus(const QString& AReservationID, int AStatus) {
-  LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AReservationID)});
+  LockRoomNights(
+      [&] { return QStringList{StoredRoomID(QStringLiteral("Reservation"), AReservationID)}; });
   // Read once the room is ours: another desk's save over it has committed by now.
   const TReservation current = StoredReservation(AReservationID);
   if (current.ID.isEmpty() || current.IsDelete != 0)

@@ -71,7 +71,7 @@ void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
       TChangeKind::Saved, [&] { return RoomAndBedRows(ARoom.ID); },
       [&] {
         if (ARoom.ID.isEmpty()) ARoom.ID = NewID();
-        LockRoomNights({ARoom.ID});
+        LockRoomNights([&] { return QStringList{ARoom.ID}; });
         RefuseDeleted(QStringLiteral("Room"), ARoom.ID, QStringLiteral("The room"));
         for (const int bedNo : BedNumbersInUse(ARoom.ID))
           if (bedNo > ARoom.BedNum)
@@ -177,7 +177,7 @@ void TFrameManager::DeleteRoomByID(const QString& AID) {
   Recorded(
       TChangeKind::Saved, [&] { return RoomAndBedRows(AID); },
       [&] {
-        LockRoomNights({AID});
+        LockRoomNights([&] { return QStringList{AID}; });
         if (ExistUsingBed(AID))
           throw EAppError(QStringLiteral("The room has beds in use and cannot be deleted."));
         ExecMainQuery(TSqlFormat(QStringLiteral("Update Room Set IsDelete = 1 Where ID = %s "))

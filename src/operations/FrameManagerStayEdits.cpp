@@ -30,8 +30,10 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
   int firstNight = 0;
   try {
     Recorded(AKind, QStringLiteral("Reservation"), AFrom.ReservationID, [&] {
-      LockRoomNights({StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
-                      StoredRoomID(QStringLiteral("Bed"), ATo.BedID)});
+      LockRoomNights([&] {
+        return QStringList{StoredRoomID(QStringLiteral("Reservation"), AFrom.ReservationID),
+                           StoredRoomID(QStringLiteral("Bed"), ATo.BedID)};
+      });
       // Read once the rooms are ours: another desk's save over them has committed by now.
       stay = StoredReservation(AFrom.ReservationID);
       if (StayPlaceOf(stay) != AFrom)
