@@ -467,22 +467,13 @@ class ServerHistory : public ChangeHistory {
     FClerk = FrontDeskConnection(FServer);
     FStay = Reserve(FAnn, BedID(FRoom, 1), QDate(2026, 12, 13), QDate(2026, 12, 16));
   }
-  static bool Runs(const QString& AConnection, const QString& ASQL) {
-    TPgEngine engine;
-    engine.Connect(AConnection);
-    try {
-      engine.ExecuteNative(ASQL);
-      return true;
-    } catch (const EDatabaseError&) {
-      return false;
-    }
-  }
   QString FClerk;
   TReservation FStay;
 };
 
 TEST_F(ServerHistory, AChangeFromPsqlIsRecordedWithItsSessionsRole) {
-  ASSERT_TRUE(Runs(FClerk, QStringLiteral("Update Reservation Set Notes = 'by hand' Where ID = %1")
+  ASSERT_TRUE(
+      RunsOnServer(FClerk, QStringLiteral("Update Reservation Set Notes = 'by hand' Where ID = %1")
                                .arg(QuotedStr(FStay.ID))));
   const TChangeEntry entry = History(QStringLiteral("Reservation"), FStay.ID).front();
   EXPECT_EQ(entry.RoleName, TServerRoles().UserRole(QStringLiteral("clerk")));
@@ -528,14 +519,14 @@ TEST_F(ServerHistory, NoUsersRoleRewritesOrBypassesTheHistory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Statement);
-    EXPECT_EQ(Runs(FClerk, QString::fromUtf8(c.Statement)), c.FrontDesk);
-    EXPECT_EQ(Runs(FServer, QString::fromUtf8(c.Statement)), c.Administrator);
+    EXPECT_EQ(RunsOnServer(FClerk, QString::fromUtf8(c.Statement)), c.FrontDesk);
+    EXPECT_EQ(RunsOnServer(FServer, QString::fromUtf8(c.Statement)), c.Administrator);
   }
   // The triggers still record, and nothing the refused statements did stayed.
   const int entries = Entries();
-  ASSERT_TRUE(
-      Runs(FClerk,
-           QStringLiteral("Update Guest Set Phone = '1' Where ID = %1").arg(QuotedStr(FAnn.ID))));
+  ASSERT_TRUE(RunsOnServer(
+      FClerk,
+      QStringLiteral("Update Guest Set Phone = '1' Where ID = %1").arg(QuotedStr(FAnn.ID))));
   EXPECT_EQ(Entries(), entries + 1);
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From ChangeHistory Where Label = 'nothing "
                                  "happened' Or RecordID = 'x'")),
@@ -558,9 +549,9 @@ TEST_F(ServerHistory, TheSetUpBringsACampOfTheVersionBeforeUpToIt) {
   }
   SetUpServerCamp(superuser, TServerRoles(), [] { FAIL() << "the camp is there to upgrade"; });
   EXPECT_EQ(superuser.UserVersion(), SchemaVersion);
-  ASSERT_TRUE(
-      Runs(FClerk,
-           QStringLiteral("Update Guest Set Phone = '2' Where ID = %1").arg(QuotedStr(FAnn.ID))));
+  ASSERT_TRUE(RunsOnServer(
+      FClerk,
+      QStringLiteral("Update Guest Set Phone = '2' Where ID = %1").arg(QuotedStr(FAnn.ID))));
   EXPECT_EQ(History(QStringLiteral("Guest"), FAnn.ID).size(), 1u);
-  EXPECT_FALSE(Runs(FClerk, QStringLiteral("Delete From ChangeHistory")));
+  EXPECT_FALSE(RunsOnServer(FClerk, QStringLiteral("Delete From ChangeHistory")));
 }

@@ -16,17 +16,6 @@ class ServerAccounts : public TCampFixture {
     SaveGuest(QStringLiteral("Ann"));
     FClerk = FrontDeskConnection(FServer);
   }
-  // The outcome of ASQL run directly on the server through AConnection, as psql would.
-  static bool Runs(const QString& AConnection, const QString& ASQL) {
-    TPgEngine engine;
-    engine.Connect(AConnection);
-    try {
-      engine.ExecuteNative(ASQL);
-      return true;
-    } catch (const EDatabaseError&) {
-      return false;
-    }
-  }
   void SetPassword(const QString& ACode, const QString& APassword) {
     TPgEngine engine;
     engine.Connect(ServerConnectionAs(FServer));
@@ -81,8 +70,8 @@ TEST_F(ServerAccounts, AUserRoleMayDoWhatTheProgramLetsItAndNothingMore) {
        false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Runs(FClerk, QString::fromUtf8(c.Statement)), c.FrontDesk) << c.Statement;
-    EXPECT_EQ(Runs(admin, QString::fromUtf8(c.Statement)), c.Administrator) << c.Statement;
+    EXPECT_EQ(RunsOnServer(FClerk, QString::fromUtf8(c.Statement)), c.FrontDesk) << c.Statement;
+    EXPECT_EQ(RunsOnServer(admin, QString::fromUtf8(c.Statement)), c.Administrator) << c.Statement;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include "common/AppError.h"
 #include "storage/PgEngine.h"
 #include "storage/Schema.h"
 #include "storage/ServerSetUp.h"
@@ -39,6 +40,17 @@ QString FrontDeskConnection(const QString& AConnection) {
       "'CLERK', 'Clerk', 'clerk', '', '', 1, 2, 0 Where Not Exists(Select 1 From sysuser Where "
       "code = 'clerk' And isdelete = 0)"));
   return ServerConnectionAs(AConnection, TServerRoles().UserRole(QStringLiteral("clerk")));
+}
+
+bool RunsOnServer(const QString& AConnection, const QString& ASQL) {
+  TPgEngine engine;
+  engine.Connect(AConnection);
+  try {
+    engine.ExecuteNative(ASQL);
+    return true;
+  } catch (const EDatabaseError&) {
+    return false;
+  }
 }
 
 QString PasswordCheckedConnection(const QString& AConnection) {

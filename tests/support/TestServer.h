@@ -15,6 +15,9 @@ QString ServerConnectionAs(const QString& AConnection, const QString& ARole = {}
 void ResetServerDatabase(const QString& AConnection, bool AEmptyOnly = false);
 // AConnection as the front-desk user "clerk", made in its camp when missing.
 QString FrontDeskConnection(const QString& AConnection);
+// Whether ASQL runs directly on the server through AConnection, as psql would run it: false when
+// the server refuses it.
+bool RunsOnServer(const QString& AConnection, const QString& ASQL);
 // AConnection over the server's loopback TCP port, where the server checks passwords (SCRAM).
 QString PasswordCheckedConnection(const QString& AConnection);
 // The server's log (every statement it ran, when a test turned log_statement on).
