@@ -20,14 +20,6 @@ namespace {
 
 constexpr int ThisWeek = 3;  // of the past periods
 
-// The kinds a user filters by, in the order of a record's life.
-constexpr TChangeKind FilterKinds[] = {TChangeKind::Made,          TChangeKind::Saved,
-                                       TChangeKind::Moved,         TChangeKind::StatusChanged,
-                                       TChangeKind::Undone,        TChangeKind::Redone,
-                                       TChangeKind::Merged,        TChangeKind::Deleted,
-                                       TChangeKind::Restored,      TChangeKind::PasswordChanged,
-                                       TChangeKind::HistoryDeleted};
-
 }  // namespace
 
 TChangesSectionForm::TChangesSectionForm(QWidget* AParent)
@@ -57,7 +49,8 @@ TChangesSectionForm::~TChangesSectionForm() {
 
 void TChangesSectionForm::InitialInstance() {
   cbbKind->addItem(Caption(objectName(), QStringLiteral("AllKinds"), QStringLiteral("All")));
-  for (const TChangeKind kind : FilterKinds) cbbKind->addItem(ChangeKindName(kind), int(kind));
+  for (int kind = int(TChangeKind::Made); kind <= int(TChangeKind::HistoryDeleted); ++kind)
+    cbbKind->addItem(ChangeKindName(TChangeKind(kind)), kind);
   FPeriod->Connect(false, ThisWeek);
   SetUpGrid(FEntriesDS.get(), ColumnNames(*FEntriesDS), QStringLiteral(",0 Change(s)"), 0);
   SetCaptions();
