@@ -1,7 +1,6 @@
 #include "records/HousekeepingDSClasses.h"
 
 #include <QDateTime>
-#include <QTime>
 
 QString BedCleanStateText(int AState) {
   switch (AState) {
@@ -19,9 +18,7 @@ QString BedStateText(const TBedState& AState, TDateTime ADay) {
   // The time of day is what a cleaner goes by today; an older mark gives its day.
   const QString since =
       DateTimeDays(AState.Since) == DateTimeDays(ADay) && AState.Since != DateTimeDays(AState.Since)
-          ? QTime::fromMSecsSinceStartOfDay(
-                int((AState.Since - DateTimeDays(AState.Since)) * 86400000.0 + 0.5))
-                .toString(QStringLiteral("H:mm"))
+          ? DateTimeToQDateTime(AState.Since).toString(QStringLiteral("H:mm"))
           : DisplayDate(AState.Since);
   QString text = QStringLiteral("%1 since %2").arg(BedCleanStateText(AState.State), since);
   if (!AState.Cause.isEmpty()) text += QStringLiteral(" (%1)").arg(AState.Cause);
