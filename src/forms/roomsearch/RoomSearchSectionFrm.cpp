@@ -431,12 +431,9 @@ void TRoomSearchSectionForm::SelectBar(int ARow, int AArrival, int ADeparture) {
 }
 
 void TRoomSearchSectionForm::CheckInActionExecute() {
-  const std::optional<TSearchCell> stay = FocusedStay();
-  if (!stay) return;
-  TStayPlace place;
-  WaitForManager(Reading(), [&] { place = FrameManager->StayPlaceByID(stay->ReservationID); });
+  // The focused stay is on the focused row's bed.
   const TRoomSearch* bed = SelectedRow();
-  if (!ConfirmCheckInOnBed(place.BedID, bed ? bed->Bed : QString())) return;
+  if (!FocusedStay() || !bed || !ConfirmCheckInOnBed(bed->BedID, bed->Bed)) return;
   // As Home does: a refusal says why.
   ChangeFocusedStatus(QStringLiteral("check-in of %1"), [](const QString& AID) {
     FrameManager->UpdateReservationStatus(AID, rsCheckIn);
