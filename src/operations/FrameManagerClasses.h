@@ -322,10 +322,12 @@ class TFrameManager {
   TSysConfig& ConfigItem(const QString& ASection, const QString& AIdent);
   // Runs AWork as one transaction (joined when one is already open): applied whole or not at all.
   void Atomically(const std::function<void()>& AWork);
-  // The rows of a table of the history that a change may touch, chosen by a condition.
+  // The rows of a table of the history that a change may touch, chosen by a condition or by
+  // their IDs (which a change never alters, so they need no second condition afterwards).
   struct TWatchedRows {
     QString Table;
     QString Where;
+    QStringList IDs;
   };
   static TWatchedRows RowByID(const QString& ATable, const QString& AID);
   // A room, its beds and the stays on them.
@@ -341,7 +343,7 @@ class TFrameManager {
   // may give a new record its ID).
   void Recorded(TChangeKind AKind, const QString& ATable, const QString& AID,
                 const std::function<void()>& AWork);
-  // On a file: the images of the rows AWatched chooses, or whose IDs are AIDs.
+  // On a file: the images of the rows AWatched chooses, and of those whose IDs are AIDs.
   QHash<QString, TRowImage> ReadRowImages(const TWatchedRows& AWatched, const QStringList& AIDs);
   void WriteHistoryEntries(const std::vector<TJournalEntry>& AEntries);
   // On a server: the kind the triggers give plain saves of this transaction ("" for Saved).
@@ -381,9 +383,15 @@ class TFrameManager {
   static int FirstNightToRewrite(const TReservation& AStored, int AStatus, int AArrival,
                                  int ADeparture);
   // Replaces AStay's occupation rows from AFirstNight to ADeparture with rows on its bed; the
-  // rows of the nights before keep their beds and follow the stay's lodger and status.
-  void RewriteOccupationDays(const TReservation& AStay, int AArrival, int AFirstNight,
-                             int ADeparture);
+  // rows of the nights before keep their beds and follow the stay's lodger and status. AStored is
+  // the stay as stored before the save (empty for a new one): a row it left that is already the
+  // one the night needs stays as it is.
+  void RewriteOccupationDays(const TReservation& AStored, const TReservation& AStay, int AArrival,
+                             int AFirstNight, int ADeparture);
+  // The nights from AFirstNight to ADeparture that AStay still has rows on; none when a night
+  // has two rows, which a rewrite then replaces.
+  std::optional<QSet<int>> NightsAsWritten(const TReservation& AStay, int AFirstNight,
+                                           int ADeparture);
   // Raises when the record ID of ATable exists but was deleted (at another desk): saving it would
   // bring it back. AWhat names the record in the message.
   void RefuseDeleted(const QString& ATable, const QString& AID, const QString& AWhat);

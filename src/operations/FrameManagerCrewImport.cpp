@@ -256,7 +256,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
       }
       QStringList newLodgers;
-      QStringList madeIDs;  // quoted
+      QStringList madeIDs;
       for (const TCrewProposalRow& row : AProposal.Rows) {
         const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
                                                           [](const TCrewProposedStay& S) {
@@ -282,7 +282,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         if (lodger.ID.isEmpty()) {
           lodger.ID = NewID();
           newLodgers += GuestRow(lodger);
-          madeIDs += QuotedStr(lodger.ID);
+          madeIDs += lodger.ID;
         } else if (changed) {
           InsertOrUpdateGuest(lodger);
         }
@@ -312,15 +312,13 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       // A list that booked nothing is not kept.
       if (stays.empty()) return;
       CheckCrewNightsFree(stays);
-      for (const TReservation& stay : stays) madeIDs += QuotedStr(stay.ID);
-      // Lodgers and stays have IDs of their own: one condition finds both kinds of rows.
-      const TWatchedRows made{
-          QStringLiteral("Guest"),
-          TSqlFormat(QStringLiteral("ID In (%s)")).Literal(madeIDs.join(QStringLiteral(", ")))};
+      for (const TReservation& stay : stays) madeIDs += stay.ID;
+      // Lodgers and stays have IDs of their own: one list finds both kinds of rows.
       Recorded(
           TChangeKind::Saved,
           [&] {
-            return QList<TWatchedRows>{made, {QStringLiteral("Reservation"), made.Where}};
+            return QList<TWatchedRows>{{QStringLiteral("Guest"), {}, madeIDs},
+                                       {QStringLiteral("Reservation"), {}, madeIDs}};
           },
           [&] {
             InsertRows(GuestInsert, newLodgers, 200);

@@ -66,7 +66,8 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
     // His details reach the copies on his stays.
     if (stored)
       rows += {QStringLiteral("Reservation"),
-               TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AGuest.ID})};
+               TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AGuest.ID}),
+               {}};
     return rows;
   };
   Recorded(TChangeKind::Saved, watched, [&] {
@@ -90,13 +91,14 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
 
 void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {
   const auto watched = [&] {
-    QStringList ids;
-    for (const QString& id : AOtherIDs + QStringList{AKeptID}) ids += QuotedStr(id);
-    const QString list = ids.join(QStringLiteral(", "));
+    const QStringList ids = AOtherIDs + QStringList{AKeptID};
+    QStringList quoted;
+    for (const QString& id : ids) quoted += QuotedStr(id);
     return QList<TWatchedRows>{
-        {QStringLiteral("Guest"), TSqlFormat(QStringLiteral("ID In (%s)")).Literal(list)},
+        {QStringLiteral("Guest"), {}, ids},
         {QStringLiteral("Reservation"),
-         TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(list)}};
+         TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(quoted.join(QStringLiteral(", "))),
+         {}}};
   };
   Recorded(TChangeKind::Merged, watched, [&] {
     QStringList others;

@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QSysInfo>
 
 #include "common/AppError.h"
@@ -10,37 +11,57 @@
 
 namespace {
 
-// The quoted IDs of AIDs, for an In list.
-QString QuotedList(const QStringList& AIDs) {
+// The user's administrator role, as the users' page gives it.
+constexpr int AdministratorRole = 1;
+
+// The head of the read of a table's row images, up to its condition, by table: made once, as
+// every save reads images twice.
+const QString& ImageSelect(const THistoryTable& ATable) {
+  static const QHash<QString, QString> heads = [] {
+    QHash<QString, QString> result;
+    for (const THistoryTable& table : HistoryTables()) {
+      QStringList columns;
+      for (const QString& column : table.Columns) columns += u'[' + column + u']';
+      result.insert(table.Table, QStringLiteral("Select ID, %1, %2 As HistoryLabel From %3 Where ")
+                                     .arg(columns.join(QStringLiteral(", ")),
+                                          HistoryLabel(table, table.Table + u'.'), table.Table));
+    }
+    return result;
+  }();
+  return *heads.find(ATable.Table);
+}
+
+// The condition on the IDs AIDs: an equality for one, which SQLite looks up without building a
+// list first.
+QString IDCondition(const QStringList& AIDs) {
+  if (AIDs.size() == 1) return TSqlFormat(QStringLiteral("ID = %s")).Quoted({AIDs.front()});
   QStringList quoted;
   quoted.reserve(AIDs.size());
   for (const QString& id : AIDs) quoted += QuotedStr(id);
-  return quoted.join(QStringLiteral(", "));
+  return QStringLiteral("ID In (%1)").arg(quoted.join(QStringLiteral(", ")));
 }
-
-// The user's administrator role, as the users' page gives it.
-constexpr int AdministratorRole = 1;
 
 }  // namespace
 
 TFrameManager::TWatchedRows TFrameManager::RowByID(const QString& ATable, const QString& AID) {
   // A record still to be made has no row to read before the change.
-  return {ATable, AID.isEmpty() ? QString() : TSqlFormat(QStringLiteral("ID = %s")).Quoted({AID})};
+  return {ATable, QString(), AID.isEmpty() ? QStringList() : QStringList{AID}};
 }
 
 QHash<QString, TRowImage> TFrameManager::ReadRowImages(const TWatchedRows& AWatched,
                                                        const QStringList& AIDs) {
-  if (AWatched.Where.isEmpty() && AIDs.isEmpty()) return {};
-  const THistoryTable& table = HistoryTableOf(AWatched.Table);
-  QStringList columns;
-  for (const QString& column : table.Columns) columns += u'[' + column + u']';
+  QStringList ids = AWatched.IDs;
+  if (!AIDs.isEmpty()) {
+    QSet<QString> known(ids.cbegin(), ids.cend());
+    for (const QString& id : AIDs)
+      if (!known.contains(id)) ids += id;
+  }
   QStringList where;
   if (!AWatched.Where.isEmpty()) where += u'(' + AWatched.Where + u')';
-  if (!AIDs.isEmpty()) where += QStringLiteral("ID In (%1)").arg(QuotedList(AIDs));
-  OpenMainQuery(QStringLiteral("Select ID, %1, %2 As HistoryLabel From %3 Where %4 ")
-                    .arg(columns.join(QStringLiteral(", ")),
-                         HistoryLabel(table, table.Table + u'.'), table.Table,
-                         where.join(QStringLiteral(" Or "))));
+  if (!ids.isEmpty()) where += IDCondition(ids);
+  if (where.isEmpty()) return {};
+  const THistoryTable& table = HistoryTableOf(AWatched.Table);
+  OpenMainQuery(ImageSelect(table) + where.join(QStringLiteral(" Or ")) + u' ');
   QHash<QString, TRowImage> images;
   const int label = FMainQuery.FieldIndex(QStringLiteral("HistoryLabel"));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
@@ -118,7 +139,7 @@ void TFrameManager::Recorded(TChangeKind AKind, const QString& ATable, const QSt
 }
 
 void TFrameManager::WriteHistoryEntries(const std::vector<TJournalEntry>& AEntries) {
-  const QString desk = QSysInfo::machineHostName();
+  static const QString desk = QSysInfo::machineHostName();
   QStringList rows;
   for (const TJournalEntry& entry : AEntries)
     rows += TSqlFormat(QStringLiteral("(Now(), %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, Null)"))
@@ -223,7 +244,7 @@ void TFrameManager::RestoreDeletedReservation(const QString& AID) {
                                               "= Now(), UpdatorID = %s, Updator = %s Where ID "
                                               "= %s "))
                         .Quoted({FSysUser->ID, FSysUser->Name, AID}));
-      RewriteOccupationDays(stay, arrival, firstNight, departure);
+      RewriteOccupationDays(TReservation(), stay, arrival, firstNight, departure);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {

@@ -105,7 +105,8 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
     if (lodgerChanged())
       rows += {RowByID(QStringLiteral("Guest"), AReservation.GuestID),
                {QStringLiteral("Reservation"),
-                TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AReservation.GuestID})}};
+                TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AReservation.GuestID}),
+                {}}};
     return rows;
   };
   try {
@@ -154,7 +155,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
         ExecMainQuery(LodgerValues(lodger, r).Quoted({r.GuestID}));
         CopyLodgerToStays(LodgerOfStay(r));
       }
-      RewriteOccupationDays(r, arrival, firstNight, departure);
+      RewriteOccupationDays(stored, r, arrival, firstNight, departure);
       if (r.Status == rsCheckOut && !stored.ID.isEmpty() && stored.Status != rsCheckOut)
         MarkCheckedOutBedDirty(r);
       if (r.Code.isEmpty()) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "common/AppError.h"
 #include "common/DateUtils.h"
@@ -43,6 +44,7 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
                 : QStringLiteral("The stay of %1 was changed at another desk meanwhile. Search "
                                  "again to see it as it is now.")
                       .arg(stay.GuestName));
+      const TReservation stored = stay;
       if (ATo.BedID != stay.BedID) {
         OpenMainQuery(
             TSqlFormat(QStringLiteral("Select * From Bed Where ID = %s And IsDelete = 0 "))
@@ -78,7 +80,7 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
               .Literal(QuotedDate(ATo.Arrival))
               .Literal(QuotedDate(ATo.Departure))
               .Quoted({FSysUser->ID, FSysUser->Name, stay.ID}));
-      RewriteOccupationDays(stay, ATo.Arrival, firstNight, ATo.Departure);
+      RewriteOccupationDays(stored, stay, ATo.Arrival, firstNight, ATo.Departure);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {
@@ -104,21 +106,66 @@ int TFrameManager::FirstNightToRewrite(const TReservation& AStored, int AStatus,
                   std::max(AArrival, DateTimeDays(AStored.CheckOutDate)));
 }
 
-void TFrameManager::RewriteOccupationDays(const TReservation& AStay, int AArrival, int AFirstNight,
-                                          int ADeparture) {
-  if (AFirstNight == AArrival) {
-    ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
-                      .Quoted({AStay.ID}));
-  } else {
-    ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "
-                                            "And OccupationDate >= %s "))
-                      .Quoted({AStay.ID})
+void TFrameManager::RewriteOccupationDays(const TReservation& AStored, const TReservation& AStay,
+                                          int AArrival, int AFirstNight, int ADeparture) {
+  // A stay moved by a day on its own bed keeps the other nights' rows: one night is written, not
+  // thirty, and each row left as it stands is a page the save does not write.
+  const bool keepsNights = !AStored.ID.isEmpty() && AStored.IsDelete == 0 &&
+                           AStored.BedID == AStay.BedID && AStored.RoomID == AStay.RoomID &&
+                           AStored.Status == AStay.Status && AStored.GuestID == AStay.GuestID &&
+                           AStored.GuestName == AStay.GuestName;
+  QString remove =
+      TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = %s "))
+          .Quoted({AStay.ID});
+  if (AFirstNight != AArrival)
+    remove +=
+        TSqlFormat(QStringLiteral("And OccupationDate >= %s ")).Literal(DateLiteral(AFirstNight));
+  if (keepsNights)
+    remove += TSqlFormat(QStringLiteral("And Not (OccupationDate >= %s And OccupationDate < %s "
+                                        "And BedID = %s And ReservationStatus = %d And GuestID = "
+                                        "%s And GuestName = %s And IsDelete = %d) "))
+                  .Literal(DateLiteral(AFirstNight))
+                  .Literal(DateLiteral(ADeparture))
+                  .Quoted({AStay.BedID})
+                  .Int(AStay.Status)
+                  .Quoted({AStay.GuestID, AStay.GuestName})
+                  .Int(AStay.Status == rsCancel ? 1 : 0);
+  ExecMainQuery(remove);
+  if (AFirstNight != AArrival)
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set ReservationStatus = %d, "
+                                            "GuestID = %s, GuestName = %s Where ReservationID = "
+                                            "%s And OccupationDate < %s "))
+                      .Int(AStay.Status)
+                      .Quoted({AStay.GuestID, AStay.GuestName, AStay.ID})
                       .Literal(DateLiteral(AFirstNight)));
-    ExecMainQuery(
-        TSqlFormat(QStringLiteral("Update RoomOccupation Set ReservationStatus = %d, "
-                                  "GuestID = %s, GuestName = %s Where ReservationID = %s "))
-            .Int(AStay.Status)
-            .Quoted({AStay.GuestID, AStay.GuestName, AStay.ID}));
+  std::optional<QSet<int>> kept;
+  if (keepsNights) {
+    kept = NightsAsWritten(AStay, AFirstNight, ADeparture);
+    // A night with two rows: the nights are written whole again.
+    if (!kept)
+      ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = "
+                                              "%s And OccupationDate >= %s "))
+                        .Quoted({AStay.ID})
+                        .Literal(DateLiteral(AFirstNight)));
   }
-  InsertOccupationDays(AStay, AStay.Status, AFirstNight, ADeparture);
+  if (!kept) return InsertOccupationDays(AStay, AStay.Status, AFirstNight, ADeparture);
+  QStringList rows;
+  for (int night = AFirstNight; night < ADeparture; ++night)
+    if (!kept->contains(night)) rows += OccupationRows(AStay, AStay.Status, night, night + 1);
+  InsertRows(OccupationInsert, rows, 400);
+}
+
+std::optional<QSet<int>> TFrameManager::NightsAsWritten(const TReservation& AStay, int AFirstNight,
+                                                        int ADeparture) {
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select OccupationDate From RoomOccupation Where "
+                                          "ReservationID = %s And OccupationDate >= %s And "
+                                          "OccupationDate < %s "))
+                    .Quoted({AStay.ID})
+                    .Literal(DateLiteral(AFirstNight))
+                    .Literal(DateLiteral(ADeparture)));
+  QSet<int> nights;
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    nights.insert(DateTimeDays(FMainQuery.DateTimeAt(0)));
+  if (nights.size() != FMainQuery.RecordCount()) return std::nullopt;
+  return nights;
 }

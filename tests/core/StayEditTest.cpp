@@ -191,3 +191,67 @@ TEST_F(StayEdits, AStayLengthenedFromAPastDepartureHoldsEachNight) {
         << departure;
   }
 }
+
+// A stay moved on its own bed keeps the rows of the nights it still holds, so a move by a day
+// writes one night instead of all of them; each night it holds ends with exactly one row.
+TEST_F(StayEdits, AMoveOnItsBedKeepsTheRowsOfTheNightsItStillHolds) {
+  const auto rowsOn = [&](const QString& AStayID, const QDate& ANight) {
+    return Count(QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = '%1' "
+                                "And OccupationDate = '%2'")
+                     .arg(AStayID, ANight.toString(Qt::ISODate)));
+  };
+  const auto rowIDOn = [&](const QDate& ANight) {
+    return Scalar(QStringLiteral("Select ID From RoomOccupation Where ReservationID = '%1' And "
+                                 "OccupationDate = '%2'")
+                      .arg(FAnn.ID, ANight.toString(Qt::ISODate)));
+  };
+  const QString fifth = rowIDOn(QDate(2025, 3, 5));
+  const struct {
+    const char* What;
+    QDate Arrival;
+    QDate Departure;
+    int NightsWritten;
+  } moves[] = {
+      {"a day later", QDate(2025, 3, 4), QDate(2025, 3, 7), 0},
+      {"a day longer", QDate(2025, 3, 4), QDate(2025, 3, 8), 1},
+      {"two days earlier", QDate(2025, 3, 2), QDate(2025, 3, 6), 2},
+      {"back", QDate(2025, 3, 3), QDate(2025, 3, 7), 1},
+  };
+  TStayPlace now = Place(1, QDate(2025, 3, 3), QDate(2025, 3, 7));
+  for (const auto& move : moves) {
+    const TStayPlace to = Place(1, move.Arrival, move.Departure);
+    const QStringList sent = Statements([&] { FManager->ChangeStayPlace(now, to); });
+    now = to;
+    // Each night's row names the stay once.
+    EXPECT_EQ(sent.filter(QStringLiteral("Insert Into RoomOccupation")).join(u' ').count(FAnn.ID),
+              move.NightsWritten)
+        << move.What;
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = "
+                                   "'%1' And IsDelete = 0 And BedID = '%2'")
+                        .arg(FAnn.ID, BedID(FRoom, 1))),
+              move.Arrival.daysTo(move.Departure))
+        << move.What;
+    for (QDate night = move.Arrival; night < move.Departure; night = night.addDays(1))
+      EXPECT_EQ(rowsOn(FAnn.ID, night), 1) << move.What << ' ' << night.day();
+    EXPECT_EQ(rowIDOn(QDate(2025, 3, 5)), fifth) << move.What;
+  }
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where ReservationID = '%1'")
+                      .arg(FAnn.ID)),
+            4);
+
+  // A cancelled stay's rows are not live, so nothing stopped a night from having two of them;
+  // a save then writes its nights whole again.
+  TReservation cy = Reserve(SaveGuest(QStringLiteral("Cy")), BedID(FRoom, 2), QDate(2025, 4, 1),
+                            QDate(2025, 4, 4), rsCancel);
+  Exec(QStringLiteral("Insert Into RoomOccupation(ID, BedID, RoomID, ReservationID, "
+                      "ReservationStatus, GuestID, GuestName, OccupationDate, IsDelete) Select "
+                      "'twin', BedID, RoomID, ReservationID, ReservationStatus, GuestID, "
+                      "GuestName, OccupationDate, IsDelete From RoomOccupation Where "
+                      "ReservationID = '%1' And OccupationDate = '2025-04-02'")
+           .arg(cy.ID));
+  ASSERT_EQ(rowsOn(cy.ID, QDate(2025, 4, 2)), 2);
+  cy.CheckOutDate = DateToDateTime(QDate(2025, 4, 5));
+  FManager->InsertOrUpdateReservation(cy);
+  for (QDate night(2025, 4, 1); night < QDate(2025, 4, 5); night = night.addDays(1))
+    EXPECT_EQ(rowsOn(cy.ID, night), 1) << night.day();
+}
