@@ -141,9 +141,9 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
             "= %s "));
         ExecMainQuery(ReservationValues(update, r).Quoted({r.UpdatorID, r.Updator, r.ID}));
       } else {
+        // Its row is written last, with its number.
         r.InsertorID = FSysUser->ID;
         r.Insertor = FSysUser->Name;
-        ExecMainQuery(ReservationInsert + ReservationRow(r) + u' ');
       }
       // A booking with the lodger as stored writes nothing of the lodger: the copies on a
       // lodger's other stays reach hundreds of rows.
@@ -158,13 +158,16 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       RewriteOccupationDays(stored, r, arrival, firstNight, departure);
       if (r.Status == rsCheckOut && !stored.ID.isEmpty() && stored.Status != rsCheckOut)
         MarkCheckedOutBedDirty(r);
-      if (r.Code.isEmpty()) {
-        // Drawn last: the counter row, which every other desk's new booking waits for, is held
-        // from here to the commit only.
-        r.Code = ReservationCode(GetNoByName(QStringLiteral("Reservation")));
+      // Drawn last: the counter row, which every other desk's new booking waits for, is held
+      // from here to the commit only.
+      const bool numbered = r.Code.isEmpty();
+      if (numbered) r.Code = ReservationCode(GetNoByName(QStringLiteral("Reservation")));
+      // A new stay's row in one statement: a server's history trigger then runs once for it.
+      if (stored.ID.isEmpty())
+        ExecMainQuery(ReservationInsert + ReservationRow(r) + u' ');
+      else if (numbered)
         ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Code = %s Where ID = %s "))
                           .Quoted({r.Code, r.ID}));
-      }
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
   } catch (const EBedTaken&) {
