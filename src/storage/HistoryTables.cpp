@@ -57,8 +57,12 @@ Declare
   v_entry bigint; v_kind text; v_fields jsonb; v_before jsonb := p_old; v_listed text[] := '{}';
   v_given text := Coalesce(current_setting('halvern.change_kind', true), '');
 Begin
-  Select id, kind, fields::jsonb Into v_entry, v_kind, v_fields From changehistory
-    Where recordid = p_id And tablename = p_table And txid = txid_current()::text;
+  -- A row's insert is its first event in a transaction (unless psql deleted it first): no entry
+  -- to fold into.
+  If p_old Is Not Null Then
+    Select id, kind, fields::jsonb Into v_entry, v_kind, v_fields From changehistory
+      Where recordid = p_id And tablename = p_table And txid = txid_current()::text;
+  End If;
   If v_entry Is Not Null Then
     If v_kind = '@made' Then
       v_before := Null;
