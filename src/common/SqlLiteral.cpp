@@ -14,6 +14,13 @@ QString QuotedStr(const QString& AText) {
   return result;
 }
 
+QString QuotedList(const QStringList& AValues) {
+  QStringList quoted;
+  quoted.reserve(AValues.size());
+  for (const QString& value : AValues) quoted += QuotedStr(value);
+  return quoted.join(QStringLiteral(", "));
+}
+
 QString DateToSQLValue(const QString& ADateText) {
   if (ADateText.isEmpty() || ADateText == u"0000-00-00") return QStringLiteral("NULL");
   return QuotedStr(ADateText);

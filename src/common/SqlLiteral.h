@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 // Values become literal statement text by these rules; no statement has parameters.
 QString QuotedStr(const QString& AText);
+// The values quoted and joined by commas, for an In list.
+QString QuotedList(const QStringList& AValues);
 QString DateToSQLValue(const QString& ADateText);
 QString DateToSQLLiteral(const QString& ADateText);
 QString LikeSubstring(const QString& AText);

@@ -211,11 +211,8 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
   if (ABedIDs.isEmpty() || ADays <= 0) return;
   std::vector<std::string> ids;
   ids.reserve(static_cast<size_t>(ABedIDs.size()));
-  QString idList;
-  for (const QString& id : ABedIDs) {
-    ids.push_back(id.toStdString());
-    idList += (idList.isEmpty() ? QString() : QStringLiteral(", ")) + QuotedStr(id);
-  }
+  for (const QString& id : ABedIDs) ids.push_back(id.toStdString());
+  const QString idList = QuotedList(ABedIDs);
   std::unordered_map<std::string_view, int> rowOfBed;
   for (size_t row = 0; row < ids.size(); ++row) rowOfBed.emplace(ids[row], static_cast<int>(row));
   const int firstDay = DateTimeDays(AFirstDay);
@@ -252,11 +249,9 @@ void TFrameManager::RefreshRoomSearchTile(TSearchTile& ATile, const QStringList&
   // The stays' own dates, for a bar's tooltip: a bar may reach beyond the tile and the period.
   stays.remove(QString());
   if (!stays.isEmpty()) {
-    QStringList quoted;
-    for (const QString& id : std::as_const(stays)) quoted += QuotedStr(id);
     OpenMainQuery(TSqlFormat(QStringLiteral("Select ID, CheckInDate, CheckOutDate From Reservation "
                                             "Where ID In (%s) "))
-                      .Literal(quoted.join(QStringLiteral(", "))));
+                      .Literal(QuotedList(stays.values())));
     for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
       ATile.SetStayDates(FMainQuery.StringAt(0), DateTimeDays(FMainQuery.DateTimeAt(1)),
                          DateTimeDays(FMainQuery.DateTimeAt(2)));
@@ -278,10 +273,7 @@ void TFrameManager::RefreshRoomSearchTileAlongDays(TSearchTile& ATile, const QSt
       [&](const TBedIndex::TEntry& ABed, int ADay, int AStatus) {
         ATile.SetCell(ABed.Row, ADay, ABed.ReservationID, ABed.GuestName, AStatus);
       });
-  QStringList quoted;
-  for (const QString& id : ABedIDs) quoted += QuotedStr(id);
-  ReadTileOutOfService(ATile, ABedIDs, quoted.join(QStringLiteral(", ")), DateTimeDays(AFirstDay),
-                       ADays);
+  ReadTileOutOfService(ATile, ABedIDs, QuotedList(ABedIDs), DateTimeDays(AFirstDay), ADays);
 }
 
 QList<int> TFrameManager::FreeBedCounts(TDateTime AFirstDay, int ADays) {

@@ -92,20 +92,18 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
 void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {
   const auto watched = [&] {
     const QStringList ids = AOtherIDs + QStringList{AKeptID};
-    QStringList quoted;
-    for (const QString& id : ids) quoted += QuotedStr(id);
     return QList<TWatchedRows>{
         {QStringLiteral("Guest"), {}, ids},
         {QStringLiteral("Reservation"),
-         TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(quoted.join(QStringLiteral(", "))),
+         TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(QuotedList(ids)),
          {}}};
   };
   Recorded(TChangeKind::Merged, watched, [&] {
     QStringList others;
     for (const QString& id : AOtherIDs)
-      if (id != AKeptID) others += QuotedStr(id);
+      if (id != AKeptID) others += id;
     if (others.isEmpty()) return;
-    const QString all = (others + QStringList{QuotedStr(AKeptID)}).join(QStringLiteral(", "));
+    const QString all = QuotedList(others + QStringList{AKeptID});
     TGuestList lodgers;
     RefreshList(lodgers, TSqlFormat(QStringLiteral("Select * From Guest Where IsDelete = 0 And ID "
                                                    "In (%s) "))
@@ -139,7 +137,7 @@ void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOth
         latestDeparture = FMainQuery.DateTimeAt(3);
       }
     }
-    const QString moved = others.join(QStringLiteral(", "));
+    const QString moved = QuotedList(others);
     for (const QString& table : {QStringLiteral("Reservation"), QStringLiteral("RoomOccupation"),
                                  QStringLiteral("Bed"), QStringLiteral("CrewImportLine")})
       ExecMainQuery(TSqlFormat(QStringLiteral("Update %s Set GuestID = %s Where GuestID In (%s) "))

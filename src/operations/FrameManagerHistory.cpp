@@ -35,10 +35,7 @@ const QString& ImageSelect(const THistoryTable& ATable) {
 // list first.
 QString IDCondition(const QStringList& AIDs) {
   if (AIDs.size() == 1) return TSqlFormat(QStringLiteral("ID = %s")).Quoted({AIDs.front()});
-  QStringList quoted;
-  quoted.reserve(AIDs.size());
-  for (const QString& id : AIDs) quoted += QuotedStr(id);
-  return QStringLiteral("ID In (%1)").arg(quoted.join(QStringLiteral(", ")));
+  return QStringLiteral("ID In (%1)").arg(QuotedList(AIDs));
 }
 
 }  // namespace

@@ -193,16 +193,14 @@ void TFrameManager::WriteBedStates(const QStringList& ABedIDs, int AState, const
   constexpr int PerStatement = 200;
   QStringList rows;
   for (qsizetype first = 0; first < ABedIDs.size(); first += PerStatement) {
-    QStringList quoted;
-    for (const QString& id : ABedIDs.mid(first, PerStatement)) {
-      quoted += QuotedStr(id);
+    const QStringList chunk = ABedIDs.mid(first, PerStatement);
+    for (const QString& id : chunk)
       rows += TSqlFormat(QStringLiteral("(%s, %d, Now(), %s, %s, %s)"))
                   .Quoted({id})
                   .Int(AState)
                   .Quoted({FSysUser->ID, FSysUser->Name, ACause});
-    }
-    ExecMainQuery(QStringLiteral("Delete From BedState Where BedID In (%1) ")
-                      .arg(quoted.join(QStringLiteral(", "))));
+    ExecMainQuery(
+        QStringLiteral("Delete From BedState Where BedID In (%1) ").arg(QuotedList(chunk)));
   }
   InsertRows(QStringLiteral(
                  "Insert Into BedState(BedID, State, StateTime, UserID, Updator, Cause) Values "),

@@ -14,6 +14,7 @@ TEST(SqlLiteral, QuotingAndPatterns) {
       {QuotedStr({}), QStringLiteral("''")},
       {QuotedStr(QStringLiteral("a\\b\"c%_;--\nÄ")), QStringLiteral("'a\\b\"c%_;--\nÄ'")},
       {QuotedStr(QStringLiteral("''")), QStringLiteral("''''''")},
+      {QuotedList({QStringLiteral("a"), QStringLiteral("it's")}), QStringLiteral("'a', 'it''s'")},
       {LikeSubstring(QStringLiteral("50%")), QStringLiteral("'%50%%'")},
       {LikePrefix(QStringLiteral("O'B_")), QStringLiteral("'O''B_%'")},
       {DateToSQLValue(QStringLiteral("2016-02-29")), QStringLiteral("'2016-02-29'")},
