@@ -138,21 +138,24 @@ void TFrameManager::RewriteOccupationDays(const TReservation& AStored, const TRe
                       .Int(AStay.Status)
                       .Quoted({AStay.GuestID, AStay.GuestName, AStay.ID})
                       .Literal(DateLiteral(AFirstNight)));
-  std::optional<QSet<int>> kept;
+  QSet<int> kept;
   if (keepsNights) {
-    kept = NightsAsWritten(AStay, AFirstNight, ADeparture);
-    // A night with two rows: the nights are written whole again.
-    if (!kept)
+    if (const std::optional<QSet<int>> nights = NightsAsWritten(AStay, AFirstNight, ADeparture))
+      kept = *nights;
+    else
+      // A night with two rows: the nights are written whole again.
       ExecMainQuery(TSqlFormat(QStringLiteral("Delete From RoomOccupation Where ReservationID = "
                                               "%s And OccupationDate >= %s "))
                         .Quoted({AStay.ID})
                         .Literal(DateLiteral(AFirstNight)));
   }
-  if (!kept) return InsertOccupationDays(AStay, AStay.Status, AFirstNight, ADeparture);
-  QStringList rows;
-  for (int night = AFirstNight; night < ADeparture; ++night)
-    if (!kept->contains(night)) rows += OccupationRows(AStay, AStay.Status, night, night + 1);
-  InsertRows(OccupationInsert, rows, 400);
+  // The nights without their row, a run of them at a time.
+  for (int night = AFirstNight; night < ADeparture;) {
+    int end = night;
+    while (end < ADeparture && !kept.contains(end)) ++end;
+    if (end > night) InsertOccupationDays(AStay, AStay.Status, night, end);
+    night = end + 1;
+  }
 }
 
 std::optional<QSet<int>> TFrameManager::NightsAsWritten(const TReservation& AStay, int AFirstNight,
