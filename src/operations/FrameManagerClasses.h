@@ -329,7 +329,15 @@ class TFrameManager {
     QString Where;
     QStringList IDs;
   };
+  // The rows of ATable: one by its ID (none while it is still to be made), some by theirs, or
+  // those a condition chooses.
   static TWatchedRows RowByID(const QString& ATable, const QString& AID);
+  static TWatchedRows RowsByID(const QString& ATable, const QStringList& AIDs) {
+    return {ATable, QString(), AIDs};
+  }
+  static TWatchedRows RowsWhere(const QString& ATable, const QString& AWhere) {
+    return {ATable, AWhere, {}};
+  }
   // A room, its beds and the stays on them.
   static QList<TWatchedRows> RoomAndBedRows(const QString& ARoomID);
   // Runs AWork as Atomically does, with the history of what it changes: on a file the entries of

@@ -317,8 +317,8 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       Recorded(
           TChangeKind::Saved,
           [&] {
-            return QList<TWatchedRows>{{QStringLiteral("Guest"), {}, madeIDs},
-                                       {QStringLiteral("Reservation"), {}, madeIDs}};
+            return QList{RowsByID(QStringLiteral("Guest"), madeIDs),
+                         RowsByID(QStringLiteral("Reservation"), madeIDs)};
           },
           [&] {
             InsertRows(GuestInsert, newLodgers, 200);

@@ -65,9 +65,8 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
     QList<TWatchedRows> rows{RowByID(QStringLiteral("Guest"), AGuest.ID)};
     // His details reach the copies on his stays.
     if (stored)
-      rows += {QStringLiteral("Reservation"),
-               TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AGuest.ID}),
-               {}};
+      rows += RowsWhere(QStringLiteral("Reservation"),
+                        TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AGuest.ID}));
     return rows;
   };
   Recorded(TChangeKind::Saved, watched, [&] {
@@ -92,11 +91,9 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
 void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {
   const auto watched = [&] {
     const QStringList ids = AOtherIDs + QStringList{AKeptID};
-    return QList<TWatchedRows>{
-        {QStringLiteral("Guest"), {}, ids},
-        {QStringLiteral("Reservation"),
-         TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(QuotedList(ids)),
-         {}}};
+    return QList{RowsByID(QStringLiteral("Guest"), ids),
+                 RowsWhere(QStringLiteral("Reservation"),
+                           TSqlFormat(QStringLiteral("GuestID In (%s)")).Literal(QuotedList(ids)))};
   };
   Recorded(TChangeKind::Merged, watched, [&] {
     QStringList others;

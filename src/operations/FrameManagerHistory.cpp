@@ -42,7 +42,7 @@ QString IDCondition(const QStringList& AIDs) {
 
 TFrameManager::TWatchedRows TFrameManager::RowByID(const QString& ATable, const QString& AID) {
   // A record still to be made has no row to read before the change.
-  return {ATable, QString(), AID.isEmpty() ? QStringList() : QStringList{AID}};
+  return RowsByID(ATable, AID.isEmpty() ? QStringList() : QStringList{AID});
 }
 
 QHash<QString, TRowImage> TFrameManager::ReadRowImages(const TWatchedRows& AWatched,

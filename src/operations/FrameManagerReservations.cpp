@@ -103,10 +103,10 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
     QList<TWatchedRows> rows{RowByID(QStringLiteral("Reservation"), AReservation.ID)};
     // The lodger's new details reach the copies on his other stays.
     if (lodgerChanged())
-      rows += {RowByID(QStringLiteral("Guest"), AReservation.GuestID),
-               {QStringLiteral("Reservation"),
-                TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AReservation.GuestID}),
-                {}}};
+      rows +=
+          {RowByID(QStringLiteral("Guest"), AReservation.GuestID),
+           RowsWhere(QStringLiteral("Reservation"),
+                     TSqlFormat(QStringLiteral("GuestID = %s")).Quoted({AReservation.GuestID}))};
     return rows;
   };
   try {

@@ -58,13 +58,12 @@ bool TFrameManager::ExistRoom(const QString& AID, const QString& ABlockNo, const
 QList<TFrameManager::TWatchedRows> TFrameManager::RoomAndBedRows(const QString& ARoomID) {
   if (ARoomID.isEmpty()) return {};
   const QString room = QuotedStr(ARoomID);
-  return {
-      RowByID(QStringLiteral("Room"), ARoomID),
-      {QStringLiteral("Bed"), TSqlFormat(QStringLiteral("RoomID = %s")).Literal(room), {}},
-      // A room renamed renames its beds on their stays.
-      {QStringLiteral("Reservation"),
-       TSqlFormat(QStringLiteral("BedID In (Select ID From Bed Where RoomID = %s)")).Literal(room),
-       {}}};
+  return {RowByID(QStringLiteral("Room"), ARoomID),
+          RowsWhere(QStringLiteral("Bed"), TSqlFormat(QStringLiteral("RoomID = %s")).Literal(room)),
+          // A room renamed renames its beds on their stays.
+          RowsWhere(QStringLiteral("Reservation"),
+                    TSqlFormat(QStringLiteral("BedID In (Select ID From Bed Where RoomID = %s)"))
+                        .Literal(room))};
 }
 
 void TFrameManager::InsertOrUpdateRoom(TRoom& ARoom) {
