@@ -47,6 +47,17 @@ class EConnectionLost : public EDatabaseError {
   }
 };
 
+// A save refused because the stay's lodger already holds another live stay on one of its nights
+// (or is checked in on another stay then): the message names them. A desk that asked the user may
+// save again, accepting it.
+class ELodgerElsewhere : public EAppError {
+ public:
+  using EAppError::EAppError;
+};
+
+// Whether a save may give a lodger two live stays on one night: only when the desk asked.
+enum class TOtherStays { Refuse, Accept };
+
 // A file that could not be read or written, with the system's reason.
 class EFileError : public EAppError {
  public:

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/AppError.h"
 #include "common/DataSet.h"
 #include "common/HashClasses.h"
 #include "common/WorkProgress.h"
@@ -148,7 +149,11 @@ class TFrameManager {
   // Reservations and their occupation rows (one per occupied day).
   void RefreshReservationList(TReservationList& AReservationList, TDateTime AFromDate,
                               TDateTime AToDate, const QString& AName);
-  void InsertOrUpdateReservation(TReservation& AReservation);
+  // A lodger sleeps in one bed a night: every save that would give him a night of another live
+  // stay of his (or check him in while he is checked in on another stay that night) raises
+  // ELodgerElsewhere naming it, unless AOtherStays says the desk asked and the user accepted.
+  void InsertOrUpdateReservation(TReservation& AReservation,
+                                 TOtherStays AOtherStays = TOtherStays::Refuse);
   void DeleteReservationByID(const QString& AID);
   // Draws ACount numbers in a row from the counter AName; returns the first.
   int GetNoByName(const QString& AName, int ACount = 1);
@@ -156,12 +161,14 @@ class TFrameManager {
                                      TDateTime AOccupationDate);
   // Both swallow (log) a database error; check-in returns whether it was done, and a caller of
   // check-out reads the stored status to know.
-  bool CheckInReservationByID(const QString& AReservationID);
+  bool CheckInReservationByID(const QString& AReservationID,
+                              TOtherStays AOtherStays = TOtherStays::Refuse);
   void CheckOutReservationByID(const QString& AReservationID);
   void RefreshReservationListByGuestID(TReservationList& AReservationList, const QString& AGuestID);
   void RefreshCheckInList(TReservationList& AReservationList, TDateTime ADate);
   void RefreshCheckOutList(TReservationList& AReservationList, TDateTime ADate);
-  void UpdateReservationStatus(const QString& AReservationID, int AStatus);
+  void UpdateReservationStatus(const QString& AReservationID, int AStatus,
+                               TOtherStays AOtherStays = TOtherStays::Refuse);
   // The stored status of a live reservation, -1 when there is none.
   int ReservationStatusByID(const QString& AReservationID);
   // Edits on the chart. The place a reservation holds now (Status -1 when it is gone).
@@ -357,8 +364,15 @@ class TFrameManager {
   // On a server: the kind the triggers give plain saves of this transaction ("" for Saved).
   void SetServerChangeKind(const QString& AKind);
   // Changes the status of a stay, recorded as a status change; Write... is the change itself.
-  void SetReservationStatus(const QString& AReservationID, int AStatus);
-  void WriteReservationStatus(const QString& AReservationID, int AStatus);
+  void SetReservationStatus(const QString& AReservationID, int AStatus,
+                            TOtherStays AOtherStays = TOtherStays::Refuse);
+  void WriteReservationStatus(const QString& AReservationID, int AStatus, TOtherStays AOtherStays);
+  // Raises ELodgerElsewhere, naming them, unless AOtherStays accepts it: when the save of AStay
+  // from AArrival to ADeparture gives its lodger a night of another live stay of his that the
+  // stay as stored (AStored, empty for a new one) did not hold already, or checks him in while he
+  // is checked in on another stay on one of its nights.
+  void RefuseLodgerElsewhere(const TReservation& AStored, const TReservation& AStay, int AArrival,
+                             int ADeparture, TOtherStays AOtherStays);
   // The stored row of a reservation, deleted or not; empty (no ID) when there is none.
   TReservation StoredReservation(const QString& AReservationID);
   // One occupation row of AStay in AStatus per day of [AFromDay, AToDay).

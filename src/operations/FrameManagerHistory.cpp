@@ -230,6 +230,7 @@ void TFrameManager::RestoreDeletedReservation(const QString& AID) {
       if (stay.Status != rsCancel) {
         CheckBedExists(stay.BedID, stay.Bed);
         CheckStayNightsFree(stay, firstNight);
+        RefuseLodgerElsewhere(TReservation(), stay, arrival, departure, TOtherStays::Refuse);
         ExecMainQuery(TSqlFormat(QStringLiteral("Update RoomOccupation Set IsDelete = 0 Where "
                                                 "ReservationID = %s And OccupationDate >= %s "
                                                 "And OccupationDate < %s "))

@@ -88,7 +88,47 @@ void TFrameManager::RefuseImpossibleNights(const TReservation& AStay, int AArriv
                        "the arrival."));
 }
 
-void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
+void TFrameManager::RefuseLodgerElsewhere(const TReservation& AStored, const TReservation& AStay,
+                                          int AArrival, int ADeparture, TOtherStays AOtherStays) {
+  if (AOtherStays == TOtherStays::Accept || AStay.GuestID.isEmpty() || !StayIsLive(AStay.Status) ||
+      ADeparture <= AArrival)
+    return;
+  // The nights the stay held already: a save that keeps them gives the lodger nothing new.
+  const bool heldBefore = !AStored.ID.isEmpty() && AStored.IsDelete == 0 &&
+                          StayIsLive(AStored.Status) && AStored.GuestID == AStay.GuestID;
+  const int heldFrom = heldBefore ? DateTimeDays(AStored.CheckInDate) : 0;
+  const int heldTo = heldBefore ? DateTimeDays(AStored.CheckOutDate) : 0;
+  const bool checksIn = AStay.Status == rsCheckIn && (!heldBefore || AStored.Status != rsCheckIn);
+  TReservationList others;
+  RefreshList(others, TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                                "GuestID = %s And ID <> %s And Status In (%d, %d, "
+                                                "%d) And CheckInDate < %s And CheckOutDate > %s "
+                                                "Order By CheckInDate "))
+                          .Quoted({AStay.GuestID, AStay.ID})
+                          .Int(rsNew)
+                          .Int(rsConfirmed)
+                          .Int(rsCheckIn)
+                          .Literal(DateLiteral(ADeparture))
+                          .Literal(DateLiteral(AArrival)));
+  QStringList named;
+  bool checkedIn = false;
+  for (const auto& other : others) {
+    const int from = std::max(AArrival, DateTimeDays(other->CheckInDate));
+    const int to = std::min(ADeparture, DateTimeDays(other->CheckOutDate));
+    const bool adds = from < heldFrom || to > heldTo;
+    const bool twiceIn = checksIn && other->Status == rsCheckIn;
+    if (from >= to || (!adds && !twiceIn)) continue;
+    checkedIn = checkedIn || twiceIn;
+    named += StayLineText(*other);
+  }
+  if (named.isEmpty()) return;
+  throw ELodgerElsewhere(
+      (checkedIn ? QStringLiteral("%1 is checked in on another stay on these nights:\n%2")
+                 : QStringLiteral("%1 already has a stay on these nights:\n%2"))
+          .arg(AStay.GuestName, named.join(u'\n')));
+}
+
+void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation, TOtherStays AOtherStays) {
   // A failed save leaves the record as it was, so no number or identifier is kept that the
   // database never received.
   const TReservation before = AReservation;
@@ -125,6 +165,7 @@ void TFrameManager::InsertOrUpdateReservation(TReservation& AReservation) {
       if (r.Status != rsCancel) CheckBedExists(r.BedID, r.Bed);
       if (r.Status != rsCancel && departure > firstNight)
         CheckBedFree(r.ID, r.BedID, firstNight, departure);
+      RefuseLodgerElsewhere(stored, r, arrival, departure, AOtherStays);
       if (!stored.ID.isEmpty()) {
         if (stored.Status != r.Status && !StatusChangeAllowed(stored.Status, r.Status))
           throw EAppError(StatusChangeRefusal(stored.Code, stored.Status, r.Status));
@@ -251,12 +292,14 @@ TReservation TFrameManager::StoredReservation(const QString& AReservationID) {
   return stored;
 }
 
-void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus) {
+void TFrameManager::SetReservationStatus(const QString& AReservationID, int AStatus,
+                                         TOtherStays AOtherStays) {
   Recorded(TChangeKind::StatusChanged, QStringLiteral("Reservation"), AReservationID,
-           [&] { WriteReservationStatus(AReservationID, AStatus); });
+           [&] { WriteReservationStatus(AReservationID, AStatus, AOtherStays); });
 }
 
-void TFrameManager::WriteReservationStatus(const QString& AReservationID, int AStatus) {
+void TFrameManager::WriteReservationStatus(const QString& AReservationID, int AStatus,
+                                           TOtherStays AOtherStays) {
   LockRoomNights(
       [&] { return QStringList{StoredRoomID(QStringLiteral("Reservation"), AReservationID)}; });
   // Read once the room is ours: another desk's save over it has committed by now.
@@ -287,6 +330,9 @@ void TFrameManager::WriteReservationStatus(const QString& AReservationID, int AS
     if (AStatus == rsCheckOut && today < departure && arrival < departure)
       departure = std::max(today, arrival);
     if (current.Status == rsCancel) CheckBedFree(AReservationID, current.BedID, arrival, departure);
+    TReservation after = current;
+    after.Status = AStatus;
+    RefuseLodgerElsewhere(current, after, arrival, departure, AOtherStays);
   }
   ExecMainQuery(TSqlFormat(QStringLiteral("Update Reservation Set Status = %d, UpdateTime = Now(), "
                                           "UpdatorID = %s, Updator = %s Where ID = %s "))
@@ -359,9 +405,9 @@ std::optional<TFrameManager::TBedHolder> TFrameManager::FirstHolder(const QStrin
   return holder;
 }
 
-bool TFrameManager::CheckInReservationByID(const QString& AReservationID) {
+bool TFrameManager::CheckInReservationByID(const QString& AReservationID, TOtherStays AOtherStays) {
   const bool done = LogErrorAndGoOn(lcSql, "Check-in failed:", [&] {
-    Atomically([&] { SetReservationStatus(AReservationID, rsCheckIn); });
+    Atomically([&] { SetReservationStatus(AReservationID, rsCheckIn, AOtherStays); });
   });
   RefuseOffline();
   return done;
@@ -374,9 +420,10 @@ void TFrameManager::CheckOutReservationByID(const QString& AReservationID) {
   RefuseOffline();
 }
 
-void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus) {
+void TFrameManager::UpdateReservationStatus(const QString& AReservationID, int AStatus,
+                                            TOtherStays AOtherStays) {
   try {
-    Atomically([&] { SetReservationStatus(AReservationID, AStatus); });
+    Atomically([&] { SetReservationStatus(AReservationID, AStatus, AOtherStays); });
   } catch (const EBedTaken&) {
     const TReservation current = StoredReservation(AReservationID);
     RefuseTakenBed(AReservationID, current.BedID, DateTimeDays(current.CheckInDate),

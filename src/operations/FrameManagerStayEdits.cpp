@@ -68,6 +68,8 @@ void TFrameManager::ChangeStayPlace(const TStayPlace& AFrom, const TStayPlace& A
         CheckBedExists(stay.BedID, stay.Bed);
         CheckStayNightsFree(stay, firstNight);
       }
+      // The chart asks nothing: a move that puts the lodger in two beds a night is refused.
+      RefuseLodgerElsewhere(stored, stay, ATo.Arrival, ATo.Departure, TOtherStays::Refuse);
       ExecMainQuery(
           TSqlFormat(QStringLiteral(
                          "Update Reservation Set Status = %d, BedID = %s, RoomID = %s, Bed = %s, "

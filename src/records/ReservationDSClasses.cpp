@@ -13,6 +13,16 @@ TStayPlace StayPlaceOf(const TReservation& AReservation) {
           DateTimeDays(AReservation.CheckOutDate), AReservation.Status};
 }
 
+QString StayLineText(const TReservation& AReservation) {
+  return QStringLiteral("%1, bed %2, %3")
+      .arg(AReservation.Code, AReservation.Bed,
+           StayDatesText(AReservation.CheckInDate, AReservation.CheckOutDate));
+}
+
+bool StayIsLive(int AStatus) {
+  return AStatus == rsNew || AStatus == rsConfirmed || AStatus == rsCheckIn;
+}
+
 void TReservation::TakeBed(const TBed& ABed) {
   BedID = ABed.ID;
   RoomID = ABed.RoomID;

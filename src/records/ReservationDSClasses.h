@@ -75,6 +75,11 @@ struct TStayPlace {
 };
 
 TStayPlace StayPlaceOf(const TReservation& AReservation);
+// A stay as a question or a refusal names it: "20270301-0003, bed A-101-1, from 1 Mar 2027 to
+// 15 Mar 2027 (departure)".
+QString StayLineText(const TReservation& AReservation);
+// Whether a stay of this status holds its bed: New, Confirmed or CheckIn.
+bool StayIsLive(int AStatus);
 
 class TReservationDataSource : public TRecordModel<TReservation> {
  public:

@@ -59,7 +59,7 @@ TEST_F(Atomicity, AFailurePartWayLeavesNothingWritten) {
          r.BedID = BedID(FRoom, 2);
          r.CheckInDate = DateToDateTime(QDate(2016, 3, 1));
          r.CheckOutDate = DateToDateTime(QDate(2016, 3, 9));
-         FManager->InsertOrUpdateReservation(r);
+         FManager->InsertOrUpdateReservation(r, TOtherStays::Accept);
          EXPECT_TRUE(r.Code.isEmpty());
        }},
       {"Guest", "Update",

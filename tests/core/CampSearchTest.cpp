@@ -171,7 +171,8 @@ TEST_F(CampSearch, MonthlyReportCountsConfirmedStaysPerRoomAndLodger) {
 // A lodger who holds both beds of a room on some days stayed there on those days as well.
 TEST_F(CampSearch, MonthlyReportMarksDaysOnWhichALodgerHeldTwoBedsOfARoom) {
   Reserve(FAnn, BedID(FRoomA, 1), QDate(2016, 2, 3), QDate(2016, 2, 7), rsCheckIn);
-  Reserve(FAnn, BedID(FRoomA, 2), QDate(2016, 2, 4), QDate(2016, 2, 6), rsConfirmed);
+  Reserve(FAnn, BedID(FRoomA, 2), QDate(2016, 2, 4), QDate(2016, 2, 6), rsConfirmed,
+          TOtherStays::Accept);
   ASSERT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where OccupationDate = "
                                  "'2016-02-05' And IsDelete = 0")),
             2);

@@ -352,8 +352,8 @@ TEST_F(ChangeHistory, AChangeThatFailsOrChangesNothingLeavesNoEntry) {
 TEST_F(ChangeHistory, RestoreBringsADeletedStayBackOnlyOntoAFreeBed) {
   const TReservation kept =
       Reserve(FAnn, BedID(FRoom, 1), QDate(2026, 12, 13), QDate(2026, 12, 16));
-  const TReservation lost =
-      Reserve(FAnn, BedID(FRoom, 2), QDate(2026, 12, 13), QDate(2026, 12, 16));
+  const TReservation lost = Reserve(FAnn, BedID(FRoom, 2), QDate(2026, 12, 13), QDate(2026, 12, 16),
+                                    rsConfirmed, TOtherStays::Accept);
   FManager->DeleteReservationByID(kept.ID);
   FManager->DeleteReservationByID(lost.ID);
   Reserve(SaveGuest(QStringLiteral("Bo")), BedID(FRoom, 2), QDate(2026, 12, 15),

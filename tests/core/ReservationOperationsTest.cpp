@@ -229,7 +229,8 @@ TEST_F(ReservationOperations, ListsAndLodgerCopies) {
 TEST_F(ReservationOperations, StaysSavedInOneSecondListInCodeOrder) {
   const TRoom room = SaveRoom(QStringLiteral("B"), QStringLiteral("201"), 4);
   for (int bed = 1; bed <= 4; ++bed)
-    Reserve(FGuest, BedID(room, bed), QDate(2016, 3, 1), QDate(2016, 3, 3));
+    Reserve(FGuest, BedID(room, bed), QDate(2016, 3, 1), QDate(2016, 3, 3), rsConfirmed,
+            TOtherStays::Accept);
   Exec(QStringLiteral("Update Reservation Set InsertTime = '2016-02-20 09:15:00' "));
   const TDateTime arrival = DateToDateTime(QDate(2016, 3, 1));
   const TDateTime departure = DateToDateTime(QDate(2016, 3, 3));
@@ -365,4 +366,90 @@ TEST_F(ReservationOperations, MergedLodgersKeepEveryStayUnderOneUnlessTwoShareAN
   TReservationList stays;
   FManager->RefreshReservationListByGuestID(stays, kept.ID);
   EXPECT_EQ(stays.Count(), 3);
+}
+
+// A lodger sleeps in one bed a night: every path that would give him a second live stay on a
+// night is refused, naming the stay he holds, unless the desk asked and the user accepted.
+TEST_F(ReservationOperations, ALodgerHoldsOneLiveStayANightUnlessTheDeskAccepts) {
+  const QDate today = QDate::currentDate();
+  const QString other = BedID(FRoom, 2);
+  const TReservation first = Reserve(FGuest, FBed, today, today.addDays(5));
+  const auto refusal = [](const std::function<void()>& ASave) -> QString {
+    try {
+      ASave();
+    } catch (const ELodgerElsewhere& e) {
+      return e.Message();
+    }
+    return {};
+  };
+  const auto twin = [&](int AFrom, int ATo, int AStatus) {
+    TReservation stay;
+    stay.GuestID = FGuest.ID;
+    stay.GuestName = FGuest.Name;
+    stay.BedID = other;
+    stay.RoomID = FRoom.ID;
+    stay.Bed = Scalar(QStringLiteral("Select Name From Bed Where ID = '%1'").arg(other));
+    stay.CheckInDate = DateToDateTime(today.addDays(AFrom));
+    stay.CheckOutDate = DateToDateTime(today.addDays(ATo));
+    stay.Status = AStatus;
+    return stay;
+  };
+  // A second bed on one of his nights, in each live status, whatever the overlap.
+  for (const auto& [from, to, status] :
+       {std::tuple{4, 8, rsConfirmed}, {-2, 1, rsNew}, {1, 2, rsCheckIn}}) {
+    TReservation stay = twin(from, to, status);
+    const QString said = refusal([&] { FManager->InsertOrUpdateReservation(stay); });
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Ann Lee already has a stay on these nights:\n") +
+                                first.Code + QStringLiteral(", bed A-101-1")))
+        << from << " " << said.toStdString();
+    EXPECT_TRUE(stay.ID.isEmpty());
+  }
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation")), 1);
+  // The nights next to his, a cancelled stay or one not live: nothing to refuse.
+  TReservation after = twin(5, 7, rsConfirmed);
+  FManager->InsertOrUpdateReservation(after);
+  TReservation cancelled = twin(2, 4, rsCancel);
+  FManager->InsertOrUpdateReservation(cancelled);
+
+  // What the nights of the booking add is refused, on every path.
+  const struct {
+    const char* What;
+    std::function<void()> Save;
+  } paths[] = {
+      {"a stay lengthened into his other",
+       [&] {
+         TReservation longer = after;
+         longer.CheckInDate = DateToDateTime(today.addDays(4));
+         FManager->InsertOrUpdateReservation(longer);
+       }},
+      {"a move on the chart",
+       [&] {
+         TStayPlace to = StayPlaceOf(after);
+         to.Arrival -= 2;
+         FManager->ChangeStayPlace(StayPlaceOf(after), to);
+       }},
+      {"a cancelled stay made live again",
+       [&] { FManager->UpdateReservationStatus(cancelled.ID, rsConfirmed); }},
+  };
+  for (const auto& path : paths) EXPECT_TRUE(refusal(path.Save).contains(first.Code)) << path.What;
+  EXPECT_EQ(FManager->ReservationStatusByID(cancelled.ID), rsCancel);
+  EXPECT_EQ(DateTimeDays(FManager->StayPlaceByID(after.ID).Arrival),
+            DateTimeDays(DateToDateTime(today.addDays(5))));
+
+  // A desk that asked saves it; a later save of the stay keeps the nights he was given.
+  FManager->UpdateReservationStatus(cancelled.ID, rsConfirmed, TOtherStays::Accept);
+  TReservation edited = cancelled;
+  edited.Notes = QStringLiteral("by the window");
+  edited.Status = rsConfirmed;
+  EXPECT_EQ(refusal([&] { FManager->InsertOrUpdateReservation(edited); }), QString());
+
+  // Checked in on one stay, the other's check-in asks first, on both status calls.
+  FManager->UpdateReservationStatus(first.ID, rsCheckIn);
+  const QString said = refusal([&] { FManager->UpdateReservationStatus(cancelled.ID, rsCheckIn); });
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Ann Lee is checked in on another stay")))
+      << said.toStdString();
+  EXPECT_FALSE(FManager->CheckInReservationByID(cancelled.ID));
+  EXPECT_EQ(FManager->ReservationStatusByID(cancelled.ID), rsConfirmed);
+  EXPECT_TRUE(FManager->CheckInReservationByID(cancelled.ID, TOtherStays::Accept));
+  EXPECT_EQ(FManager->ReservationStatusByID(cancelled.ID), rsCheckIn);
 }

@@ -203,7 +203,8 @@ TEST_F(TrustedRecords, ACheckedInLodgerKeepsHisRoomInUseWhateverTheDates) {
     SCOPED_TRACE(departure);
     TRoom room = SaveRoom(QStringLiteral("C"), QString::number(10 - departure), 2);
     const TReservation stay =
-        Reserve(FGuest, BedID(room, 2), FToday.addDays(-5), FToday.addDays(departure));
+        Reserve(SaveGuest(QStringLiteral("Due %1").arg(departure)), BedID(room, 2),
+                FToday.addDays(-5), FToday.addDays(departure));
     ASSERT_TRUE(FManager->CheckInReservationByID(stay.ID));
     EXPECT_TRUE(FManager->ExistUsingBed(room.ID));
     room.BedNum = 1;

@@ -524,6 +524,31 @@ class TReportHomeScreensTest : public QObject {
     ClearModalAnswers();
   }
 
+  // A lodger checked in on one stay is asked about before his check-in on another the same
+  // night, and the question names the stay he holds.
+  void homeAsksBeforeCheckingALodgerInTwice() {
+    TFrameManager& manager = FSession->Manager();
+    const QDate today = QDate::currentDate();
+    const TRoom room = SaveRoom(manager, QStringLiteral("E"), QStringLiteral("1"), 2);
+    const TGuest eve = SaveGuest(manager, QStringLiteral("Eve"));
+    const TReservation first = Reserve(*FSession, eve, room, 1, today, today.addDays(3));
+    const TReservation second = Reserve(*FSession, eve, room, 2, today, today.addDays(3));
+    manager.UpdateReservationStatus(first.ID, rsCheckIn);
+    OpenHome(today);
+    TGridView& arrivals = Grid(QStringLiteral("CheckInGrid"));
+    for (int row = 0; row < arrivals.model()->rowCount(); ++row)
+      if (Cell(arrivals, row, 0) == second.Code) arrivals.FocusViewRow(row);
+    for (const int answer : {QDialog::Rejected, QDialog::Accepted}) {
+      QString asked;
+      QueueMessageAnswer(answer, &asked);
+      HomeAction(QStringLiteral("CheckInAction")).trigger();
+      QVERIFY2(asked.contains(first.Code + QStringLiteral(", bed E-1-1")), qPrintable(asked));
+      QVERIFY(asked.endsWith(QStringLiteral("Check in anyway?")));
+      QCOMPARE(manager.ReservationStatusByID(second.ID),
+               int(answer == QDialog::Accepted ? rsCheckIn : rsConfirmed));
+    }
+  }
+
   void homeExportsEachList_data() {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("fileName");

@@ -591,7 +591,8 @@ TStepOutcome TCampWorkload::SaveReservation(TModelReservation AReservation, bool
   AReservation.Live = true;
   AReservation.RowGuestName = name;
   if (BeforeCall) BeforeCall(out.Key, ReservationFact(AReservation));
-  out.Refused = RefusedBy([&] { FManager.InsertOrUpdateReservation(record); });
+  // The model books a lodger into several beds a night as a desk that was asked and said yes.
+  out.Refused = RefusedBy([&] { FManager.InsertOrUpdateReservation(record, TOtherStays::Accept); });
   if (out.Refused) {
     if (record.Code != AReservation.Code)
       out.Mismatch =
@@ -644,9 +645,10 @@ TStepOutcome TCampWorkload::ChangeStatus(TStepKind AKind, TModelReservation& ARe
          Model.BedTaken(AReservation.BedID, after.Arrival, after.Departure, AReservation.ID))));
   if (BeforeCall) BeforeCall(out.Key, ReservationFact(after));
   if (AKind == TStepKind::SetStatus) {
-    out.Refused = RefusedBy([&] { FManager.UpdateReservationStatus(AReservation.ID, AStatus); });
+    out.Refused = RefusedBy(
+        [&] { FManager.UpdateReservationStatus(AReservation.ID, AStatus, TOtherStays::Accept); });
   } else if (AKind == TStepKind::CheckIn) {
-    out.Refused = !FManager.CheckInReservationByID(AReservation.ID);
+    out.Refused = !FManager.CheckInReservationByID(AReservation.ID, TOtherStays::Accept);
   } else {
     // Check-out drops its errors; whether it happened shows in the stored status.
     FManager.CheckOutReservationByID(AReservation.ID);

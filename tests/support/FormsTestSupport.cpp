@@ -130,7 +130,9 @@ TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const QString
   r.CheckInDate = DateToDateTime(AArrival);
   r.CheckOutDate = DateToDateTime(ADeparture);
   r.Status = AStatus;
-  ASession.Manager().InsertOrUpdateReservation(r);
+  // Screens' camps put a lodger in two beds where a report or a chart must show it, as a desk
+  // that was asked may.
+  ASession.Manager().InsertOrUpdateReservation(r, TOtherStays::Accept);
   return r;
 }
 

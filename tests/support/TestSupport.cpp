@@ -142,7 +142,8 @@ TGuest TCampFixture::SaveGuest(const QString& AName) {
 }
 
 TReservation TCampFixture::Reserve(const TGuest& AGuest, const QString& ABedID,
-                                   const QDate& AArrival, const QDate& ADeparture, int AStatus) {
+                                   const QDate& AArrival, const QDate& ADeparture, int AStatus,
+                                   TOtherStays AOtherStays) {
   TReservation reservation;
   reservation.GuestID = AGuest.ID;
   reservation.GuestName = AGuest.Name;
@@ -155,7 +156,7 @@ TReservation TCampFixture::Reserve(const TGuest& AGuest, const QString& ABedID,
   reservation.CheckInDate = DateToDateTime(AArrival);
   reservation.CheckOutDate = ADeparture.isValid() ? DateToDateTime(ADeparture) : 0;
   reservation.Status = AStatus;
-  FManager->InsertOrUpdateReservation(reservation);
+  FManager->InsertOrUpdateReservation(reservation, AOtherStays);
   return reservation;
 }
 

@@ -85,7 +85,8 @@ class TCampFixture : public ::testing::Test {
   QString BedID(const TRoom& ARoom, int ABedNo);
   TGuest SaveGuest(const QString& AName);
   TReservation Reserve(const TGuest& AGuest, const QString& ABedID, const QDate& AArrival,
-                       const QDate& ADeparture, int AStatus = 1);
+                       const QDate& ADeparture, int AStatus = 1,
+                       TOtherStays AOtherStays = TOtherStays::Refuse);
   QStringList Statements(const std::function<void()>& AOperation);
 
   QTemporaryDir FHome;

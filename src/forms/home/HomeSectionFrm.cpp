@@ -374,20 +374,23 @@ void THomeSectionForm::UpdateDepartureActions() {
   CheckOutPostponeAction->setEnabled(live);
 }
 
-void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList, int AStatus) {
+void THomeSectionForm::ChangeStatus(TGridView& AGrid, TReservationList& AList, int AStatus,
+                                    TOtherStays AOtherStays) {
   TReservation* selected = SelectedRecord(AGrid, AList);
   if (!selected) return;
   // A change the manager refuses raises here, before the list shows anything new.
   const QString id = selected->ID;
   WaitForManager(QStringLiteral("Saving the reservation..."),
-                 [&] { FrameManager->UpdateReservationStatus(id, AStatus); });
+                 [&] { FrameManager->UpdateReservationStatus(id, AStatus, AOtherStays); });
   SearchKeepingSelection();
 }
 
 void THomeSectionForm::CheckInActionExecute() {
   const TReservation* arriving = SelectedRecord(*FCheckInPane.Grid, *FCheckInList);
   if (!arriving || !ConfirmCheckInOnBed(arriving->BedID, arriving->Bed)) return;
-  ChangeStatus(*FCheckInPane.Grid, *FCheckInList, rsCheckIn);
+  SaveAskingAboutOtherStays(QStringLiteral("Check in anyway?"), [this](TOtherStays AOtherStays) {
+    ChangeStatus(*FCheckInPane.Grid, *FCheckInList, rsCheckIn, AOtherStays);
+  });
 }
 
 void THomeSectionForm::CancelActionExecute() {

@@ -49,7 +49,8 @@ class THomeSectionForm : public TSectionBaseForm {
   void CheckOutActionExecute();
   void Postpone(TGridView& AGrid, TReservationList& AList);
   // Sets the selected reservation's status; the lists and figures are then read again.
-  void ChangeStatus(TGridView& AGrid, TReservationList& AList, int AStatus);
+  void ChangeStatus(TGridView& AGrid, TReservationList& AList, int AStatus,
+                    TOtherStays AOtherStays = TOtherStays::Refuse);
   // Reads the day again after a save, keeping the focus on the stays that had it.
   void SearchKeepingSelection();
   void UpdateArrivalActions();

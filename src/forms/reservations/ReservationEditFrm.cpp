@@ -347,9 +347,9 @@ void TReservationEditForm::btnBedNameClick() {
   ShowBed(*form.SelectedBed());
 }
 
-bool TReservationEditForm::ConfirmOtherStays() {
+std::optional<TOtherStays> TReservationEditForm::AskAboutOtherStays() {
   const int status = cbbStatus->currentIndex();
-  if (FReservation->GuestID.isEmpty() || status == rsCancel || status == rsCheckOut) return true;
+  if (FReservation->GuestID.isEmpty() || !StayIsLive(status)) return TOtherStays::Refuse;
   TReservationList stays;
   WaitForManager(QStringLiteral("Checking the lodger's stays..."),
                  [&stays, id = FReservation->GuestID] {
@@ -359,21 +359,20 @@ bool TReservationEditForm::ConfirmOtherStays() {
   const int departure = DateTimeDays(DateToDateTime(edtDepartDate->date()));
   QStringList others;
   for (const auto& stay : stays) {
-    const bool live =
-        stay->Status == rsNew || stay->Status == rsConfirmed || stay->Status == rsCheckIn;
-    if (!live || stay->ID == FReservation->ID || DateTimeDays(stay->CheckInDate) >= departure ||
-        DateTimeDays(stay->CheckOutDate) <= arrival)
+    if (!StayIsLive(stay->Status) || stay->ID == FReservation->ID ||
+        DateTimeDays(stay->CheckInDate) >= departure || DateTimeDays(stay->CheckOutDate) <= arrival)
       continue;
-    others << QStringLiteral("%1, bed %2, %3")
-                  .arg(stay->Code, stay->Bed, StayDatesText(stay->CheckInDate, stay->CheckOutDate));
+    others << StayLineText(*stay);
   }
-  if (others.isEmpty()) return true;
-  return ShowConfirmDialog(
-      Caption(objectName(), QStringLiteral("OtherStays"),
-              QStringLiteral("%1 already has a stay on these nights:\n%2\n\nBook this bed as "
-                             "well?"))
-          .arg(edtLodgerName->text(), others.join(u'\n')),
-      QStringLiteral("&Yes"), QStringLiteral("&No"));
+  if (others.isEmpty()) return TOtherStays::Refuse;
+  if (!ShowConfirmDialog(
+          Caption(objectName(), QStringLiteral("OtherStays"),
+                  QStringLiteral("%1 already has a stay on these nights:\n%2\n\nBook this bed as "
+                                 "well?"))
+              .arg(edtLodgerName->text(), others.join(u'\n')),
+          QStringLiteral("&Yes"), QStringLiteral("&No")))
+    return std::nullopt;
+  return TOtherStays::Accept;
 }
 
 bool TReservationEditForm::BedStillExists() {
@@ -394,7 +393,8 @@ void TReservationEditForm::btnOKClick() {
     btnBedName->setFocus();
     return;
   }
-  if (!ConfirmOtherStays()) return;
+  const std::optional<TOtherStays> otherStays = AskAboutOtherStays();
+  if (!otherStays) return;
   // The manager restores the record itself when the save fails; the screen's own copies of the
   // boxes are restored here, so a second OK starts from the same record.
   SaveOrRestore(*FReservation, [&] {
@@ -416,7 +416,7 @@ void TReservationEditForm::btnOKClick() {
     r.GuestType = FLodgerTypes->Name();
     r.Notes = memNotes->toPlainText();
     WaitForManager(QStringLiteral("Saving the reservation..."),
-                   [&r] { FrameManager->InsertOrUpdateReservation(r); });
+                   [&r, &otherStays] { FrameManager->InsertOrUpdateReservation(r, *otherStays); });
   });
   accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "forms/common/DialogBaseFrm.h"
 #include "records/BedDSClasses.h"
 #include "records/ReservationDSClasses.h"
@@ -38,8 +40,9 @@ class TReservationEditForm : public TDialogBaseForm {
   void SetDates(const QDate& AArrival, const QDate& ADeparture);
   void KeepBedIfFree();
   void DropBed();
-  // False when the lodger has another live stay on these nights and the user says No.
-  bool ConfirmOtherStays();
+  // Asks when the lodger has another live stay on these nights: nothing when the user says No,
+  // Accept when he says Yes, Refuse when there was nothing to ask.
+  std::optional<TOtherStays> AskAboutOtherStays();
   void ShowBed(const TBed& ABed);
   void btnLodgerNameClick();
   void btnBedNameClick();

@@ -435,8 +435,10 @@ void TRoomSearchSectionForm::CheckInActionExecute() {
   const TRoomSearch* bed = SelectedRow();
   if (!FocusedStay() || !bed || !ConfirmCheckInOnBed(bed->BedID, bed->Bed)) return;
   // As Home does: a refusal says why.
-  ChangeFocusedStatus(QStringLiteral("check-in of %1"), [](const QString& AID) {
-    FrameManager->UpdateReservationStatus(AID, rsCheckIn);
+  SaveAskingAboutOtherStays(QStringLiteral("Check in anyway?"), [this](TOtherStays AOtherStays) {
+    ChangeFocusedStatus(QStringLiteral("check-in of %1"), [AOtherStays](const QString& AID) {
+      FrameManager->UpdateReservationStatus(AID, rsCheckIn, AOtherStays);
+    });
   });
 }
 
