@@ -28,6 +28,13 @@ void CheckWritten(lxw_error AError) {
   if (AError != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(AError));
 }
 
+// Empty cells are left unwritten, as a blank row of a sheet has none.
+void WriteStrings(lxw_worksheet* ASheet, lxw_row_t ARow, const QStringList& ACells) {
+  for (lxw_col_t column = 0; column < ACells.size(); ++column)
+    if (!ACells[column].isEmpty())
+      worksheet_write_string(ASheet, ARow, column, ACells[column].toUtf8().constData(), nullptr);
+}
+
 void WriteBytes(const QString& AFileName, const QByteArray& ABytes) {
   QFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ABytes) != ABytes.size())
@@ -107,9 +114,12 @@ QList<TGeneratedWorker> GeneratedCrew(const TManifestOptions& AOptions) {
 
 void WriteCrewCsv(const QString& AFileName, const TManifestOptions& AOptions) {
   const char delimiter = AOptions.Semicolon ? ';' : ',';
-  QByteArray text = CsvLine(GeneratedManifestHeadings(), delimiter);
+  QByteArray text;
+  for (const QString& title : AOptions.TitleRows) text += CsvLine({title}, delimiter);
+  text += CsvLine(GeneratedManifestHeadings(), delimiter);
   for (const TGeneratedWorker& worker : GeneratedCrew(AOptions))
     text += CsvLine(CsvCells(worker), delimiter);
+  for (const QStringList& footer : AOptions.FooterRows) text += CsvLine(footer, delimiter);
   if (AOptions.Windows1252)
     text = QStringEncoder("windows-1252").encode(QString::fromUtf8(text));
   else if (AOptions.Bom)
@@ -123,10 +133,9 @@ void WriteCrewXlsx(const QString& AFileName, const TManifestOptions& AOptions, b
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Crew");
   lxw_format* dateFormat = workbook_add_format(workbook);
   format_set_num_format(dateFormat, "dd/mm/yyyy");
-  const QStringList headings = GeneratedManifestHeadings();
-  for (lxw_col_t column = 0; column < headings.size(); ++column)
-    worksheet_write_string(sheet, 0, column, headings[column].toUtf8().constData(), nullptr);
   lxw_row_t row = 0;
+  for (const QString& title : AOptions.TitleRows) WriteStrings(sheet, row++, {title});
+  WriteStrings(sheet, row, GeneratedManifestHeadings());
   for (const TGeneratedWorker& worker : GeneratedCrew(AOptions)) {
     ++row;
     const QStringList texts = {worker.Name,   worker.IDCard,   worker.Company,
@@ -141,6 +150,7 @@ void WriteCrewXlsx(const QString& AFileName, const TManifestOptions& AOptions, b
                            dateFormat);
     worksheet_write_number(sheet, row, 9, worker.Swings, nullptr);
   }
+  for (const QStringList& footer : AOptions.FooterRows) WriteStrings(sheet, ++row, footer);
   CheckWritten(workbook_close(workbook));
   // The library always writes the 1900 system; the flag is set afterwards.
   if (ADate1904) {
@@ -187,4 +197,46 @@ QByteArray ZipPart(const QString& AFileName, const QString& APart) {
   zip_discard(zip);
   if (data.isEmpty()) throw std::runtime_error("the zip has no such part");
   return data;
+}
+
+QByteArray ZipBytes(const QList<std::pair<QString, QByteArray>>& AParts) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+  zip_error_fini(&error);
+  if (!zip) {
+    zip_source_free(buffer);
+    throw std::runtime_error("cannot make the zip");
+  }
+  // The buffer outlives the zip: it holds the zip's bytes once the zip is closed.
+  zip_source_keep(buffer);
+  for (const auto& [name, content] : AParts) {
+    zip_source_t* source =
+        zip_source_buffer(zip, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+    if (!source || zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(source);
+      zip_discard(zip);
+      zip_source_free(buffer);
+      throw std::runtime_error("cannot add to the zip");
+    }
+  }
+  if (zip_close(zip) != 0) {
+    zip_discard(zip);
+    zip_source_free(buffer);
+    throw std::runtime_error("cannot write the zip");
+  }
+  QByteArray bytes;
+  if (zip_source_open(buffer) == 0) {
+    zip_source_seek(buffer, 0, SEEK_END);
+    bytes.resize(static_cast<qsizetype>(zip_source_tell(buffer)));
+    zip_source_seek(buffer, 0, SEEK_SET);
+    if (zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(bytes.size())) !=
+        bytes.size())
+      bytes.clear();
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (bytes.isEmpty()) throw std::runtime_error("cannot write the zip");
+  return bytes;
 }

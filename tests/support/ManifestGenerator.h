@@ -19,6 +19,11 @@ struct TManifestOptions {
   unsigned Seed = 1;
   double FemaleShare = 0.2;
   int Companies = 5;
+  // Rows as a contractor's template has them around the table: above the headings (a camp's
+  // name, a revision, a date; "" for a blank row), one cell each, and below the last worker
+  // (totals, signatures).
+  QStringList TitleRows = {};
+  QList<QStringList> FooterRows = {};
 };
 
 // One worker as the generator writes him.
@@ -42,3 +47,5 @@ void WriteCrewXlsx(const QString& AFileName, const TManifestOptions& AOptions,
 // These and the writers raise std::runtime_error when they cannot.
 void PutZipPart(const QString& AFileName, const QString& APart, const QByteArray& AContent);
 QByteArray ZipPart(const QString& AFileName, const QString& APart);
+// A zip of AParts (name, content), made in memory.
+QByteArray ZipBytes(const QList<std::pair<QString, QByteArray>>& AParts);
