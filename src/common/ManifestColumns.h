@@ -23,8 +23,14 @@ enum class TCrewField {
   DaysOff,
   FirstDay,
   Swings,
-  LastDay
+  LastDay,
+  // Added after the others: a mapping is remembered by these numbers.
+  EmployeeNo,
+  Remarks,
+  // Days on and off in one cell ("14/14", "21:7", "2/1 weeks"), from the first day.
+  Roster,
 };
+constexpr TCrewField LastCrewField = TCrewField::Roster;
 
 // What each heading is taken as, by its words blind to case, accents and spacing; a field is
 // given to at most one column (the first that matches); others Ignore.

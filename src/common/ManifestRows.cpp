@@ -20,7 +20,7 @@ constexpr int Epoch1904 = 1462;
 constexpr int MaxSwings = 100;
 // A roster's stretch on or off site; a longer one is a typing slip.
 constexpr int MaxRosterDays = 365;
-constexpr int FieldCount = static_cast<int>(TCrewField::LastDay) + 1;
+constexpr int FieldCount = static_cast<int>(LastCrewField) + 1;
 
 // Why a row cannot be taken, raised while it is read.
 struct TRowFault {

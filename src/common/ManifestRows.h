@@ -17,7 +17,7 @@ struct TCrewStay {
 // One worker of a crew list, with his stays or why his row cannot be taken.
 struct TCrewRow {
   int Line = 0;
-  QString Name, IDCard, Passport, Company, Position, Nationality, Phone;
+  QString Name, IDCard, Passport, Company, Position, Nationality, Phone, EmployeeNo, Remarks;
   int Gender = -1;         // 0 male, 1 female (as a guest's Gender), -1 not given
   QList<TCrewStay> Stays;  // one per swing, in date order; empty when Fault is set
   QString Fault;           // "" or why the row is bad: "line 77: no name"

@@ -14,7 +14,8 @@ enum class TCrewLodger {
   New,
   // Same ID card or passport as a live lodger.
   Matched,
-  // No ID card or passport, but the name and company of a live lodger: for the user to accept.
+  // No document that tells him apart, but the name and company of a live lodger: offered for
+  // the user to accept (GuestID is set once he has; until then he is a new lodger).
   Likely,
 };
 
@@ -23,14 +24,28 @@ struct TCrewProposedStay {
   int Departure = 0;
   QString BedID;  // "" when unplaced or already booked
   QString Bed;
-  // The lodger has a live stay on these very dates: importing the list again books nothing.
+  // The lodger has a stay on these very dates: importing the list again books nothing.
   bool AlreadyBooked = false;
+  // The one live stay of the lodger these nights overlap (a revised list): the confirm moves it
+  // to these dates, keeping its bed where the nights are free, instead of booking a second bed.
+  QString ChangesStayID;
+  QString ChangesStayCode;
+  int ChangesFrom = 0;  // its dates as stored
+  int ChangesTo = 0;
+  // Why a stay books nothing though it is not booked: another line of the list holds the same
+  // person on some of these nights, or the lodger holds stays that a change cannot take.
+  QString NotBooked;
 };
 
 struct TCrewProposalRow {
   TCrewRow Row;
   TCrewLodger Lodger = TCrewLodger::New;
-  QString GuestID;  // the lodger matched
+  QString GuestID;        // the lodger matched
+  QString LikelyGuestID;  // the lodger a likely match resembles
+  // The first line of the list that names the same person (0 when this one is the first), and
+  // the line of another worker of the same name and company who is someone else.
+  int SameWorkerAsLine = 0;
+  int NamesakeLine = 0;
   std::vector<TCrewProposedStay> Stays;
   QString Partner;  // the worker of the list who shares a bed with him
   // What the list changes of a lodger the camp knows ("position Welder -> Fitter"); the confirm

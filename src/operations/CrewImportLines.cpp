@@ -19,10 +19,19 @@ QString LodgerText(TCrewLodger ALodger) {
 QString StayNote(const TCrewProposalRow& ARow, const TCrewProposedStay& AStay) {
   if (QString reason = CrewNotBookedReason(ARow, &AStay); !reason.isEmpty()) return reason;
   QStringList notes;
+  if (!AStay.ChangesStayID.isEmpty())
+    notes += QStringLiteral("changes his stay %1 (%2)")
+                 .arg(AStay.ChangesStayCode, StayDatesText(AStay.ChangesFrom, AStay.ChangesTo));
   if (ARow.Lodger == TCrewLodger::Likely)
-    notes += QStringLiteral(
-        "the same name and company as a lodger: his stay, unless you say he "
-        "is another");
+    notes += ARow.GuestID.isEmpty()
+                 ? QStringLiteral(
+                       "the same name and company as a lodger: a new lodger, unless "
+                       "you say he is the same person")
+                 : QStringLiteral("taken as the lodger of the same name and company");
+  if (ARow.SameWorkerAsLine)
+    notes += QStringLiteral("the same person as line %1").arg(ARow.SameWorkerAsLine);
+  if (ARow.NamesakeLine)
+    notes += QStringLiteral("another person of the same name as line %1").arg(ARow.NamesakeLine);
   if (!ARow.Changes.isEmpty())
     notes += QStringLiteral("changes ") + ARow.Changes.join(QStringLiteral(", "));
   return notes.join(QStringLiteral("; "));
@@ -34,6 +43,7 @@ QString CrewNotBookedReason(const TCrewProposalRow& ARow, const TCrewProposedSta
   if (ARow.Excluded) return ARow.Row.Fault.isEmpty() ? QStringLiteral("left out") : ARow.Row.Fault;
   if (!AStay) return ARow.Row.Fault.isEmpty() ? QStringLiteral("no stay") : ARow.Row.Fault;
   if (AStay->AlreadyBooked) return QStringLiteral("already booked");
+  if (!AStay->NotBooked.isEmpty()) return AStay->NotBooked;
   if (AStay->BedID.isEmpty()) return ARow.Unplaced;
   return {};
 }
@@ -65,7 +75,7 @@ TCrewCounts CrewLinesOf(const TCrewProposal& AProposal, TCrewLineList& ALines) {
     for (size_t s = 0; s < row.Stays.size(); ++s) {
       const TCrewProposedStay& stay = row.Stays[s];
       add(int(s), StayNote(row, stay));
-      if (!row.Excluded && !stay.AlreadyBooked) {
+      if (!row.Excluded && !stay.AlreadyBooked && stay.NotBooked.isEmpty()) {
         ++counts.Stays;
         counts.Placed += stay.BedID.isEmpty() ? 0 : 1;
       }

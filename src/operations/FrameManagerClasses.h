@@ -224,12 +224,17 @@ class TFrameManager {
   QList<TCrewField> CrewImportMapping(const QStringList& AHeadings);
   void RememberCrewImportMapping(const QStringList& AHeadings, const QList<TCrewField>& AMapping);
   // A proposal matches each row's lodger and finds a bed for each of its stays, against
-  // the camp as booked; nothing is written. AChoices say where and how.
-  // The lines of ANotTheLikelyLodger are new lodgers, whatever lodger they resemble.
+  // the camp as booked; nothing is written. AChoices say where and how. A person is matched once:
+  // lines that name him again share his lodger, and a night he holds already (on another line,
+  // or on a live stay of his, which the list then changes) books no second bed. A likely match
+  // (the name and company of a lodger, nothing that tells them apart) is his lodger only when
+  // its line is in ALikelyAccepted.
   TCrewProposal ProposeCrewImport(const QList<TCrewRow>& ARows, const TAllocationChoices& AChoices,
-                                  const QSet<int>& ANotTheLikelyLodger = {});
-  // Saves the lodgers and every placed stay of the rows not excluded, in AStatus, as one save: all
-  // or nothing. A bed booked meanwhile at another desk stops it before anything is kept. The
+                                  const QSet<int>& ALikelyAccepted = {});
+  // Saves the lodgers, every placed stay of the rows not excluded, in AStatus, and the changes of
+  // stays the list revises, as one save: all or nothing. A bed booked meanwhile at another desk,
+  // or a lodger of the list booked elsewhere on one of its nights, stops it before anything is
+  // kept. The
   // import is kept under AFileName with what each line became. Returns the number of stays saved.
   int ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus, const QString& AFileName);
   // Why the stay AStay of row ARow may not move to ABedID by the list's rules: another worker of
@@ -438,10 +443,14 @@ class TFrameManager {
   std::vector<QSet<QString>> BedsOutOfServiceByNight(int AFirstDay, int ADays);
   // The camp as booked from AFirstDay for ADays: its live beds by name, who holds them and what
   // is out of service, read in one pass each.
-  TCampNights ReadCampNights(int AFirstDay, int ADays);
+  // The nights of AReleasedStays are read as free: the list moves those stays.
+  TCampNights ReadCampNights(int AFirstDay, int ADays, const QSet<QString>& AReleasedStays = {});
   // Locks the rooms of new stays and raises, naming the bed and the night, when one is held or
   // out of service on one of its nights (counting the stays before it in AStays).
   void CheckCrewNightsFree(const std::vector<TReservation>& AStays);
+  // Raises, naming the stay, when a lodger of the new stays AStays holds another live stay on one
+  // of its nights (one of AStays, or one booked at another desk since the list was read).
+  void CheckCrewLodgersFree(const std::vector<TReservation>& AStays);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.
   void RefuseOffline();
   // Raises, naming the nights and the stay or the reason, when another stay holds the bed or the

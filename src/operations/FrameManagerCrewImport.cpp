@@ -5,6 +5,7 @@
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
+#include "operations/CrewMatching.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
 #include "storage/MainDM.h"
@@ -12,58 +13,15 @@
 
 namespace {
 
-// The live lodgers a crew list may name, found by ID card, passport, or name and company.
-struct TKnownLodgers {
-  QHash<QString, QString> ByDocument;  // ID card or passport -> lodger
-  QHash<QString, QString> ByNameAndCompany;
-  // The last stay of each lodger: its bed and its departure.
-  QHash<QString, std::pair<QString, int>> LastBed;
-  // Each lodger's live stays, as (arrival, departure).
-  QMultiHash<QString, std::pair<int, int>> Stays;
-  // The details a list may change, as stored.
-  QHash<QString, TGuest> Details;
-};
-
-// Spacing and case are no change of a detail: a list in capitals leaves the lodger as he is.
-bool SameDetail(const QString& AStored, const QString& AListed) {
-  return SearchFolded(AStored.simplified()) == SearchFolded(AListed.simplified());
-}
-
-// Gives ALodger the details ARow lists, as a lodger's save does, and returns what changed,
-// "before -> after" (only "gender" for the gender).
-QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow) {
-  QStringList changes;
-  for (const auto& [caption, field, listed] :
-       {std::tuple{"name", &ALodger.Name, &ARow.Name},
-        {"ID card", &ALodger.IDCard, &ARow.IDCard},
-        {"passport", &ALodger.Passport, &ARow.Passport},
-        {"company", &ALodger.Company, &ARow.Company},
-        {"position", &ALodger.Position, &ARow.Position},
-        {"nationality", &ALodger.Nationality, &ARow.Nationality},
-        {"phone", &ALodger.Phone, &ARow.Phone}}) {
-    if (listed->trimmed().isEmpty() || SameDetail(*field, *listed)) continue;
-    changes += QStringLiteral("%1 %2 \u2192 %3")
-                   .arg(QLatin1String(caption),
-                        field->isEmpty() ? QStringLiteral("(none)") : *field, listed->trimmed());
-    *field = listed->trimmed();
-  }
-  if (ARow.Gender >= 0 && ARow.Gender != ALodger.Gender) {
-    changes += QStringLiteral("gender");
-    ALodger.Gender = ARow.Gender;
-  }
-  return changes;
-}
-
-QString NameAndCompany(const QString& AName, const QString& ACompany) {
-  return SearchFolded(AName.simplified()) + u'\n' + SearchFolded(ACompany.simplified());
-}
-
 const QString MappingSection = QStringLiteral("CrewImportColumns");
 
 // What a stay of the list, or a row without one, became, as the import keeps it.
 QString CrewOutcome(const TCrewProposalRow& ARow, const TCrewProposedStay* AStay) {
-  const QString reason = CrewNotBookedReason(ARow, AStay);
-  return reason.isEmpty() ? QStringLiteral("booked in %1").arg(AStay->Bed) : reason;
+  if (const QString reason = CrewNotBookedReason(ARow, AStay); !reason.isEmpty()) return reason;
+  if (!AStay->ChangesStayID.isEmpty())
+    return QStringLiteral("changed %1 to %2 in %3")
+        .arg(AStay->ChangesStayCode, StayDatesText(AStay->Arrival, AStay->Departure), AStay->Bed);
+  return QStringLiteral("booked in %1").arg(AStay->Bed);
 }
 
 }  // namespace
@@ -74,7 +32,7 @@ QList<TCrewField> TFrameManager::CrewImportMapping(const QStringList& AHeadings)
                                      .split(u',', Qt::SkipEmptyParts);
   if (remembered.size() == mapping.size())
     for (int i = 0; i < mapping.size(); ++i)
-      mapping[i] = TCrewField(std::clamp(remembered[i].toInt(), 0, int(TCrewField::LastDay)));
+      mapping[i] = TCrewField(std::clamp(remembered[i].toInt(), 0, int(LastCrewField)));
   return mapping;
 }
 
@@ -86,7 +44,8 @@ void TFrameManager::RememberCrewImportMapping(const QStringList& AHeadings,
   UpdateSysConfigBySection(MappingSection);
 }
 
-TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
+TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays,
+                                          const QSet<QString>& AReleasedStays) {
   OpenMainQuery(QStringLiteral(
       "Select ID, Name, RoomID, BlockNo, RoomType From Bed Where IsDelete = 0 Order By Name "));
   std::vector<TCampBed> beds;
@@ -96,14 +55,16 @@ TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
                     FMainQuery.StringAt(3), FMainQuery.StringAt(4)});
   TCampNights camp(AFirstDay, ADays, std::move(beds));
   OpenMainQuery(
-      TSqlFormat(QStringLiteral("Select O.BedID, O.OccupationDate, G.Gender From RoomOccupation O "
+      TSqlFormat(QStringLiteral("Select O.BedID, O.OccupationDate, G.Gender, O.ReservationID From "
+                                "RoomOccupation O "
                                 "Left Join Guest G On G.ID = O.GuestID Where O.IsDelete = 0 And "
                                 "O.OccupationDate >= %s And O.OccupationDate < %s "))
           .Literal(DateLiteral(AFirstDay))
           .Literal(DateLiteral(AFirstDay + ADays)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-    camp.Hold(camp.BedIndex(FMainQuery.StringAt(0)), DateTimeDays(FMainQuery.DateTimeAt(1)),
-              FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger());
+    if (!AReleasedStays.contains(FMainQuery.StringAt(3)))
+      camp.Hold(camp.BedIndex(FMainQuery.StringAt(0)), DateTimeDays(FMainQuery.DateTimeAt(1)),
+                FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger());
   const std::vector<QSet<QString>> outOfService = BedsOutOfServiceByNight(AFirstDay, ADays);
   for (size_t night = 0; night < outOfService.size(); ++night)
     for (const QString& bedID : outOfService[night])
@@ -113,109 +74,107 @@ TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays) {
 
 TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
                                                const TAllocationChoices& AChoices,
-                                               const QSet<int>& ANotTheLikelyLodger) {
+                                               const QSet<int>& ALikelyAccepted) {
   TKnownLodgers known;
   OpenMainQuery(
       QStringLiteral("Select ID, Name, Company, IDCard, Passport, [Position], "
                      "Nationality, Phone, Gender From Guest Where IsDelete = 0 "));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const QString id = FMainQuery.StringAt(0);
-    TGuest& details = known.Details[id];
-    details.Name = FMainQuery.StringAt(1);
-    details.Company = FMainQuery.StringAt(2);
-    details.IDCard = FMainQuery.StringAt(3);
-    details.Passport = FMainQuery.StringAt(4);
-    details.Position = FMainQuery.StringAt(5);
-    details.Nationality = FMainQuery.StringAt(6);
-    details.Phone = FMainQuery.StringAt(7);
-    details.Gender = FMainQuery.IsNullAt(8) ? -1 : FMainQuery.Fields(8).AsInteger();
-    for (const int document : {3, 4})
-      if (const QString text = FMainQuery.StringAt(document).trimmed(); !text.isEmpty())
-        known.ByDocument.insert(text.toUpper(), id);
-    known.ByNameAndCompany.insert(NameAndCompany(FMainQuery.StringAt(1), FMainQuery.StringAt(2)),
-                                  id);
+    TGuest lodger;
+    lodger.ID = FMainQuery.StringAt(0);
+    lodger.Name = FMainQuery.StringAt(1);
+    lodger.Company = FMainQuery.StringAt(2);
+    lodger.IDCard = FMainQuery.StringAt(3);
+    lodger.Passport = FMainQuery.StringAt(4);
+    lodger.Position = FMainQuery.StringAt(5);
+    lodger.Nationality = FMainQuery.StringAt(6);
+    lodger.Phone = FMainQuery.StringAt(7);
+    lodger.Gender = FMainQuery.IsNullAt(8) ? -1 : FMainQuery.Fields(8).AsInteger();
+    known.Add(lodger);
   }
-  OpenMainQuery(
-      QStringLiteral("Select GuestID, BedID, CheckInDate, CheckOutDate From Reservation "
-                     "Where IsDelete = 0 And Status <> 4 "));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const QString guest = FMainQuery.StringAt(0);
-    const int arrival = DateTimeDays(FMainQuery.DateTimeAt(2));
-    const int departure = DateTimeDays(FMainQuery.DateTimeAt(3));
-    known.Stays.insert(guest, {arrival, departure});
-    if (departure >= known.LastBed.value(guest, {QString(), INT_MIN}).second)
-      known.LastBed.insert(guest, {FMainQuery.StringAt(1), departure});
-  }
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select GuestID, ID, Code, BedID, CheckInDate, "
+                                          "CheckOutDate, Status From Reservation Where IsDelete = "
+                                          "0 And Status <> %d "))
+                    .Int(rsCancel));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
+    known.Stays.insert(FMainQuery.StringAt(0),
+                       {FMainQuery.StringAt(1), FMainQuery.StringAt(2), FMainQuery.StringAt(3),
+                        DateTimeDays(FMainQuery.DateTimeAt(4)),
+                        DateTimeDays(FMainQuery.DateTimeAt(5)), FMainQuery.Fields(6).AsInteger()});
 
   TCrewProposal proposal;
+  proposal.Rows = MatchCrewRows(ARows, known, ALikelyAccepted);
+  // One request a person, with the stays of all his lines that book a bed: one bed for all his
+  // swings, however the list spreads them.
+  struct TAsked {
+    size_t Row;
+    size_t Stay;
+  };
+  std::vector<std::vector<TAsked>> asked;
+  QHash<int, size_t> requestOfPerson;  // first line -> request
+  QSet<QString> released;
   int firstDay = INT_MAX;
   int lastDay = INT_MIN;
-  for (const TCrewRow& row : ARows) {
-    TCrewProposalRow proposed;
-    proposed.Row = row;
-    proposed.Excluded = !row.Fault.isEmpty();
-    for (const QString& document : {row.IDCard, row.Passport})
-      if (proposed.GuestID.isEmpty() && !document.trimmed().isEmpty()) {
-        proposed.GuestID = known.ByDocument.value(document.trimmed().toUpper());
-        if (!proposed.GuestID.isEmpty()) proposed.Lodger = TCrewLodger::Matched;
-      }
-    if (proposed.GuestID.isEmpty() && row.IDCard.trimmed().isEmpty() &&
-        row.Passport.trimmed().isEmpty() && !ANotTheLikelyLodger.contains(row.Line)) {
-      proposed.GuestID = known.ByNameAndCompany.value(NameAndCompany(row.Name, row.Company));
-      if (!proposed.GuestID.isEmpty()) proposed.Lodger = TCrewLodger::Likely;
-    }
-    if (!proposed.GuestID.isEmpty()) {
-      TGuest lodger = known.Details.value(proposed.GuestID);
-      proposed.Changes = TakeCrewDetails(lodger, row);
-    }
-    for (const TCrewStay& stay : row.Stays) {
-      TCrewProposedStay proposedStay{stay.Arrival, stay.Departure, {}, {}, false};
-      const auto booked = known.Stays.equal_range(proposed.GuestID);
-      proposedStay.AlreadyBooked =
-          !proposed.GuestID.isEmpty() &&
-          std::any_of(booked.first, booked.second, [&](const std::pair<int, int>& AStay) {
-            return AStay.first == stay.Arrival && AStay.second == stay.Departure;
-          });
-      proposed.Stays.push_back(proposedStay);
-      if (!proposed.Excluded && !proposedStay.AlreadyBooked) {
-        firstDay = std::min(firstDay, stay.Arrival);
-        lastDay = std::max(lastDay, stay.Departure);
-      }
-    }
-    proposal.Rows.push_back(proposed);
-  }
-  if (firstDay >= lastDay) return proposal;
-
-  const TCampNights camp = ReadCampNights(firstDay, lastDay - firstDay);
-  std::vector<TCrewRequest> crew;
-  std::vector<std::pair<size_t, std::vector<size_t>>> asked;  // row, and its stays asked for
   for (size_t r = 0; r < proposal.Rows.size(); ++r) {
     const TCrewProposalRow& row = proposal.Rows[r];
     if (row.Excluded) continue;
-    TCrewRequest request{row.Row.Company, row.Row.Gender, {}, -1};
-    std::vector<size_t> stays;
-    for (size_t s = 0; s < row.Stays.size(); ++s)
-      if (!row.Stays[s].AlreadyBooked) {
-        request.Stays.push_back({row.Stays[s].Arrival, row.Stays[s].Departure});
-        stays.push_back(s);
+    for (size_t s = 0; s < row.Stays.size(); ++s) {
+      const TCrewProposedStay& stay = row.Stays[s];
+      if (stay.AlreadyBooked || !stay.NotBooked.isEmpty()) continue;
+      const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
+      if (!requestOfPerson.contains(person)) {
+        requestOfPerson.insert(person, asked.size());
+        asked.emplace_back();
       }
-    if (stays.empty()) continue;
-    if (!row.GuestID.isEmpty())
-      request.LastBed = camp.BedIndex(known.LastBed.value(row.GuestID).first);
-    crew.push_back(request);
-    asked.emplace_back(r, stays);
+      asked[requestOfPerson.value(person)].push_back({r, s});
+      if (!stay.ChangesStayID.isEmpty()) released.insert(stay.ChangesStayID);
+      firstDay = std::min(firstDay, stay.Arrival);
+      lastDay = std::max(lastDay, stay.Departure);
+    }
+  }
+  if (firstDay >= lastDay) return proposal;
+
+  const TCampNights camp = ReadCampNights(firstDay, lastDay - firstDay, released);
+  std::vector<TCrewRequest> crew;
+  for (const std::vector<TAsked>& stays : asked) {
+    const TCrewProposalRow& first = proposal.Rows[stays.front().Row];
+    TCrewRequest& request = crew.emplace_back();
+    request.Company = first.Row.Company;
+    request.Gender = first.Row.Gender;
+    // A stay the list changes keeps its bed when it can; else his last bed.
+    QString lastBed;
+    int lastDeparture = INT_MIN;
+    for (const TKnownStay& stay : known.Stays.values(first.GuestID))
+      if (stay.Departure >= lastDeparture) {
+        lastBed = stay.BedID;
+        lastDeparture = stay.Departure;
+      }
+    for (const TAsked& one : stays) {
+      const TCrewProposedStay& stay = proposal.Rows[one.Row].Stays[one.Stay];
+      request.Stays.push_back({stay.Arrival, stay.Departure});
+    }
+    for (const TAsked& one : stays)
+      if (const QString& changed = proposal.Rows[one.Row].Stays[one.Stay].ChangesStayID;
+          !changed.isEmpty()) {
+        for (const TKnownStay& stay : known.Stays.values(first.GuestID))
+          if (stay.ID == changed) lastBed = stay.BedID;
+        break;
+      }
+    request.LastBed = first.GuestID.isEmpty() ? -1 : camp.BedIndex(lastBed);
   }
   proposal.Allocation = AllocateCrew(camp, crew, AChoices);
   for (size_t w = 0; w < asked.size(); ++w) {
     const TCrewPlacement& placement = proposal.Allocation.Placements[w];
-    TCrewProposalRow& row = proposal.Rows[asked[w].first];
-    row.Unplaced = placement.Unplaced;
-    if (placement.Partner >= 0)
-      row.Partner = proposal.Rows[asked[size_t(placement.Partner)].first].Row.Name;
-    for (size_t s = 0; s < asked[w].second.size(); ++s) {
+    for (size_t s = 0; s < asked[w].size(); ++s) {
+      TCrewProposalRow& row = proposal.Rows[asked[w][s].Row];
+      if (placement.Partner >= 0)
+        row.Partner = proposal.Rows[asked[size_t(placement.Partner)].front().Row].Row.Name;
       const int bed = placement.BedOfStay[s];
-      if (bed < 0) continue;
-      TCrewProposedStay& stay = row.Stays[asked[w].second[s]];
+      if (bed < 0) {
+        row.Unplaced = placement.Unplaced;
+        continue;
+      }
+      TCrewProposedStay& stay = row.Stays[asked[w][s].Stay];
       stay.BedID = camp.Beds()[size_t(bed)].ID;
       stay.Bed = camp.Beds()[size_t(bed)].Name;
     }
@@ -226,6 +185,7 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
 int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus,
                                      const QString& AFileName) {
   std::vector<TReservation> stays;
+  int changed = 0;
   try {
     Atomically([&] {
       const QString importID = NewID();
@@ -257,6 +217,9 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       }
       QStringList newLodgers;
       QStringList madeIDs;
+      // A person of several lines is one lodger, made or written once.
+      QHash<int, TGuest> lodgerOfPerson;
+      std::vector<TReservation> changes;
       for (const TCrewProposalRow& row : AProposal.Rows) {
         const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
                                                           [](const TCrewProposedStay& S) {
@@ -268,8 +231,10 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
             keepLine(row, row.GuestID, {}, CrewOutcome(row, &stay));
           continue;
         }
-        TGuest lodger;
-        if (!row.GuestID.isEmpty()) {
+        const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
+        const bool known = lodgerOfPerson.contains(person);
+        TGuest& lodger = lodgerOfPerson[person];
+        if (!known && !row.GuestID.isEmpty()) {
           if (!lodgers.contains(row.GuestID))
             throw EAppError(QStringLiteral("The lodger %1 was deleted at another desk meanwhile; "
                                            "read the list again.")
@@ -278,12 +243,11 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         }
         // A lodger the list leaves as stored is not written: a save copies him into every
         // stay of his.
-        const bool changed = !TakeCrewDetails(lodger, row.Row).isEmpty();
+        const bool detailsChanged = !TakeCrewDetails(lodger, row.Row).isEmpty();
         if (lodger.ID.isEmpty()) {
           lodger.ID = NewID();
-          newLodgers += GuestRow(lodger);
           madeIDs += lodger.ID;
-        } else if (changed) {
+        } else if (detailsChanged && !madeIDs.contains(lodger.ID)) {
           InsertOrUpdateGuest(lodger);
         }
         for (const TCrewProposedStay& stay : row.Stays) {
@@ -296,22 +260,49 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
             throw EAppError(QStringLiteral("The bed %1 was cut or deleted meanwhile; allocate "
                                            "the list again.")
                                 .arg(stay.Bed));
+          if (!stay.ChangesStayID.isEmpty()) {
+            TReservation stored = StoredReservation(stay.ChangesStayID);
+            if (stored.IsDelete != 0 || !StayIsLive(stored.Status) ||
+                DateTimeDays(stored.CheckInDate) != stay.ChangesFrom ||
+                DateTimeDays(stored.CheckOutDate) != stay.ChangesTo)
+              throw EAppError(QStringLiteral("The stay %1 of %2 was changed at another desk "
+                                             "meanwhile. Nothing was saved: find beds again.")
+                                  .arg(stay.ChangesStayCode, row.Row.Name));
+            stored.CheckInDate = stay.Arrival;
+            stored.CheckOutDate = stay.Departure;
+            if (stored.BedID != stay.BedID) stored.TakeBed(*bed);
+            changes.push_back(stored);
+            keepLine(row, lodger.ID, stored.ID, CrewOutcome(row, &stay));
+            continue;
+          }
           TReservation& reservation = stays.emplace_back();
           reservation.ID = NewID();
           reservation.Status = AStatus;
-          reservation.TakeLodger(lodger);
-          reservation.TakeBed(*bed);
+          reservation.GuestID = lodger.ID;
           reservation.CheckInDate = stay.Arrival;
           reservation.CheckOutDate = stay.Departure;
+          reservation.TakeBed(*bed);
           reservation.InsertorID = FSysUser->ID;
           reservation.Insertor = FSysUser->Name;
           RefuseImpossibleNights(reservation, stay.Arrival, stay.Departure);
           keepLine(row, lodger.ID, reservation.ID, CrewOutcome(row, &stay));
         }
       }
-      // A list that booked nothing is not kept.
-      if (stays.empty()) return;
+      // Each stay carries its lodger as he is once every line of his was taken.
+      QHash<QString, TGuest> byID;
+      for (const TGuest& lodger : lodgerOfPerson) byID.insert(lodger.ID, lodger);
+      newLodgers.clear();
+      for (const QString& id : madeIDs) newLodgers += GuestRow(byID.value(id));
+      for (TReservation& stay : stays) stay.TakeLodger(byID.value(stay.GuestID));
+      // The stays the list revises move first: the new ones are then checked against them.
+      for (TReservation& change : changes) {
+        change.TakeLodger(byID.value(change.GuestID));
+        InsertOrUpdateReservation(change);
+      }
+      changed = int(changes.size());
+      if (stays.empty() && changes.empty()) return;
       CheckCrewNightsFree(stays);
+      CheckCrewLodgersFree(stays);
       for (const TReservation& stay : stays) madeIDs += stay.ID;
       // Lodgers and stays have IDs of their own: one list finds both kinds of rows.
       Recorded(
@@ -352,10 +343,37 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         QStringLiteral("A bed of the list was booked at another desk meanwhile. "
                        "Nothing was saved: find beds again."));
   }
-  return int(stays.size());
+  return int(stays.size()) + changed;
+}
+
+void TFrameManager::CheckCrewLodgersFree(const std::vector<TReservation>& AStays) {
+  QStringList lodgers;
+  for (const TReservation& stay : AStays) lodgers += QuotedStr(stay.GuestID);
+  lodgers.removeDuplicates();
+  if (lodgers.isEmpty()) return;
+  TReservationList held;
+  RefreshList(held, TSqlFormat(QStringLiteral("Select * From Reservation Where IsDelete = 0 And "
+                                              "Status In (%d, %d, %d) And GuestID In (%s) "))
+                        .Int(rsNew)
+                        .Int(rsConfirmed)
+                        .Int(rsCheckIn)
+                        .Literal(lodgers.join(QStringLiteral(", "))));
+  std::vector<const TReservation*> all;
+  for (const auto& stay : held) all.push_back(stay.get());
+  for (const TReservation& stay : AStays) all.push_back(&stay);
+  for (const TReservation& stay : AStays)
+    for (const TReservation* other : all)
+      if (other != &stay && other->GuestID == stay.GuestID &&
+          other->CheckInDate < stay.CheckOutDate && stay.CheckInDate < other->CheckOutDate)
+        throw EAppError(QStringLiteral("%1 holds another bed on some of the nights of %2 (%3). "
+                                       "Nothing was saved: find beds again.")
+                            .arg(stay.GuestName, StayDatesText(stay.CheckInDate, stay.CheckOutDate),
+                                 other->Code.isEmpty() ? QStringLiteral("on this list")
+                                                       : StayLineText(*other)));
 }
 
 void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays) {
+  if (AStays.empty()) return;
   QStringList rooms;
   QStringList bedIDs;
   int firstDay = INT_MAX;

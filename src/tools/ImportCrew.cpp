@@ -25,7 +25,7 @@ constexpr int Refused = 1;
 constexpr int UsageError = 2;
 
 const char* const Usage =
-    "Usage: halvern-import-crew [--data-dir DIR] --user CODE [--confirm]\n"
+    "Usage: halvern-import-crew [--data-dir DIR] --user CODE [--confirm] [--accept-likely]\n"
     "                           [--status New|Confirmed] FILE\n"
     "\n"
     "Reads the crew list FILE (CSV or XLSX), matches its lodgers and proposes a bed for each\n"
@@ -36,6 +36,8 @@ const char* const Usage =
     "  --data-dir DIR    the camp's data folder, as the program's own option\n"
     "  --user CODE       the login code of the user who imports\n"
     "  --confirm         book the proposal as one import\n"
+    "  --accept-likely   take a worker who has the name and company of a lodger, and nothing\n"
+    "                    that tells them apart, as that lodger (else he is a new lodger)\n"
     "  --status STATUS   the status of the stays booked: New or Confirmed (the default)\n"
     "  --help            print this help and exit\n";
 
@@ -44,6 +46,7 @@ struct TArguments {
   QString User;
   QString File;
   bool Confirm = false;
+  bool AcceptLikely = false;
   int Status = rsConfirmed;
 };
 
@@ -70,6 +73,8 @@ TArguments ParseArguments(const QStringList& AArguments) {
       result.User = value();
     } else if (argument == u"--confirm") {
       result.Confirm = true;
+    } else if (argument == u"--accept-likely") {
+      result.AcceptLikely = true;
     } else if (argument == u"--status") {
       const QString status = value();
       if (status.compare(u"New", Qt::CaseInsensitive) == 0)
@@ -132,7 +137,13 @@ int Run(const TArguments& AArguments) {
   const TManifestSheet sheet = ReadManifest(AArguments.File);
   const QList<TCrewRow> rows =
       CrewRowsOf(sheet, manager.CrewImportMapping(sheet.Headings), DisplayDateFormat());
-  const TCrewProposal proposal = manager.ProposeCrewImport(rows, {});
+  TCrewProposal proposal = manager.ProposeCrewImport(rows, {});
+  if (AArguments.AcceptLikely) {
+    QSet<int> likely;
+    for (const TCrewProposalRow& row : proposal.Rows)
+      if (row.Lodger == TCrewLodger::Likely) likely.insert(row.Row.Line);
+    if (!likely.isEmpty()) proposal = manager.ProposeCrewImport(rows, {}, likely);
+  }
   TCrewLineList lines;
   const TCrewCounts counts = CrewLinesOf(proposal, lines);
   WriteCsvRow({QStringLiteral("line"), QStringLiteral("name"), QStringLiteral("lodger"),

@@ -56,7 +56,8 @@ class CrewImport : public TCampFixture {
 };
 
 TEST_F(CrewImport, RowsAreMatchedPlacedSavedAndNeverTwice) {
-  const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {});
+  // Cy's likely match, accepted.
+  const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {}, {4});
   ASSERT_EQ(proposal.Rows.size(), 4u);
   const TCrewProposalRow& ann = proposal.Rows[0];
   const TCrewProposalRow& bo = proposal.Rows[1];
@@ -83,10 +84,10 @@ TEST_F(CrewImport, RowsAreMatchedPlacedSavedAndNeverTwice) {
                                  "ReservationStatus = 1")),
             14 + 14 + 28 + 14);
 
-  // The same list again: every stay already booked, nothing new.
+  // The same list again: every stay already booked, nothing new; Cy is known by his dates.
   const TCrewProposal again = FManager->ProposeCrewImport(FRows, {});
   for (size_t r = 0; r < 3; ++r) {
-    EXPECT_EQ(again.Rows[r].Lodger, r == 2 ? TCrewLodger::Likely : TCrewLodger::Matched);
+    EXPECT_EQ(again.Rows[r].Lodger, TCrewLodger::Matched);
     for (const TCrewProposedStay& stay : again.Rows[r].Stays) EXPECT_TRUE(stay.AlreadyBooked);
   }
   EXPECT_EQ(FManager->ConfirmCrewImport(again, rsConfirmed, QStringLiteral("list.csv")), 0);
@@ -175,4 +176,151 @@ TEST_F(CrewImport, AnotherBedKeepsTheRoomsRules) {
                            "room.")
                 .arg(DisplayDate(DateToDateTime(QDate(2027, 3, 10))))
                 .toStdString());
+}
+
+// One person is one lodger with one bed a night, however the list names him again.
+TEST_F(CrewImport, APersonIsMatchedOnceAndNeverGivenTwoBedsANight) {
+  const QDate march(2027, 3, 1);
+  const auto withPassport = [](TCrewRow ARow, const QString& APassport) {
+    ARow.IDCard.clear();
+    ARow.Passport = APassport;
+    return ARow;
+  };
+  // Ed holds the passport "P-9"; his ID card is no one's passport.
+  TGuest ed = SaveGuest(QStringLiteral("Ed Moss"));
+  ed.Passport = QStringLiteral("P-9");
+  ed.Company = QStringLiteral("Nordbau");
+  FManager->InsertOrUpdateGuest(ed);
+  const struct {
+    const char* Case;
+    QList<TCrewRow> Rows;
+    int NewLodgers;
+    int Stays;
+    const char* Note;  // on the last line
+  } cases[] = {
+      {"a known worker pasted twice",
+       {Worker(2, QStringLiteral("Ann Berg"), QStringLiteral("ID-1"), 1, march, 14),
+        Worker(3, QStringLiteral("Ann Berg"), QStringLiteral("ID-1"), 1, march, 14)},
+       0,
+       1,
+       "the same stay as line 2"},
+      {"a new worker twice, his swings overlapping",
+       {Worker(2, QStringLiteral("Bo Lind"), QStringLiteral("ID-2"), 0, march, 14),
+        Worker(3, QStringLiteral("Bo Lind"), QStringLiteral("id 2"), 0, march.addDays(7), 14)},
+       1,
+       1,
+       "line 2 holds him on some of these nights"},
+      {"one line a swing, one passport",
+       {withPassport(Worker(2, QStringLiteral("Bo Lind"), {}, 0, march, 7), QStringLiteral("X1")),
+        withPassport(Worker(3, QStringLiteral("Bo Lind"), {}, 0, march.addDays(14), 7),
+                     QStringLiteral("x-1"))},
+       1,
+       2,
+       "the same person as line 2"},
+      {"an ID card that is another lodger's passport",
+       {Worker(2, QStringLiteral("Ida Holm"), QStringLiteral("p 9"), 1, march, 7)},
+       1,
+       1,
+       ""},
+      {"a namesake with a document of his own",
+       {withPassport(Worker(2, QStringLiteral("Ed Moss"), {}, 0, march, 7), QStringLiteral("Q-1"))},
+       1,
+       1,
+       ""},
+      {"two men of one name, no document, pasted apart",
+       {Worker(2, QStringLiteral("Al Roe"), {}, 0, march, 7),
+        Worker(3, QStringLiteral("Al Roe"), {}, 0, march.addDays(3), 7)},
+       2,
+       2,
+       "another person of the same name as line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    const int lodgers = Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0"));
+    const int stays = Stays();
+    const TCrewProposal proposal = FManager->ProposeCrewImport(c.Rows, {});
+    EXPECT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("list.csv")),
+              c.Stays);
+    EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")),
+              lodgers + c.NewLodgers);
+    EXPECT_EQ(Stays(), stays + c.Stays);
+    TCrewLineList lines;
+    CrewLinesOf(proposal, lines);
+    EXPECT_TRUE(lines.Items(lines.Count() - 1)->Note.contains(QLatin1String(c.Note)))
+        << lines.Items(lines.Count() - 1)->Note.toStdString();
+    // Nobody holds two live stays on one night.
+    EXPECT_EQ(Count(QStringLiteral(
+                  "Select Count(*) From RoomOccupation A Join RoomOccupation B On A.GuestID = "
+                  "B.GuestID And A.OccupationDate = B.OccupationDate And A.ID < B.ID Where "
+                  "A.IsDelete = 0 And B.IsDelete = 0")),
+              0);
+    Exec(QStringLiteral("Update Reservation Set Status = 4 Where CheckInDate >= '2027-03-01'"));
+    Exec(
+        QStringLiteral("Update RoomOccupation Set IsDelete = 1 Where OccupationDate >= "
+                       "'2027-03-01'"));
+  }
+}
+
+// A likely match (name and company, nothing that tells them apart) is the lodger only when the
+// user says so.
+TEST_F(CrewImport, ALikelyMatchIsTheLodgerOnlyWhenAccepted) {
+  const QList<TCrewRow> rows = {FRows[2]};  // CY  DALE, line 4
+  const QString cy = Scalar(QStringLiteral("Select ID From Guest Where Name = 'Cy Dale'"));
+  const TCrewProposal offered = FManager->ProposeCrewImport(rows, {});
+  EXPECT_EQ(offered.Rows[0].Lodger, TCrewLodger::Likely);
+  EXPECT_EQ(offered.Rows[0].LikelyGuestID, cy);
+  EXPECT_TRUE(offered.Rows[0].GuestID.isEmpty());
+  const TCrewProposal accepted = FManager->ProposeCrewImport(rows, {}, {4});
+  EXPECT_EQ(accepted.Rows[0].GuestID, cy);
+  ASSERT_EQ(FManager->ConfirmCrewImport(accepted, rsConfirmed, QStringLiteral("a.csv")), 1);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where GuestID = '%1'").arg(cy)),
+            1);
+}
+
+// A revised list moves the stays it booked instead of giving their lodgers second beds.
+TEST_F(CrewImport, ARevisedListChangesTheStaysItBooked) {
+  const QList<TCrewRow> first = {FRows[0], FRows[1]};
+  ASSERT_EQ(FManager->ConfirmCrewImport(FManager->ProposeCrewImport(first, {}), rsConfirmed,
+                                        QStringLiteral("rev 0.csv")),
+            3);
+  const QString bed =
+      Scalar(QStringLiteral("Select BedID From Reservation Where GuestName = "
+                            "'Ann Berg' And CheckInDate = '2027-03-01'"));
+  // Rev 1: Ann a day later; Bo's second swing a day longer.
+  QList<TCrewRow> revised = first;
+  revised[0].Stays[0].Arrival += 1;
+  revised[1].Stays[1].Departure += 1;
+  const TCrewProposal proposal = FManager->ProposeCrewImport(revised, {});
+  EXPECT_FALSE(proposal.Rows[0].Stays[0].ChangesStayID.isEmpty());
+  EXPECT_TRUE(proposal.Rows[1].Stays[0].AlreadyBooked);
+  EXPECT_FALSE(proposal.Rows[1].Stays[1].ChangesStayID.isEmpty());
+  const int stays = Stays();
+  EXPECT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("rev 1.csv")), 2);
+  EXPECT_EQ(Stays(), stays);
+  EXPECT_EQ(Scalar(QStringLiteral("Select BedID From Reservation Where GuestName = 'Ann Berg' "
+                                  "And CheckInDate = '2027-03-02'")),
+            bed);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From RoomOccupation Where IsDelete = 0 And "
+                                 "GuestName = 'Bo Lind'")),
+            14 + 15);
+}
+
+// A lodger of the list booked at another desk on one of its nights stops the confirm.
+TEST_F(CrewImport, ALodgerBookedElsewhereMeanwhileStopsTheConfirm) {
+  const QList<TCrewRow> rows = {FRows[0]};
+  const TCrewProposal proposal = FManager->ProposeCrewImport(rows, {});
+  TGuest ann;
+  ann.ID = Scalar(QStringLiteral("Select ID From Guest Where Name = 'Ann Berg'"));
+  ann.Name = QStringLiteral("Ann Berg");
+  Reserve(ann, Scalar(QStringLiteral("Select ID From Bed Where Name = 'A-101-1'")),
+          QDate(2027, 3, 10), QDate(2027, 3, 12));
+  const int stays = Stays();
+  try {
+    FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("list.csv"));
+    ADD_FAILURE() << "Ann booked twice";
+  } catch (const EAppError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Ann Berg holds another bed")))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(Stays(), stays);
 }
