@@ -15,6 +15,7 @@
 
 #include "common/Counted.h"
 #include "common/DateUtils.h"
+#include "common/ManifestHeadings.h"
 #include "common/ManifestRows.h"
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FileDialogs.h"
@@ -56,6 +57,10 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   cbbSheet = new QComboBox(this);
   cbbSheet->setObjectName(QStringLiteral("cbbSheet"));
   AddFilterField(QStringLiteral("lblSheet"), QStringLiteral("S&heet"), cbbSheet);
+  cbbHeadingLine = new QComboBox(this);
+  cbbHeadingLine->setObjectName(QStringLiteral("cbbHeadingLine"));
+  AddFilterField(QStringLiteral("lblHeadingLine"), QStringLiteral("H&eadings on line"),
+                 cbbHeadingLine);
   chkKeepCompanies = new QCheckBox(this);
   chkKeepCompanies->setObjectName(QStringLiteral("chkKeepCompanies"));
   chkKeepCompanies->setChecked(true);
@@ -107,6 +112,7 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
 
   connect(btnOpen, &QPushButton::clicked, this, Guarded([this] { OpenClick(); }));
   connect(cbbSheet, &QComboBox::activated, this, Guarded([this] { ReadSheet(); }));
+  connect(cbbHeadingLine, &QComboBox::activated, this, Guarded([this] { HeadingLineChosen(); }));
   connect(btnConfirm, &QPushButton::clicked, this, Guarded([this] { Confirm(); }));
   connect(btnWithdraw, &QPushButton::clicked, this, Guarded([this] { WithdrawClick(); }));
   connect(btnOtherPerson, &QPushButton::clicked, this, Guarded([this] { OtherPersonClick(); }));
@@ -180,9 +186,13 @@ void TCrewImportSectionForm::OpenClick() {
 }
 
 void TCrewImportSectionForm::OpenFile(const QString& AFileName) {
+  TManifestFile file;
   QStringList sheets;
-  WaitForWork(QStringLiteral("Reading the crew list..."),
-              [&](const TCancelFlag&) { sheets = ManifestSheetNames(AFileName); });
+  WaitForWork(QStringLiteral("Reading the crew list..."), [&](const TCancelFlag& ACancel) {
+    file = ReadManifestFile(AFileName, &ACancel);
+    sheets = ManifestSheetNames(file);
+  });
+  FFile = std::move(file);
   FFileName = AFileName;
   FExcluded.clear();
   edtFile->setText(QFileInfo(AFileName).fileName());
@@ -196,10 +206,25 @@ void TCrewImportSectionForm::OpenFile(const QString& AFileName) {
 void TCrewImportSectionForm::ReadSheet() {
   TManifestSheet sheet;
   const int index = std::max(cbbSheet->currentIndex(), 0);
-  WaitForWork(QStringLiteral("Reading the crew list..."), [&](const TCancelFlag& ACancel) {
-    sheet = ReadManifest(FFileName, index, &ACancel);
-  });
-  FSheet = sheet;
+  WaitForWork(QStringLiteral("Reading the crew list..."),
+              [&](const TCancelFlag& ACancel) { sheet = ReadManifest(FFile, index, &ACancel); });
+  FSheet = std::move(sheet);
+  cbbHeadingLine->clear();
+  for (const int line : ManifestHeadingLines(FSheet))
+    cbbHeadingLine->addItem(
+        QStringLiteral("%1: %2").arg(line).arg(
+            FSheet.Records[FSheet.RecordLines.indexOf(line)].join(QStringLiteral(", ")).left(60)),
+        line);
+  cbbHeadingLine->setCurrentIndex(cbbHeadingLine->findData(FSheet.HeadingLine));
+  SheetRead();
+}
+
+void TCrewImportSectionForm::HeadingLineChosen() {
+  FSheet = WithHeadingLine(FSheet, cbbHeadingLine->currentData().toInt());
+  SheetRead();
+}
+
+void TCrewImportSectionForm::SheetRead() {
   FMapping = FrameManager->CrewImportMapping(FSheet.Headings);
   ShowMapping();
   RefreshSection();

@@ -46,6 +46,10 @@ class TCrewImportSectionForm : public TListSectionForm {
  private:
   void OpenClick();
   void ReadSheet();
+  // The sheet's rows again under the headings of the line chosen for them.
+  void HeadingLineChosen();
+  // Shows the headings and the rows of FSheet.
+  void SheetRead();
   void ShowMapping();
   void MappingChanged();
   void ShowProposal();
@@ -58,6 +62,7 @@ class TCrewImportSectionForm : public TListSectionForm {
   QLineEdit* edtFile;
   QPushButton* btnOpen;
   QComboBox* cbbSheet;
+  QComboBox* cbbHeadingLine;  // "12: Name, ID card, ...": the line the headings are taken from
   QLineEdit* edtBlocks;
   QLineEdit* edtRoomTypes;
   QComboBox* cbbStatus;
@@ -70,6 +75,7 @@ class TCrewImportSectionForm : public TListSectionForm {
   QTableWidget* MappingGrid;
   TGridView* ImportsGrid;
   QString FFileName;
+  TManifestFile FFile;  // the list as read when it was opened: its sheets are read from it
   TManifestSheet FSheet;
   QList<TCrewField> FMapping;
   // The list's lines the user left out: they stay out when beds are found again.
