@@ -16,6 +16,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "TextFuzzManifest.h"
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/IniFiles.h"
@@ -938,7 +939,8 @@ const std::vector<TFuzzTarget>& FuzzTargets() {
   static const std::vector<TFuzzTarget> targets = {
       {"dialect", DialectTarget}, {"literal", LiteralTarget}, {"collation", CollationTarget},
       {"format", FormatTarget},   {"date", DateTarget},       {"ini", IniTarget},
-      {"saves", SavesTarget},     {"restore", RestoreTarget}};
+      {"saves", SavesTarget},     {"restore", RestoreTarget}, {"csv", CsvReaderTarget},
+      {"xlsx", XlsxReaderTarget}, {"zip", ZipReaderTarget}};
   return targets;
 }
 

@@ -29,7 +29,8 @@ struct TFuzzTarget {
   QStringList (*Faults)(const QByteArray& AInput);
 };
 
-// dialect, literal, collation, format, date, ini, saves (TextFaults), restore; in that order.
+// dialect, literal, collation, format, date, ini, saves (TextFaults), restore, and the crew-list
+// readers csv, xlsx, zip (TextFuzzManifest.h); in that order.
 const std::vector<TFuzzTarget>& FuzzTargets();
 // Null when no target has that name.
 const TFuzzTarget* FindFuzzTarget(const QString& AName);

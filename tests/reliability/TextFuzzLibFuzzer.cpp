@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (std::strncmp((*argv)[i], "--target=", 9) == 0)
       Target = FindFuzzTarget(QString::fromUtf8((*argv)[i] + 9));
   if (!Target) {
-    std::fprintf(stderr,
-                 "name a target with --target=NAME (dialect, literal, collation, format, date, "
-                 "saves, restore)\n");
+    std::fprintf(
+        stderr,
+        "name a target with --target=NAME (dialect, literal, collation, format, date, ini, "
+        "saves, restore, csv, xlsx, zip)\n");
     std::exit(2);
   }
   return 0;
