@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   const TManifestSheet sheet = ReadManifest(manifest);
-  const QList<TCrewRow> rows =
-      CrewRowsOf(sheet, MatchManifestColumns(sheet.Headings), DisplayDateFormat());
+  const QList<TCrewRow> rows = CrewRowsOf(sheet, MatchManifestColumns(sheet.Headings));
   const qint64 read = clock.restart();
   const TCrewProposal proposal = manager.ProposeCrewImport(rows, {});
   const qint64 proposed = clock.restart();

@@ -50,12 +50,19 @@ QString& DBFolderOverride() {
   return folder;
 }
 
+bool& OwnSettingsOnly() {
+  static bool only = false;
+  return only;
+}
+
 // The first that exists of: the data folder's own (a desk started with --data-dir), the user's,
 // the machine's, and the one beside the program, where it is looked for when there is none.
 QString InstallFileName() {
   QStringList candidates;
-  if (!DBFolderOverride().isEmpty())
+  if (!DBFolderOverride().isEmpty()) {
+    if (OwnSettingsOnly()) return DBFolderOverride() + QStringLiteral("Install.ini");
     candidates += DBFolderOverride() + QStringLiteral("Install.ini");
+  }
   candidates += QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                 QStringLiteral("/halvern/Install.ini");
   candidates += QStringLiteral("/etc/halvern/Install.ini");
@@ -152,8 +159,9 @@ QString GetDBFolder() {
                            location + QStringLiteral("/Halvern/Pelloran/"));
 }
 
-void SetDBFolderOverride(const QString& AFolder) {
+void SetDBFolderOverride(const QString& AFolder, bool AOwnSettingsOnly) {
   DBFolderOverride() = AFolder;
+  OwnSettingsOnly() = AOwnSettingsOnly;
   // The folder may hold the desk's own Install.ini.
   Settings().Install = TSettingsFile();
 }

@@ -22,7 +22,10 @@ QString GetInstallFileFault();
 QString GetDBFolder();
 // Puts AFolder (a prefix ending in a separator, as DBFolder) in place of what "Install.ini" says
 // for the rest of the process: the command line's other data folder.
-void SetDBFolderOverride(const QString& AFolder);
+// A desk's settings then come from AFolder's own "Install.ini", else the user's; with
+// AOwnSettingsOnly from AFolder's alone (a tool pointed at a camp must not reach the server the
+// user's settings name).
+void SetDBFolderOverride(const QString& AFolder, bool AOwnSettingsOnly = false);
 // Why no file may be put under the data folder AFolder, or "" when files may: an empty or
 // relative folder would put them wherever the program happens to be started.
 QString DBFolderFault(const QString& AFolder);

@@ -19,8 +19,8 @@ constexpr TFieldHeadings Fields[] = {
     {TCrewField::FirstName, "First name", "firstname|givenname|givennames|forename|forenames"},
     {TCrewField::Surname, "Surname", "surname|surnames|lastname|familyname"},
     {TCrewField::IDCard, "ID card",
-     "id|idcard|idno|idnumber|idcardno|idcardnumber|identitycard|employeeid|employeeno|"
-     "employeenumber|workerid|staffid|nationalid|nationalidno|nationalidnumber"},
+     "id|idcard|idno|idnumber|idcardno|idcardnumber|identitycard|nationalid|nationalidno|"
+     "nationalidnumber"},
     {TCrewField::Passport, "Passport", "passport|passportno|passportnumber|passportnr"},
     {TCrewField::Company, "Company", "company|companyname|employer|contractor|subcontractor"},
     {TCrewField::Gender, "Gender", "gender|sex"},
@@ -29,9 +29,12 @@ constexpr TFieldHeadings Fields[] = {
     {TCrewField::Phone, "Phone",
      "phone|phoneno|phonenumber|mobile|mobileno|mobilenumber|mobilephone|telephone|cellphone"},
     {TCrewField::Arrival, "Arrival",
-     "arrival|arrivaldate|dateofarrival|start|startdate|from|checkin|checkindate"},
+     "arrival|arrivaldate|dateofarrival|start|startdate|from|checkin|checkindate|mob|mobdate|"
+     "mobilisation|mobilization|mobilisationdate|mobilizationdate|datein|onsite|onsitedate"},
     {TCrewField::Departure, "Departure",
-     "departure|departuredate|dateofdeparture|end|enddate|to|checkout|checkoutdate"},
+     "departure|departuredate|dateofdeparture|end|enddate|to|checkout|checkoutdate|demob|"
+     "demobdate|demobilisation|demobilization|demobilisationdate|demobilizationdate|dateout|"
+     "offsite|offsitedate"},
     {TCrewField::DaysOn, "Days on", "dayson|ondays|daysonsite"},
     {TCrewField::DaysOff, "Days off", "daysoff|offdays|restdays"},
     {TCrewField::FirstDay, "First day",
@@ -39,6 +42,14 @@ constexpr TFieldHeadings Fields[] = {
     {TCrewField::Swings, "Swings", "swings|swingcount|numberofswings|noofswings"},
     {TCrewField::LastDay, "Last day",
      "lastday|lastdayonsite|rosterend|rosterenddate|endofroster|until"},
+    {TCrewField::EmployeeNo, "Employee no.",
+     "emp|empno|empnumber|empid|employeeid|employeeno|employeenumber|employeenr|workerid|"
+     "workerno|staffid|staffno|staffnumber|personnelno|personnelnumber|personnelid|payrollno|"
+     "payrollnumber|badgeno"},
+    {TCrewField::Remarks, "Remarks", "remarks|remark|notes|note|comments|comment|requests"},
+    {TCrewField::Roster, "Roster",
+     "roster|rotation|swingpattern|rosterpattern|shiftpattern|fifo|fiforoster|"
+     "rostertype|cycle"},
 };
 
 const QHash<QString, TCrewField>& FieldOfHeading() {
@@ -80,6 +91,13 @@ QString CrewFieldCaption(TCrewField AField) {
   for (const TFieldHeadings& field : Fields)
     if (field.Field == AField) return QString::fromLatin1(field.Caption);
   return {};
+}
+
+std::optional<TCrewField> CrewFieldOfCaption(const QString& ACaption) {
+  for (const TFieldHeadings& field : Fields)
+    if (FoldedManifestText(QString::fromLatin1(field.Caption)) == FoldedManifestText(ACaption))
+      return field.Field;
+  return std::nullopt;
 }
 
 QString ManifestLayoutKey(const QStringList& AHeadings) {

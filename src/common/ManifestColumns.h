@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What a column of a crew list holds.
 enum class TCrewField {
@@ -37,6 +38,8 @@ constexpr TCrewField LastCrewField = TCrewField::Roster;
 QList<TCrewField> MatchManifestColumns(const QStringList& AHeadings);
 // The field's caption for the mapping panel ("Name", "ID card", "Days on", ...).
 QString CrewFieldCaption(TCrewField AField);
+// The field of a caption, blind to case, accents and spacing; nothing when no field has it.
+std::optional<TCrewField> CrewFieldOfCaption(const QString& ACaption);
 // A key naming the file's layout (its headings, normalized), under which a chosen mapping is
 // remembered.
 QString ManifestLayoutKey(const QStringList& AHeadings);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -23,12 +22,21 @@ struct TCrewRow {
   QString Fault;           // "" or why the row is bad: "line 77: no name"
 };
 
-// The rows of a sheet under a mapping. Bad rows are kept with their Fault. AScreenFormat is the
-// screens' date format (DisplayDateFormat()).
+// How a date written with numbers only ("03/02/2027") is read: one way for a whole column, told by
+// a value whose first or second number is above 12, or by the user when none tells.
+enum class TDateOrder { Unknown, DayFirst, MonthFirst };
+
+// The rows of a sheet under a mapping. Bad rows are kept with their Fault. Each date column is
+// read in AOrder, or when it is Unknown in the order its own values (else the other date columns')
+// settle; a date that could be read both ways and is not settled is a fault of its row.
 QList<TCrewRow> CrewRowsOf(const TManifestSheet& ASheet, const QList<TCrewField>& AMapping,
-                           const QString& AScreenFormat, const QLocale& ALocale = QLocale());
-// One date cell as a day number: a spreadsheet serial, yyyy-mm-dd (a time may follow), the
-// screens' format, or day first with any separator (a two-digit year is 20yy).
+                           TDateOrder AOrder = TDateOrder::Unknown);
+// True when some date of the mapped date columns reads as two days, day first or month first,
+// and no value of the sheet settles which: the user must say.
+bool ManifestDateOrderNeeded(const TManifestSheet& ASheet, const QList<TCrewField>& AMapping);
+// One date cell as a day number: a spreadsheet serial, yyyy-mm-dd (a time may follow), day, month
+// and year in numbers with any separator in AOrder (a two-digit year is 20yy), or with the
+// month's English name or its abbreviation ("5 Feb 2027", "Feb 5, 2027"). Unknown reads a
+// numeric date only when its numbers allow one reading.
 std::optional<int> ParseManifestDate(const QString& AText, bool ADate1904,
-                                     const QString& AScreenFormat,
-                                     const QLocale& ALocale = QLocale());
+                                     TDateOrder AOrder = TDateOrder::Unknown);

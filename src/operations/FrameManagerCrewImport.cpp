@@ -270,6 +270,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                                   .arg(stay.ChangesStayCode, row.Row.Name));
             stored.CheckInDate = stay.Arrival;
             stored.CheckOutDate = stay.Departure;
+            if (!row.Row.Remarks.isEmpty()) stored.Notes = row.Row.Remarks;
             if (stored.BedID != stay.BedID) stored.TakeBed(*bed);
             changes.push_back(stored);
             keepLine(row, lodger.ID, stored.ID, CrewOutcome(row, &stay));
@@ -281,6 +282,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
           reservation.GuestID = lodger.ID;
           reservation.CheckInDate = stay.Arrival;
           reservation.CheckOutDate = stay.Departure;
+          reservation.Notes = row.Row.Remarks;
           reservation.TakeBed(*bed);
           reservation.InsertorID = FSysUser->ID;
           reservation.Insertor = FSysUser->Name;

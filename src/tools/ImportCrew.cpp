@@ -15,7 +15,9 @@
 #include "common/DateUtils.h"
 #include "common/IniFiles.h"
 #include "common/LogFile.h"
+#include "common/ManifestHeadings.h"
 #include "common/ManifestReader.h"
+#include "common/ManifestRows.h"
 #include "operations/FrameManagerClasses.h"
 #include "storage/MainDM.h"
 
@@ -24,9 +26,17 @@ namespace {
 constexpr int Refused = 1;
 constexpr int UsageError = 2;
 
+// What the list needs the caller to say: ends with the usage error's code.
+class EUsage : public EAppError {
+ public:
+  using EAppError::EAppError;
+};
+
 const char* const Usage =
     "Usage: halvern-import-crew [--data-dir DIR] --user CODE [--confirm] [--accept-likely]\n"
-    "                           [--status New|Confirmed] FILE\n"
+    "                           [--status New|Confirmed] [--date-order dmy|mdy]\n"
+    "                           [--heading-line N] [--column HEADING=FIELD]...\n"
+    "                           [--blocks LIST] [--room-types LIST] FILE\n"
     "\n"
     "Reads the crew list FILE (CSV or XLSX), matches its lodgers and proposes a bed for each\n"
     "stay. The proposal goes to standard output as CSV, its summary to standard error.\n"
@@ -39,6 +49,14 @@ const char* const Usage =
     "  --accept-likely   take a worker who has the name and company of a lodger, and nothing\n"
     "                    that tells them apart, as that lodger (else he is a new lodger)\n"
     "  --status STATUS   the status of the stays booked: New or Confirmed (the default)\n"
+    "  --date-order ORDER  dates written in numbers are day first (dmy) or month first (mdy);\n"
+    "                    needed only when no date of the list tells\n"
+    "  --heading-line N  take the headings from line N of the file, not the one found\n"
+    "  --column HEADING=FIELD  read the column HEADING as FIELD (as the Columns page names\n"
+    "                    the fields: Name, ID card, Arrival, Employee no., Roster, ... or\n"
+    "                    \"(not used)\"); may be given for several columns\n"
+    "  --blocks LIST     place the crew in these blocks only (commas between them)\n"
+    "  --room-types LIST place the crew in rooms of these types only\n"
     "  --help            print this help and exit\n";
 
 struct TArguments {
@@ -48,6 +66,10 @@ struct TArguments {
   bool Confirm = false;
   bool AcceptLikely = false;
   int Status = rsConfirmed;
+  TDateOrder DateOrder = TDateOrder::Unknown;
+  int HeadingLine = 0;
+  QList<std::pair<QString, TCrewField>> Columns;
+  TAllocationChoices Choices;
 };
 
 // Exits with the usage error on a mistake.
@@ -75,6 +97,28 @@ TArguments ParseArguments(const QStringList& AArguments) {
       result.Confirm = true;
     } else if (argument == u"--accept-likely") {
       result.AcceptLikely = true;
+    } else if (argument == u"--date-order") {
+      const QString order = value().toLower();
+      if (order != u"dmy" && order != u"mdy")
+        mistake(QStringLiteral("the date order is dmy or mdy, not ") + order);
+      result.DateOrder = order == u"dmy" ? TDateOrder::DayFirst : TDateOrder::MonthFirst;
+    } else if (argument == u"--heading-line") {
+      bool isNumber = false;
+      result.HeadingLine = value().toInt(&isNumber);
+      if (!isNumber || result.HeadingLine < 1)
+        mistake(QStringLiteral("the heading line is a number"));
+    } else if (argument == u"--column") {
+      const QString column = value();
+      const qsizetype equals = column.lastIndexOf(u'=');
+      const std::optional<TCrewField> field =
+          equals > 0 ? CrewFieldOfCaption(column.mid(equals + 1)) : std::nullopt;
+      if (!field) mistake(QStringLiteral("--column takes HEADING=FIELD, not ") + column);
+      result.Columns += {column.left(equals), *field};
+    } else if (argument == u"--blocks" || argument == u"--room-types") {
+      QSet<QString>& names =
+          argument == u"--blocks" ? result.Choices.Blocks : result.Choices.RoomTypes;
+      for (const QString& name : value().split(u',', Qt::SkipEmptyParts))
+        names.insert(name.trimmed());
     } else if (argument == u"--status") {
       const QString status = value();
       if (status.compare(u"New", Qt::CaseInsensitive) == 0)
@@ -113,10 +157,17 @@ QString ReadPassword(const QString& AUser) {
   return QString::fromStdString(line);
 }
 
+// A spreadsheet runs a cell that starts with one of these as a formula: the proposal's cells come
+// from the list, so such a cell is written behind an apostrophe, which shows it as text.
+QString AsText(const QString& ACell) {
+  return !ACell.isEmpty() && QStringLiteral("=+-@\t\r").contains(ACell.front()) ? u'\'' + ACell
+                                                                                : ACell;
+}
+
 void WriteCsvRow(const QStringList& AFields) {
   for (qsizetype i = 0; i < AFields.size(); ++i) {
     if (i > 0) std::fputc(',', stdout);
-    const QByteArray field = AFields[i].toUtf8();
+    const QByteArray field = AsText(AFields[i]).toUtf8();
     csv_fwrite(stdout, field.constData(), size_t(field.size()));
   }
   std::fputc('\n', stdout);
@@ -134,15 +185,35 @@ int Run(const TArguments& AArguments) {
   if (manager.Login(AArguments.User, ReadPassword(AArguments.User)).isEmpty())
     throw EAppError(QStringLiteral("The user code or the password is wrong."));
 
-  const TManifestSheet sheet = ReadManifest(AArguments.File);
-  const QList<TCrewRow> rows =
-      CrewRowsOf(sheet, manager.CrewImportMapping(sheet.Headings), DisplayDateFormat());
-  TCrewProposal proposal = manager.ProposeCrewImport(rows, {});
+  TManifestSheet sheet = ReadManifest(AArguments.File);
+  if (AArguments.HeadingLine) sheet = WithHeadingLine(sheet, AArguments.HeadingLine);
+  QList<TCrewField> mapping = manager.CrewImportMapping(sheet.Headings);
+  for (const auto& [heading, field] : AArguments.Columns) {
+    const qsizetype column = sheet.Headings.indexOf(heading);
+    if (column < 0)
+      throw EUsage(QStringLiteral("the list has no column \"%1\"; its headings (line %2) are: %3")
+                       .arg(heading)
+                       .arg(sheet.HeadingLine)
+                       .arg(sheet.Headings.join(QStringLiteral(", "))));
+    mapping[column] = field;
+  }
+  if (AArguments.DateOrder == TDateOrder::Unknown && ManifestDateOrderNeeded(sheet, mapping))
+    throw EUsage(QStringLiteral(
+        "no date of the list tells whether its dates are day first or month first: say which "
+        "with --date-order dmy or --date-order mdy"));
+  const QList<TCrewRow> rows = CrewRowsOf(sheet, mapping, AArguments.DateOrder);
+  if (std::all_of(rows.begin(), rows.end(),
+                  [](const TCrewRow& ARow) { return !ARow.Fault.isEmpty(); }))
+    throw EAppError(
+        rows.isEmpty()
+            ? QStringLiteral("the list has no worker under its headings")
+            : QStringLiteral("no worker of the list could be read (%1)").arg(rows.front().Fault));
+  TCrewProposal proposal = manager.ProposeCrewImport(rows, AArguments.Choices);
   if (AArguments.AcceptLikely) {
     QSet<int> likely;
     for (const TCrewProposalRow& row : proposal.Rows)
       if (row.Lodger == TCrewLodger::Likely) likely.insert(row.Row.Line);
-    if (!likely.isEmpty()) proposal = manager.ProposeCrewImport(rows, {}, likely);
+    if (!likely.isEmpty()) proposal = manager.ProposeCrewImport(rows, AArguments.Choices, likely);
   }
   TCrewLineList lines;
   const TCrewCounts counts = CrewLinesOf(proposal, lines);
@@ -170,12 +241,17 @@ int Run(const TArguments& AArguments) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const TArguments arguments = ParseArguments(QCoreApplication::arguments());
-  if (!arguments.DataFolder.isEmpty()) SetDBFolderOverride(arguments.DataFolder);
+  if (!arguments.DataFolder.isEmpty()) SetDBFolderOverride(arguments.DataFolder, true);
   // The manager's warnings go to the camp's log, as the program's do: standard error is the
   // summary's.
   InstallLogFile();
   try {
     return Run(arguments);
+  } catch (const EUsage& e) {
+    std::cerr << "halvern-import-crew: " << e.what() << '\n';
+    FrameManager = nullptr;
+    MainDataModule = nullptr;
+    return UsageError;
   } catch (const std::exception& e) {
     std::cerr << "halvern-import-crew: " << e.what() << '\n';
     FrameManager = nullptr;

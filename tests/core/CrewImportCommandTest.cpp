@@ -1,7 +1,10 @@
 // halvern-import-crew, run as a child process on a camp's data folder.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "ManifestGenerator.h"
 #include "TestSupport.h"
@@ -70,6 +73,90 @@ TEST_F(CrewImportCommand, RefusesWhatItCannotDoWithTheRightExitCode) {
     EXPECT_TRUE(run.Err.contains(c.Err)) << run.Err.toStdString();
   }
   EXPECT_EQ(Stays(), 0);
+}
+
+// What a list needs said is said on the command line, and a list it cannot read fails.
+TEST_F(CrewImportCommand, TakesTheListsChoicesAsOptionsAndFailsOnAListWithNoWorker) {
+  const auto list = [&](const char* AName, const QByteArray& AText) {
+    const QString file = FHome.filePath(QString::fromLatin1(AName));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(AText);
+    return file;
+  };
+  const QString undated = list("undated.csv", "Name,Arrival,Departure\nAnn,,\nBo,soon,\n");
+  const QString ambiguous =
+      list("ambiguous.csv", "Name,Arrival,Departure\nAnn,03/02/2027,10/02/2027\n");
+  const QString own = list("own.csv", "Worker,Arrives,Leaves\nAnn,2027-02-03,2027-02-10\n");
+  const QStringList admin = Camp() + QStringList{QStringLiteral("--user"), QStringLiteral("Admin")};
+  const struct {
+    QStringList Arguments;
+    int ExitCode;
+    const char* Said;  // on standard error, or the proposal's last line
+  } cases[] = {
+      {admin + QStringList{undated}, 1, "no worker of the list could be read (line 2: no arrival"},
+      {admin + QStringList{ambiguous}, 2, "--date-order dmy"},
+      {admin + QStringList{QStringLiteral("--date-order"), QStringLiteral("ymd"), ambiguous}, 2,
+       "dmy or mdy"},
+      {admin + QStringList{QStringLiteral("--date-order"), QStringLiteral("dmy"), ambiguous}, 0,
+       "\"2027-02-03\",\"2027-02-10\""},
+      {admin + QStringList{QStringLiteral("--date-order"), QStringLiteral("mdy"), ambiguous}, 0,
+       "\"2027-03-02\",\"2027-10-02\""},
+      {admin + QStringList{own}, 1, "no worker of the list could be read"},
+      {admin + QStringList{QStringLiteral("--column"), QStringLiteral("Arrives=Arrival"),
+                           QStringLiteral("--column"), QStringLiteral("Leaves=departure"), own},
+       0, "\"2027-02-03\",\"2027-02-10\""},
+      {admin + QStringList{QStringLiteral("--column"), QStringLiteral("Gone=Arrival"), own}, 2,
+       "no column \"Gone\""},
+      {admin + QStringList{QStringLiteral("--column"), QStringLiteral("Arrives=Soon"), own}, 2,
+       "HEADING=FIELD"},
+      {admin + QStringList{QStringLiteral("--blocks"), QStringLiteral("Z"),
+                           QStringLiteral("--date-order"), QStringLiteral("dmy"), ambiguous},
+       0, "no bed"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Run(c.Arguments);
+    SCOPED_TRACE(c.Arguments.mid(2).join(u' ').toStdString());
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err.toStdString();
+    const QString said = c.ExitCode == 0 && !run.Out.isEmpty() ? run.Out.last() : run.Err;
+    EXPECT_TRUE(said.contains(QLatin1String(c.Said))) << said.toStdString();
+  }
+  EXPECT_EQ(Stays(), 0);
+}
+
+// A cell of the proposal that a spreadsheet would run as a formula is written as text.
+TEST_F(CrewImportCommand, NoCellOfTheProposalIsAFormula) {
+  const QString file = FHome.filePath(QStringLiteral("formula.csv"));
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(
+      "Name,Arrival,Departure\n\"=HYPERLINK(\"\"http://x\"\")\",2027-02-03,2027-02-10\n"
+      "+Bo,2027-02-03,2027-02-10\n-Cy,2027-02-03,2027-02-10\n@Di,2027-02-03,2027-02-10\n");
+  out.close();
+  const TRun run =
+      Run(Camp() + QStringList{QStringLiteral("--user"), QStringLiteral("Admin"), file});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  ASSERT_EQ(run.Out.size(), 5);
+  for (const QString& line : run.Out.mid(1))
+    EXPECT_TRUE(line.contains(QStringLiteral(",\"'"))) << line.toStdString();
+  EXPECT_TRUE(run.Out[1].contains(QStringLiteral("\"'=HYPERLINK(")));
+}
+
+// Pointed at a camp's folder, the tool reads that folder's settings only: the user's may name a
+// server it must not reach.
+TEST_F(CrewImportCommand, ADataFolderWithoutSettingsIsNotTheUsersServer) {
+  QTemporaryDir config;
+  QDir().mkpath(config.path() + QStringLiteral("/halvern"));
+  QFile settings(config.path() + QStringLiteral("/halvern/Install.ini"));
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write("[Database]\nEngine=PostgreSQL\nConnection=host=192.0.2.1 connect_timeout=1\n");
+  settings.close();
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  const TRun run =
+      Run(Camp() + QStringList{QStringLiteral("--user"), QStringLiteral("Admin"), FList});
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains(QStringLiteral("Placed: 12 of 12 stays"))) << run.Err.toStdString();
 }
 
 TEST_F(CrewImportCommand, PrintsTheProposalAndBooksItOnlyWhenToldTo) {

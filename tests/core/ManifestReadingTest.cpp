@@ -34,12 +34,8 @@ int DayOf(const QDate& ADate) {
   return DateTimeDays(DateToDateTime(ADate));
 }
 
-// The screens' format of the tests, whatever the machine's locale.
-const QString ScreenFormat = QStringLiteral("dd/MM/yyyy");
-const QLocale ScreenLocale(QLocale::English, QLocale::UnitedKingdom);
-
 QList<TCrewRow> RowsOf(const TManifestSheet& ASheet) {
-  return CrewRowsOf(ASheet, MatchManifestColumns(ASheet.Headings), ScreenFormat, ScreenLocale);
+  return CrewRowsOf(ASheet, MatchManifestColumns(ASheet.Headings), TDateOrder::DayFirst);
 }
 
 // A sheet as a reader would give it, its rows on lines 2, 3, ...
@@ -126,8 +122,11 @@ TEST(ManifestColumns, HeadingsToFields) {
         F::Phone, F::Arrival, F::Departure}},
       {{"Given name", "Family Name", "Employee ID", "Contractor", "Trade", "Mobile", "Start date",
         "End date"},
-       {F::FirstName, F::Surname, F::IDCard, F::Company, F::Position, F::Phone, F::Arrival,
+       {F::FirstName, F::Surname, F::EmployeeNo, F::Company, F::Position, F::Phone, F::Arrival,
         F::Departure}},
+      // A contractor's own words: an employee number, mobilisation dates, a roster in one cell.
+      {{"Emp #", "Mob Date", "Demob", "Roster", "Remarks", "Staff ID", "Personnel No"},
+       {F::EmployeeNo, F::Arrival, F::Departure, F::Roster, F::Remarks, F::Ignore, F::Ignore}},
       {{"First name", "Last name", "Days On", "Days off", "First day on site", "Swings",
         "Roster end"},
        {F::FirstName, F::Surname, F::DaysOn, F::DaysOff, F::FirstDay, F::Swings, F::LastDay}},
@@ -139,7 +138,7 @@ TEST(ManifestColumns, HeadingsToFields) {
        {F::Name, F::Arrival, F::Departure}},
       // The first column that matches takes the field; headings of nothing are not used.
       {{"Notes", "Name", "Worker", "ID", "ID No", "Start", "Arrival", ""},
-       {F::Ignore, F::Name, F::Ignore, F::IDCard, F::Ignore, F::Arrival, F::Ignore, F::Ignore}},
+       {F::Remarks, F::Name, F::Ignore, F::IDCard, F::Ignore, F::Arrival, F::Ignore, F::Ignore}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchManifestColumns(c.Headings), c.Fields) << c.Headings.join(u'|').toStdString();
@@ -155,56 +154,122 @@ TEST(ManifestColumns, CaptionsAndLayoutKeys) {
 }
 
 TEST(ManifestDates, Forms) {
-  const QLocale german(QLocale::German, QLocale::Germany);
-  const QLocale american(QLocale::English, QLocale::UnitedStates);
-  const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+  constexpr TDateOrder dmy = TDateOrder::DayFirst, mdy = TDateOrder::MonthFirst,
+                       any = TDateOrder::Unknown;
   const struct {
     const char* Text;
     bool Date1904;
-    QString Format;
-    QLocale Locale;
+    TDateOrder Order;
     std::optional<QDate> Date;
   } cases[] = {
-      {"2027-02-05", false, ScreenFormat, ScreenLocale, QDate(2027, 2, 5)},
-      {" 2027-2-5 08:30:00", false, ScreenFormat, ScreenLocale, QDate(2027, 2, 5)},
-      {"2027-02-05T23:59", false, ScreenFormat, ScreenLocale, QDate(2027, 2, 5)},
-      {"2027-02-29", false, ScreenFormat, ScreenLocale, std::nullopt},
-      // The screens' format, month names included.
-      {"05.02.2027", false, "dd.MM.yyyy", german, QDate(2027, 2, 5)},
-      {"5 Feb 2027", false, "d MMM yyyy", ScreenLocale, QDate(2027, 2, 5)},
-      {"2/5/2027", false, "M/d/yyyy", american, QDate(2027, 2, 5)},
-      {"2/5/27", false, "M/d/yyyy", american, QDate(2027, 2, 5)},
-      // Day first with any separator when the screens' format reads none.
-      {"13/2/2027", false, "M/d/yyyy", american, QDate(2027, 2, 13)},
-      {"5/2/2027", false, "yyyy-MM-dd", swedish, QDate(2027, 2, 5)},
-      {"5.2.27", false, "yyyy-MM-dd", swedish, QDate(2027, 2, 5)},
-      {"05-02-2027 17:45", false, "yyyy-MM-dd", swedish, QDate(2027, 2, 5)},
-      {"31/02/2027", false, ScreenFormat, ScreenLocale, std::nullopt},
+      {"2027-02-05", false, mdy, QDate(2027, 2, 5)},
+      {" 2027-2-5 08:30:00", false, any, QDate(2027, 2, 5)},
+      {"2027-02-05T23:59", false, dmy, QDate(2027, 2, 5)},
+      {"2027-02-29", false, any, std::nullopt},
+      // Numbers with any separator, in the order given; a time after them or not.
+      {"05.02.2027", false, dmy, QDate(2027, 2, 5)},
+      {"2/5/2027", false, mdy, QDate(2027, 2, 5)},
+      {"2/5/27", false, mdy, QDate(2027, 2, 5)},
+      {"5.2.27", false, dmy, QDate(2027, 2, 5)},
+      {"05-02-2027 17:45", false, dmy, QDate(2027, 2, 5)},
+      {"02/05/2027 5:45 PM", false, mdy, QDate(2027, 2, 5)},
+      // Unknown: only a date that reads one way.
+      {"13/2/2027", false, any, QDate(2027, 2, 13)},
+      {"2/13/2027", false, any, QDate(2027, 2, 13)},
+      {"3/3/2027", false, any, QDate(2027, 3, 3)},
+      {"3/2/2027", false, any, std::nullopt},
+      {"31/02/2027", false, dmy, std::nullopt},
+      {"13/2/2027", false, mdy, std::nullopt},
+      // Month names in English, whatever the desk's language.
+      {"5 Feb 2027", false, any, QDate(2027, 2, 5)},
+      {"05-Feb-27", false, mdy, QDate(2027, 2, 5)},
+      {"Feb 5, 2027", false, dmy, QDate(2027, 2, 5)},
+      {"February 5th 2027", false, any, QDate(2027, 2, 5)},
+      {"5 Sept. 2027", false, any, QDate(2027, 9, 5)},
+      {"5 Fe 2027", false, any, std::nullopt},
       // Serial numbers of the 1900 system, around the leap day it invented.
-      {"45658", false, ScreenFormat, ScreenLocale, QDate(2025, 1, 1)},
-      {"45658.75", false, ScreenFormat, ScreenLocale, QDate(2025, 1, 1)},
-      {"1", false, ScreenFormat, ScreenLocale, QDate(1900, 1, 1)},
-      {"59", false, ScreenFormat, ScreenLocale, QDate(1900, 2, 28)},
-      {"60", false, ScreenFormat, ScreenLocale, std::nullopt},
-      {"61", false, ScreenFormat, ScreenLocale, QDate(1900, 3, 1)},
-      {"2958465", false, ScreenFormat, ScreenLocale, QDate(9999, 12, 31)},
-      {"2958466", false, ScreenFormat, ScreenLocale, std::nullopt},
-      {"0", false, ScreenFormat, ScreenLocale, std::nullopt},
+      {"45658", false, any, QDate(2025, 1, 1)},
+      {"45658.75", false, any, QDate(2025, 1, 1)},
+      {"1", false, any, QDate(1900, 1, 1)},
+      {"59", false, any, QDate(1900, 2, 28)},
+      {"60", false, any, std::nullopt},
+      {"61", false, any, QDate(1900, 3, 1)},
+      {"2958465", false, any, QDate(9999, 12, 31)},
+      {"2958466", false, any, std::nullopt},
+      {"0", false, any, std::nullopt},
       // The 1904 system.
-      {"1", true, ScreenFormat, ScreenLocale, QDate(1904, 1, 2)},
-      {"44196", true, ScreenFormat, ScreenLocale, QDate(2025, 1, 1)},
-      {"60", true, ScreenFormat, ScreenLocale, QDate(1904, 3, 1)},
-      {"", false, ScreenFormat, ScreenLocale, std::nullopt},
-      {"soon", false, ScreenFormat, ScreenLocale, std::nullopt},
-      {"-3", false, ScreenFormat, ScreenLocale, std::nullopt},
-      {"12/2027", false, ScreenFormat, ScreenLocale, std::nullopt},
+      {"1", true, any, QDate(1904, 1, 2)},
+      {"44196", true, any, QDate(2025, 1, 1)},
+      {"60", true, any, QDate(1904, 3, 1)},
+      {"", false, any, std::nullopt},
+      {"soon", false, any, std::nullopt},
+      {"-3", false, any, std::nullopt},
+      {"12/2027", false, any, std::nullopt},
   };
   for (const auto& c : cases) {
     const std::optional<int> expected =
         c.Date ? std::optional(DayOf(*c.Date)) : std::optional<int>();
-    EXPECT_EQ(ParseManifestDate(QString::fromUtf8(c.Text), c.Date1904, c.Format, c.Locale),
-              expected)
+    EXPECT_EQ(ParseManifestDate(QString::fromUtf8(c.Text), c.Date1904, c.Order), expected)
         << c.Text << (c.Date1904 ? " (1904)" : "");
+  }
+}
+
+// A column is read one way: a value above 12 settles it for every value, the others' columns
+// settle one that does not tell, and a list where nothing tells asks.
+TEST(ManifestDates, OneOrderAColumn) {
+  const auto sheet = [](const QList<QStringList>& ADates) {
+    TManifestSheet result;
+    result.Headings = {"Name", "Arrival", "Departure"};
+    int line = 2;
+    for (const QStringList& dates : ADates) {
+      result.Rows << QStringList{QStringLiteral("W%1").arg(line)} + dates;
+      result.Lines << line++;
+    }
+    return result;
+  };
+  const QList<TCrewField> mapping = {TCrewField::Name, TCrewField::Arrival, TCrewField::Departure};
+  const struct {
+    const char* Case;
+    QList<QStringList> Dates;
+    TDateOrder Order;
+    bool Asks;
+    int Nights;  // of the first row; -1 when it is a fault
+  } cases[] = {
+      {"day first, told by the 13th",
+       {{"03/02/2027", "10/02/2027"}, {"13/02/2027", "20/02/2027"}},
+       TDateOrder::Unknown,
+       false,
+       7},
+      {"month first, told by the 13th",
+       {{"02/03/2027", "02/10/2027"}, {"02/13/2027", "02/20/2027"}},
+       TDateOrder::Unknown,
+       false,
+       7},
+      {"the arrivals tell the departures",
+       {{"03/02/2027", "10/02/2027"}, {"14/02/2027", "02/03/2027"}},
+       TDateOrder::Unknown,
+       false,
+       7},
+      {"nothing tells", {{"03/02/2027", "10/02/2027"}}, TDateOrder::Unknown, true, -1},
+      {"nothing tells, the user says",
+       {{"03/02/2027", "10/02/2027"}},
+       TDateOrder::MonthFirst,
+       true,
+       214},
+      {"nothing to tell", {{"03/03/2027", "2027-03-10"}}, TDateOrder::Unknown, false, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    const TManifestSheet listed = sheet(c.Dates);
+    EXPECT_EQ(ManifestDateOrderNeeded(listed, mapping), c.Asks);
+    const TCrewRow row = CrewRowsOf(listed, mapping, c.Order).front();
+    if (c.Nights < 0) {
+      EXPECT_TRUE(row.Fault.contains(QStringLiteral("choose the order of the dates")))
+          << row.Fault.toStdString();
+      continue;
+    }
+    ASSERT_EQ(row.Stays.size(), 1) << row.Fault.toStdString();
+    EXPECT_EQ(row.Stays[0].Departure - row.Stays[0].Arrival, c.Nights);
   }
 }
 
@@ -407,7 +472,7 @@ TEST_F(ManifestXlsx, PartsFoundThroughTheRelationships) {
                                             {"Zoë Smith", "", "44196.5", ""}}));
   EXPECT_EQ(sheet.Lines, QList<int>({5, 6}));
   EXPECT_TRUE(sheet.Date1904);
-  EXPECT_EQ(ParseManifestDate(sheet.Rows[0][2], sheet.Date1904, ScreenFormat, ScreenLocale),
+  EXPECT_EQ(ParseManifestDate(sheet.Rows[0][2], sheet.Date1904, TDateOrder::DayFirst),
             DayOf(QDate(2025, 1, 1)));
 }
 
@@ -418,33 +483,48 @@ TEST(ManifestRows, RostersToSwings) {
   const auto date = [&](int ADays) { return d.addDays(ADays).toString(u"dd/MM/yyyy"); };
   const struct {
     const char* Name;
-    QStringList Cells;  // days on, days off, first day, swings, last day, arrival, departure
+    QStringList Cells;  // days on, days off, first day, swings, last day, arrival, departure,
+                        // roster
     QList<std::pair<int, int>> Stays;
   } cases[] = {
-      {"two swings", {"14", "14", first, "2", "", "", ""}, {{day, day + 14}, {day + 28, day + 42}}},
+      {"two swings",
+       {"14", "14", first, "2", "", "", "", ""},
+       {{day, day + 14}, {day + 28, day + 42}}},
       {"three unequal swings",
-       {"21", "7", first, "3", "", "", ""},
+       {"21", "7", first, "3", "", "", "", ""},
        {{day, day + 21}, {day + 28, day + 49}, {day + 56, day + 77}}},
-      {"back to back", {"7", "0", first, "2", "", "", ""}, {{day, day + 7}, {day + 7, day + 14}}},
+      {"back to back",
+       {"7", "0", first, "2", "", "", "", ""},
+       {{day, day + 7}, {day + 7, day + 14}}},
       {"until a last day that cuts a swing",
-       {"14", "14", first, "", date(35), "", ""},
+       {"14", "14", first, "", date(35), "", "", ""},
        {{day, day + 14}, {day + 28, day + 35}}},
       {"a last day on a swing's arrival",
-       {"14", "14", first, "", date(28), "", ""},
+       {"14", "14", first, "", date(28), "", "", ""},
        {{day, day + 14}}},
       {"the earlier of count and last day",
-       {"14", "7", first, "5", date(50), "", ""},
+       {"14", "7", first, "5", date(50), "", "", ""},
        {{day, day + 14}, {day + 21, day + 35}, {day + 42, day + 50}}},
       {"a roster wins over dates",
-       {"10", "10", first, "1", "", date(3), date(40)},
+       {"10", "10", first, "1", "", date(3), date(40), ""},
        {{day, day + 10}}},
-      {"dates alone", {"", "", "", "", "", date(3), date(30)}, {{day + 3, day + 30}}},
+      {"dates alone", {"", "", "", "", "", date(3), date(30), ""}, {{day + 3, day + 30}}},
+      // A roster in one cell, its swings from the mobilisation to the demobilisation.
+      {"one cell between the dates",
+       {"", "", "", "", "", date(3), date(59), "14/14"},
+       {{day + 3, day + 17}, {day + 31, day + 45}}},
+      {"one cell in weeks",
+       {"", "", first, "2", "", "", "", "2/1 weeks"},
+       {{day, day + 14}, {day + 21, day + 35}}},
+      {"one cell with a colon",
+       {"", "", first, "", date(30), "", "", "21:7"},
+       {{day, day + 21}, {day + 28, day + 30}}},
   };
   QList<QStringList> rows;
   for (const auto& c : cases) rows << QStringList{"Worker"} + c.Cells;
-  const QList<TCrewRow> crew = RowsOf(SheetOf(
-      {"Name", "Days on", "Days off", "First day", "Swings", "Last day", "Arrival", "Departure"},
-      rows));
+  const QList<TCrewRow> crew = RowsOf(SheetOf({"Name", "Days on", "Days off", "First day", "Swings",
+                                               "Last day", "Arrival", "Departure", "Roster"},
+                                              rows));
   ASSERT_EQ(crew.size(), std::size(cases));
   for (qsizetype i = 0; i < crew.size(); ++i) {
     EXPECT_EQ(crew[i].Fault, QString()) << cases[i].Name;

@@ -61,6 +61,13 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   cbbHeadingLine->setObjectName(QStringLiteral("cbbHeadingLine"));
   AddFilterField(QStringLiteral("lblHeadingLine"), QStringLiteral("H&eadings on line"),
                  cbbHeadingLine);
+  cbbDateOrder = new QComboBox(this);
+  cbbDateOrder->setObjectName(QStringLiteral("cbbDateOrder"));
+  // In the order of TDateOrder.
+  cbbDateOrder->addItems({QStringLiteral("As the list settles it"),
+                          QStringLiteral("Day first (31/12/2027)"),
+                          QStringLiteral("Month first (12/31/2027)")});
+  AddFilterField(QStringLiteral("lblDateOrder"), QStringLiteral("Date &format"), cbbDateOrder);
   chkKeepCompanies = new QCheckBox(this);
   chkKeepCompanies->setObjectName(QStringLiteral("chkKeepCompanies"));
   chkKeepCompanies->setChecked(true);
@@ -87,9 +94,9 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   btnConfirm = new QPushButton(grpGroups);
   btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
   grpGroups->layout()->addWidget(btnConfirm);
-  btnOtherPerson = new QPushButton(grpGroups);
-  btnOtherPerson->setObjectName(QStringLiteral("btnOtherPerson"));
-  grpGroups->layout()->addWidget(btnOtherPerson);
+  btnSamePerson = new QPushButton(grpGroups);
+  btnSamePerson->setObjectName(QStringLiteral("btnSamePerson"));
+  grpGroups->layout()->addWidget(btnSamePerson);
   btnWithdraw = new QPushButton(grpGroups);
   btnWithdraw->setObjectName(QStringLiteral("btnWithdraw"));
   grpGroups->layout()->addWidget(btnWithdraw);
@@ -113,9 +120,10 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   connect(btnOpen, &QPushButton::clicked, this, Guarded([this] { OpenClick(); }));
   connect(cbbSheet, &QComboBox::activated, this, Guarded([this] { ReadSheet(); }));
   connect(cbbHeadingLine, &QComboBox::activated, this, Guarded([this] { HeadingLineChosen(); }));
+  connect(cbbDateOrder, &QComboBox::activated, this, Guarded([this] { RefreshSection(); }));
   connect(btnConfirm, &QPushButton::clicked, this, Guarded([this] { Confirm(); }));
   connect(btnWithdraw, &QPushButton::clicked, this, Guarded([this] { WithdrawClick(); }));
-  connect(btnOtherPerson, &QPushButton::clicked, this, Guarded([this] { OtherPersonClick(); }));
+  connect(btnSamePerson, &QPushButton::clicked, this, Guarded([this] { SamePersonClick(); }));
 }
 
 TCrewImportSectionForm::~TCrewImportSectionForm() {
@@ -151,8 +159,8 @@ void TCrewImportSectionForm::SetCaptions() {
   chkSameBed->setText(GetComponentCaption(*this, *chkSameBed, QStringLiteral("Last bed a&gain")));
   btnConfirm->setText(GetComponentCaption(*this, *btnConfirm, QStringLiteral("&Confirm...")));
   btnWithdraw->setText(GetComponentCaption(*this, *btnWithdraw, QStringLiteral("&Withdraw...")));
-  btnOtherPerson->setText(
-      GetComponentCaption(*this, *btnOtherPerson, QStringLiteral("&Different person")));
+  btnSamePerson->setText(
+      GetComponentCaption(*this, *btnSamePerson, QStringLiteral("Same pe&rson")));
   MainPages->setTabText(
       0, GetComponentCaption(*this, QStringLiteral("DataPage"), QStringLiteral("&Stays proposed")));
   MainPages->setTabText(
@@ -170,8 +178,7 @@ void TCrewImportSectionForm::UpdateActions() {
   btnConfirm->setEnabled(!FProposal.Rows.empty());
   const TCrewLine* line = lines ? SelectedRecord(*MainGrid, FLines) : nullptr;
   const TCrewProposalRow* row = line ? &FProposal.Rows[size_t(line->Row)] : nullptr;
-  btnOtherPerson->setEnabled(
-      row && (row->Lodger == TCrewLodger::Likely || FNotTheLikelyLodger.contains(row->Row.Line)));
+  btnSamePerson->setEnabled(row && row->Lodger == TCrewLodger::Likely);
   const TCrewImport* past = SelectedRecord(*ImportsGrid, FImports);
   btnWithdraw->setEnabled(MainPages->currentWidget() == ImportsGrid && past &&
                           past->NotArrived > 0);
@@ -237,7 +244,7 @@ void TCrewImportSectionForm::ShowMapping() {
     heading->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     MappingGrid->setItem(i, 0, heading);
     auto* field = new QComboBox(MappingGrid);
-    for (int f = 0; f <= int(TCrewField::LastDay); ++f)
+    for (int f = 0; f <= int(LastCrewField); ++f)
       field->addItem(CrewFieldCaption(TCrewField(f)), f);
     field->setCurrentIndex(int(FMapping[i]));
     connect(field, &QComboBox::activated, this, Guarded([this] { MappingChanged(); }));
@@ -263,16 +270,28 @@ TAllocationChoices TCrewImportSectionForm::Choices() const {
   return choices;
 }
 
+void TCrewImportSectionForm::AskDateOrder() {
+  if (FFileName.isEmpty() || cbbDateOrder->currentIndex() != int(TDateOrder::Unknown) ||
+      !ManifestDateOrderNeeded(FSheet, FMapping))
+    return;
+  const bool dayFirst = ShowConfirmDialog(
+      QStringLiteral("No date of the list tells whether its dates are written day first or month "
+                     "first: 03/02/2027 may be 3 February or 2 March. How are they written?"),
+      QStringLiteral("&Day first"), QStringLiteral("&Month first"));
+  cbbDateOrder->setCurrentIndex(int(dayFirst ? TDateOrder::DayFirst : TDateOrder::MonthFirst));
+}
+
 void TCrewImportSectionForm::RefreshSection() {
   TCrewImportList imports;
+  AskDateOrder();
   const QList<TCrewRow> rows =
-      FFileName.isEmpty() ? QList<TCrewRow>() : CrewRowsOf(FSheet, FMapping, DisplayDateFormat());
+      FFileName.isEmpty() ? QList<TCrewRow>()
+                          : CrewRowsOf(FSheet, FMapping, TDateOrder(cbbDateOrder->currentIndex()));
   const TAllocationChoices choices = Choices();
   TCrewProposal proposal;
   WaitForManager(QStringLiteral("Finding beds for the crew..."), [&] {
     FrameManager->RefreshCrewImports(imports);
-    if (!rows.isEmpty())
-      proposal = FrameManager->ProposeCrewImport(rows, choices, FNotTheLikelyLodger);
+    if (!rows.isEmpty()) proposal = FrameManager->ProposeCrewImport(rows, choices, FLikelyAccepted);
   });
   const int currentImport = ImportsGrid->SelectedIndex();
   FImports.SwapItems(imports);
@@ -374,10 +393,10 @@ void TCrewImportSectionForm::WithdrawClick() {
   RefreshSection();
 }
 
-void TCrewImportSectionForm::OtherPersonClick() {
+void TCrewImportSectionForm::SamePersonClick() {
   const TCrewLine* line = SelectedRecord(*MainGrid, FLines);
   if (!line) return;
   const int listLine = FProposal.Rows[size_t(line->Row)].Row.Line;
-  if (!FNotTheLikelyLodger.remove(listLine)) FNotTheLikelyLodger.insert(listLine);
+  if (!FLikelyAccepted.remove(listLine)) FLikelyAccepted.insert(listLine);
   RefreshSection();
 }

@@ -54,14 +54,18 @@ class TCrewImportSectionForm : public TListSectionForm {
   void MappingChanged();
   void ShowProposal();
   TAllocationChoices Choices() const;
+  // When nothing of the list tells how its numeric dates are written, and the user left it to the
+  // list, asks day first or month first.
+  void AskDateOrder();
   // Cancels the stays not yet arrived of the import chosen in the list of past imports.
   void WithdrawClick();
-  // A likely match taken for the lodger he resembles becomes a new lodger, or back.
-  void OtherPersonClick();
+  // A likely match becomes the lodger he resembles, or a new lodger again.
+  void SamePersonClick();
 
   QLineEdit* edtFile;
   QPushButton* btnOpen;
   QComboBox* cbbSheet;
+  QComboBox* cbbDateOrder;
   QComboBox* cbbHeadingLine;  // "12: Name, ID card, ...": the line the headings are taken from
   QLineEdit* edtBlocks;
   QLineEdit* edtRoomTypes;
@@ -70,7 +74,7 @@ class TCrewImportSectionForm : public TListSectionForm {
   QCheckBox* chkSameBed;
   QPushButton* btnConfirm;
   QPushButton* btnWithdraw;
-  QPushButton* btnOtherPerson;
+  QPushButton* btnSamePerson;
   QLabel* lblSummary;
   QTableWidget* MappingGrid;
   TGridView* ImportsGrid;
@@ -80,8 +84,8 @@ class TCrewImportSectionForm : public TListSectionForm {
   QList<TCrewField> FMapping;
   // The list's lines the user left out: they stay out when beds are found again.
   QSet<int> FExcluded;
-  // The list's lines the user said are not the lodger they resemble.
-  QSet<int> FNotTheLikelyLodger;
+  // The list's lines the user said are the lodger they resemble.
+  QSet<int> FLikelyAccepted;
   TCrewProposal FProposal;
   TCrewLineList FLines;
   std::unique_ptr<TCrewLineDataSource> FLinesDS;
