@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   int unplaced = 0;
   for (const TCrewProposalRow& row : proposal.Rows) {
     stays += int(row.Stays.size());
-    unplaced += row.Unplaced.isEmpty() ? 0 : 1;
+    for (const TCrewProposedStay& stay : row.Stays) unplaced += stay.Unplaced.isEmpty() ? 0 : 1;
   }
   const TAllocation& a = proposal.Allocation;
   out << rows.size() << " workers, " << stays << " stays from "

@@ -79,7 +79,14 @@ class TCrewAllocator {
     TAllocation result;
     result.Placements.resize(ACrew.size());
     const std::vector<bool> inUseBefore = FCamp.FRoomInUse;
-    for (const size_t worker : Order(ACrew)) Place(ACrew[worker], result.Placements[worker]);
+    const std::vector<size_t> order = Order(ACrew);
+    // Every returning worker whose last bed is free has it before anyone else is placed: one
+    // who cannot have his own must not take another's.
+    std::vector<bool> placed(ACrew.size(), false);
+    for (const size_t worker : order)
+      placed[worker] = ClaimLastBed(ACrew[worker], result.Placements[worker]);
+    for (const size_t worker : order)
+      if (!placed[worker]) Place(ACrew[worker], result.Placements[worker]);
     Measure(ACrew, inUseBefore, result);
     return result;
   }
@@ -135,7 +142,7 @@ class TCrewAllocator {
   // The best bed for ANights, or -1: a bed the crew holds already, then a room in use, then an
   // empty room; with companies kept together, first in a room, then a block, of the company.
   int BestBed(const TCrewRequest& AWorker, const TNightSet& ANights) const {
-    if (FChoices.SameBedEverySwing && AWorker.LastBed >= 0 &&
+    if ((FChoices.SameBedEverySwing || AWorker.KeepsLastBed) && AWorker.LastBed >= 0 &&
         size_t(AWorker.LastBed) < FCamp.FBeds.size() &&
         Fits(size_t(AWorker.LastBed), AWorker.Gender, ANights))
       return AWorker.LastBed;
@@ -175,19 +182,46 @@ class TCrewAllocator {
     FCompanyBlocks[AWorker.Company].insert(FCamp.FBeds[bed].BlockNo);
   }
 
+  bool InPeriod(const TCrewRequest& AWorker) const {
+    return std::all_of(AWorker.Stays.begin(), AWorker.Stays.end(), [&](const auto& AStay) {
+      return AStay.Arrival >= FCamp.FFirstDay && AStay.Departure <= FCamp.FFirstDay + FCamp.FDays &&
+             AStay.Departure > AStay.Arrival;
+    });
+  }
+
+  TNightSet AllNights(const TCrewRequest& AWorker) const {
+    TNightSet all(FCamp.FDays);
+    for (const auto& stay : AWorker.Stays) all |= Nights(stay);
+    return all;
+  }
+
+  // His last bed for all his swings, when it is free for them.
+  bool ClaimLastBed(const TCrewRequest& AWorker, TCrewPlacement& APlacement) {
+    if ((!FChoices.SameBedEverySwing && !AWorker.KeepsLastBed) || AWorker.LastBed < 0 ||
+        size_t(AWorker.LastBed) >= FCamp.FBeds.size() || !InPeriod(AWorker))
+      return false;
+    const TNightSet all = AllNights(AWorker);
+    if (!Fits(size_t(AWorker.LastBed), AWorker.Gender, all)) return false;
+    Take(AWorker.LastBed, AWorker, all);
+    APlacement.BedOfStay.assign(AWorker.Stays.size(), AWorker.LastBed);
+    APlacement.UnplacedOfStay.assign(AWorker.Stays.size(), QString());
+    return true;
+  }
+
   // One bed for all his swings when there is one; else a bed for each swing.
   void Place(const TCrewRequest& AWorker, TCrewPlacement& APlacement) {
     APlacement.BedOfStay.assign(AWorker.Stays.size(), -1);
+    APlacement.UnplacedOfStay.assign(AWorker.Stays.size(), QString());
     // The camp was read for a period; a night outside it is not known to be free.
-    for (const auto& stay : AWorker.Stays)
-      if (stay.Arrival < FCamp.FFirstDay || stay.Departure > FCamp.FFirstDay + FCamp.FDays ||
-          stay.Departure <= stay.Arrival) {
-        APlacement.Unplaced = QStringLiteral("the nights %1 are outside the period read")
-                                  .arg(DayRange(stay.Arrival, stay.Departure));
-        return;
-      }
-    TNightSet all(FCamp.FDays);
-    for (const auto& stay : AWorker.Stays) all |= Nights(stay);
+    if (!InPeriod(AWorker)) {
+      for (size_t i = 0; i < AWorker.Stays.size(); ++i)
+        APlacement.UnplacedOfStay[i] =
+            QStringLiteral("the nights %1 are outside the period read")
+                .arg(DayRange(AWorker.Stays[i].Arrival, AWorker.Stays[i].Departure));
+      APlacement.Unplaced = APlacement.UnplacedOfStay.front();
+      return;
+    }
+    const TNightSet all = AllNights(AWorker);
     if (const int bed = BestBed(AWorker, all); bed >= 0) {
       Take(bed, AWorker, all);
       std::fill(APlacement.BedOfStay.begin(), APlacement.BedOfStay.end(), bed);
@@ -199,8 +233,9 @@ class TCrewAllocator {
       if (bed >= 0) {
         Take(bed, AWorker, nights);
         APlacement.BedOfStay[i] = bed;
-      } else if (APlacement.Unplaced.isEmpty()) {
-        APlacement.Unplaced = WhyUnplaced(AWorker, AWorker.Stays[i], nights);
+      } else {
+        APlacement.UnplacedOfStay[i] = WhyUnplaced(AWorker, AWorker.Stays[i], nights);
+        if (APlacement.Unplaced.isEmpty()) APlacement.Unplaced = APlacement.UnplacedOfStay[i];
       }
     }
   }

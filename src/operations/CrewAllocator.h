@@ -77,6 +77,9 @@ struct TCrewRequest {
   std::vector<TNights> Stays;
   // The bed of his last stay, for a returning worker; -1 for none.
   int LastBed = -1;
+  // His stays move a booked stay of his (a revised list): LastBed is its bed, which he keeps
+  // where it is free, whatever the choices say of last beds.
+  bool KeepsLastBed = false;
 };
 
 struct TAllocationChoices {
@@ -90,8 +93,10 @@ struct TAllocationChoices {
 
 struct TCrewPlacement {
   std::vector<int> BedOfStay;  // -1: unplaced
-  QString Unplaced;            // why, when a stay is unplaced
-  int Partner = -1;            // another worker of the crew who holds one of his beds
+  QString Unplaced;            // why, for the first stay unplaced
+  // Why, for each stay; "" for a placed one.
+  std::vector<QString> UnplacedOfStay;
+  int Partner = -1;  // another worker of the crew who holds one of his beds
 };
 
 struct TAllocation {

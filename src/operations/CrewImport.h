@@ -24,6 +24,7 @@ struct TCrewProposedStay {
   int Departure = 0;
   QString BedID;  // "" when unplaced or already booked
   QString Bed;
+  QString Unplaced;  // why it found no bed
   // The lodger has a stay on these very dates: importing the list again books nothing.
   bool AlreadyBooked = false;
   // The one live stay of the lodger these nights overlap (a revised list): the confirm moves it
@@ -51,7 +52,6 @@ struct TCrewProposalRow {
   // What the list changes of a lodger the camp knows ("position Welder -> Fitter"); the confirm
   // writes it to him and to his stays' copies.
   QStringList Changes;
-  QString Unplaced;  // why a stay found no bed
   // Left out of the confirm (a bad row, or one the user excluded).
   bool Excluded = false;
 };
@@ -70,6 +70,8 @@ struct TCrewCounts {
   int Placed = 0;
 };
 TCrewCounts CrewLinesOf(const TCrewProposal& AProposal, TCrewLineList& ALines);
+// After a bed was changed by hand: each worker's partner and the beds used, as the beds now are.
+void RecountCrewProposal(TCrewProposal& AProposal);
 // The proposal's header, a figure a line: rows, stays placed, beds used against the fewest
 // possible, rooms opened, returning workers in their last bed.
 QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts);

@@ -44,7 +44,7 @@ QString CrewNotBookedReason(const TCrewProposalRow& ARow, const TCrewProposedSta
   if (!AStay) return ARow.Row.Fault.isEmpty() ? QStringLiteral("no stay") : ARow.Row.Fault;
   if (AStay->AlreadyBooked) return QStringLiteral("already booked");
   if (!AStay->NotBooked.isEmpty()) return AStay->NotBooked;
-  if (AStay->BedID.isEmpty()) return ARow.Unplaced;
+  if (AStay->BedID.isEmpty()) return AStay->Unplaced;
   return {};
 }
 
@@ -85,11 +85,35 @@ TCrewCounts CrewLinesOf(const TCrewProposal& AProposal, TCrewLineList& ALines) {
   return counts;
 }
 
+void RecountCrewProposal(TCrewProposal& AProposal) {
+  QHash<QString, QList<size_t>> rowsOfBed;
+  for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
+    const TCrewProposalRow& row = AProposal.Rows[r];
+    if (row.Excluded) continue;
+    for (const TCrewProposedStay& stay : row.Stays)
+      if (!stay.BedID.isEmpty() && !rowsOfBed[stay.BedID].contains(r)) rowsOfBed[stay.BedID] += r;
+  }
+  AProposal.Allocation.BedsUsed = int(rowsOfBed.size());
+  for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
+    TCrewProposalRow& row = AProposal.Rows[r];
+    const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
+    row.Partner.clear();
+    for (const TCrewProposedStay& stay : row.Stays)
+      for (const size_t other : rowsOfBed.value(stay.BedID)) {
+        const TCrewProposalRow& sharer = AProposal.Rows[other];
+        const int sharerPerson =
+            sharer.SameWorkerAsLine ? sharer.SameWorkerAsLine : sharer.Row.Line;
+        if (row.Partner.isEmpty() && sharerPerson != person) row.Partner = sharer.Row.Name;
+      }
+  }
+}
+
 QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts) {
   const TAllocation& a = AProposal.Allocation;
+  // The fewest beds are those the whole crew needs: with stays unplaced, fewer beds are taken.
   return QStringLiteral(
-             "Rows: %1\nPlaced: %2 of %3\nBeds used: %4\nFewest possible: %5\n"
-             "Rooms opened: %6\nIn their last bed: %7 of %8")
+             "Rows: %1\nPlaced: %2 of %3\nBeds taken: %4\nBeds the whole crew needs at "
+             "least: %5\nRooms opened: %6\nIn their last bed: %7 of %8")
       .arg(AProposal.Rows.size())
       .arg(ACounts.Placed)
       .arg(Counted(ACounts.Stays, QStringLiteral("stay")))

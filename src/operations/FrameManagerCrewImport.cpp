@@ -15,6 +15,13 @@ namespace {
 
 const QString MappingSection = QStringLiteral("CrewImportColumns");
 
+// Why two lodgers may not share a room on a night.
+QString RoomRule(int AGender, int AOtherGender) {
+  return AGender < 0 || AOtherGender < 0
+             ? QStringLiteral("a lodger whose gender is not known has a room alone")
+             : QStringLiteral("one gender a room");
+}
+
 // What a stay of the list, or a row without one, became, as the import keeps it.
 QString CrewOutcome(const TCrewProposalRow& ARow, const TCrewProposedStay* AStay) {
   if (const QString reason = CrewNotBookedReason(ARow, AStay); !reason.isEmpty()) return reason;
@@ -161,6 +168,9 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
         break;
       }
     request.LastBed = first.GuestID.isEmpty() ? -1 : camp.BedIndex(lastBed);
+    request.KeepsLastBed = std::any_of(stays.begin(), stays.end(), [&](const TAsked& AOne) {
+      return !proposal.Rows[AOne.Row].Stays[AOne.Stay].ChangesStayID.isEmpty();
+    });
   }
   proposal.Allocation = AllocateCrew(camp, crew, AChoices);
   for (size_t w = 0; w < asked.size(); ++w) {
@@ -170,11 +180,11 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
       if (placement.Partner >= 0)
         row.Partner = proposal.Rows[asked[size_t(placement.Partner)].front().Row].Row.Name;
       const int bed = placement.BedOfStay[s];
+      TCrewProposedStay& stay = row.Stays[asked[w][s].Stay];
       if (bed < 0) {
-        row.Unplaced = placement.Unplaced;
+        stay.Unplaced = placement.UnplacedOfStay[s];
         continue;
       }
-      TCrewProposedStay& stay = row.Stays[asked[w][s].Stay];
       stay.BedID = camp.Beds()[size_t(bed)].ID;
       stay.Bed = camp.Beds()[size_t(bed)].Name;
     }
@@ -234,6 +244,8 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
         const bool known = lodgerOfPerson.contains(person);
         TGuest& lodger = lodgerOfPerson[person];
+        // A new lodger's gender is the list's, unknown when it gives none.
+        if (!known) lodger.Gender = row.Row.Gender;
         if (!known && !row.GuestID.isEmpty()) {
           if (!lodgers.contains(row.GuestID))
             throw EAppError(QStringLiteral("The lodger %1 was deleted at another desk meanwhile; "
@@ -399,6 +411,30 @@ void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays)
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
     taken[FMainQuery.StringAt(0)].insert(DateTimeDays(FMainQuery.DateTimeAt(1)),
                                          FMainQuery.StringAt(2));
+  // Who sleeps in each of these rooms night by night, by gender (-1 not known): a room holds one
+  // gender, and a lodger whose gender is not known has it alone.
+  struct TRoomNight {
+    QHash<int, QString> ByGender;  // gender -> a lodger of it
+    int Lodgers = 0;
+  };
+  QHash<QString, QHash<int, TRoomNight>> roomNights;
+  QStringList roomIDs;
+  for (const QString& room : rooms) roomIDs += QuotedStr(room);
+  roomIDs.removeDuplicates();
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.RoomID, O.OccupationDate, G.Gender, "
+                                          "O.GuestName From RoomOccupation O Left Join Guest G On "
+                                          "G.ID = O.GuestID Where O.IsDelete = 0 And O.RoomID In "
+                                          "(%s) And O.OccupationDate >= %s And O.OccupationDate "
+                                          "< %s "))
+                    .Literal(roomIDs.join(QStringLiteral(", ")))
+                    .Literal(DateLiteral(firstDay))
+                    .Literal(DateLiteral(lastDay)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    TRoomNight& night = roomNights[FMainQuery.StringAt(0)][DateTimeDays(FMainQuery.DateTimeAt(1))];
+    night.ByGender.insert(FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger(),
+                          FMainQuery.StringAt(3));
+    ++night.Lodgers;
+  }
   const std::vector<QSet<QString>> outOfService =
       BedsOutOfServiceByNight(firstDay, lastDay - firstDay);
   for (const TReservation& stay : AStays)
@@ -414,6 +450,21 @@ void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays)
                                        "Nothing was saved: find beds again.")
                             .arg(stay.Bed, nights.value(night), DisplayDate(night)));
       nights.insert(night, stay.GuestName);
+      TRoomNight& room = roomNights[stay.RoomID][night];
+      const int gender = stay.GuestGender < 0 ? -1 : std::min(stay.GuestGender, 1);
+      QString other;
+      for (auto held = room.ByGender.cbegin(); held != room.ByGender.cend(); ++held)
+        if (held.key() != gender || gender < 0) other = held.value();
+      if (!other.isEmpty())
+        throw EAppError(QStringLiteral("The room of %1 holds %2 on the night of %3: %4. Nothing "
+                                       "was saved: find beds again.")
+                            .arg(stay.Bed, other, DisplayDate(night),
+                                 gender < 0 || room.ByGender.contains(-1)
+                                     ? QStringLiteral("a lodger whose gender is not known has a "
+                                                      "room alone")
+                                     : QStringLiteral("one gender a room")));
+      room.ByGender.insert(gender, stay.GuestName);
+      ++room.Lodgers;
     }
 }
 
@@ -441,27 +492,31 @@ QString TFrameManager::CrewBedRefusal(const TCrewProposal& AProposal, size_t ARo
       if (stay.BedID == ABedID)
         return QStringLiteral("%1 is proposed for %2 on some of these nights.")
             .arg(bed, row.Row.Name);
-      if (gender >= 0 && row.Row.Gender >= 0 && row.Row.Gender != gender)
-        return QStringLiteral(
-                   "The room of %1 is proposed for %2 on some of these nights: one "
-                   "gender a room.")
-            .arg(bed, row.Row.Name);
+      if (gender < 0 || row.Row.Gender < 0 || row.Row.Gender != gender)
+        return QStringLiteral("The room of %1 is proposed for %2 on some of these nights: %3.")
+            .arg(bed, row.Row.Name, RoomRule(gender, row.Row.Gender));
     }
   }
-  if (gender < 0) return {};
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.GuestName, O.OccupationDate From "
-                                          "RoomOccupation O Join Guest G On G.ID = O.GuestID "
-                                          "Where O.IsDelete = 0 And O.RoomID = (Select RoomID "
-                                          "From Bed Where ID = %s) And O.OccupationDate >= %s "
-                                          "And O.OccupationDate < %s And G.Gender <> %d Order By "
-                                          "O.OccupationDate "))
-                    .Quoted({ABedID})
-                    .Literal(DateLiteral(asked.Arrival))
-                    .Literal(DateLiteral(asked.Departure))
-                    .Int(gender));
+  // A lodger whose gender is not known has the room alone, and takes none that holds anyone. The
+  // stay the list changes gives its own nights up.
+  TSqlFormat holders(
+      QStringLiteral("Select O.GuestName, O.OccupationDate, G.Gender From RoomOccupation O Left "
+                     "Join Guest G On G.ID = O.GuestID Where O.IsDelete = 0 And O.RoomID = "
+                     "(Select RoomID From Bed Where ID = %s) And O.OccupationDate >= %s And "
+                     "O.OccupationDate < %s And O.ReservationID <> %s ") +
+      (gender < 0 ? QString() : QStringLiteral("And (G.Gender Is Null Or G.Gender <> %d) ")) +
+      QStringLiteral("Order By O.OccupationDate "));
+  holders.Quoted({ABedID})
+      .Literal(DateLiteral(asked.Arrival))
+      .Literal(DateLiteral(asked.Departure))
+      .Quoted({asked.ChangesStayID});
+  if (gender >= 0) holders.Int(gender);
+  OpenMainQuery(holders);
   if (FMainQuery.RecordCount() == 0) return {};
-  return QStringLiteral("The room of %1 holds %2 on the night of %3: one gender a room.")
-      .arg(bed, FMainQuery.StringAt(0), DisplayDate(FMainQuery.DateTimeAt(1)));
+  FMainQuery.First();
+  return QStringLiteral("The room of %1 holds %2 on the night of %3: %4.")
+      .arg(bed, FMainQuery.StringAt(0), DisplayDate(FMainQuery.DateTimeAt(1)),
+           RoomRule(gender, FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger()));
 }
 
 void TFrameManager::RefreshCrewImports(TCrewImportList& AList) {

@@ -200,3 +200,33 @@ TEST(CrewAllocation, ReturningWorkersAndTheReasonsOfTheUnplaced) {
       QStringLiteral("; the camp has no beds yet: add rooms on Camps/Beds")))
       << empty.Placements[0].Unplaced.toStdString();
 }
+
+// A returning worker whose last bed is free has it, even when one placed before him could not
+// have his own and would take the first bed that fits.
+TEST(CrewAllocation, AReturningWorkerKeepsHisFreeLastBedFromAnother) {
+  // X-101 has one bed, held by someone else; Y-101's second bed is in use, so its first is the
+  // first bed that fits; Z-101 is empty.
+  std::vector<TCampBed> beds = {{"x1", "X-101-1", "X-101", "X", "Standard"},
+                                {"y1", "Y-101-1", "Y-101", "Y", "Standard"},
+                                {"y2", "Y-101-2", "Y-101", "Y", "Standard"},
+                                {"z1", "Z-101-1", "Z-101", "Z", "Standard"}};
+  TCampNights camp(FirstDay, 60, beds);
+  for (int day = FirstDay; day < FirstDay + 60; ++day) {
+    camp.Hold(0, day, 0);
+    camp.Hold(2, day, 0);
+  }
+  TCrewRequest first = Rostered(QStringLiteral("Acme"), 0, FirstDay, 14, 14, 1);
+  first.LastBed = 0;  // X-101-1, taken
+  TCrewRequest second = Rostered(QStringLiteral("Acme"), 0, FirstDay + 2, 14, 14, 1);
+  second.LastBed = 1;  // Y-101-1, free
+  const TAllocation result = AllocateCrew(camp, {first, second}, {});
+  EXPECT_EQ(result.Placements[1].BedOfStay, std::vector<int>{1});
+  EXPECT_EQ(result.Placements[0].BedOfStay, std::vector<int>{3});
+  EXPECT_EQ(result.ReturningInLastBed, 1);
+  // A stay the list moves keeps its bed whatever the choices say of last beds.
+  second.KeepsLastBed = true;
+  TAllocationChoices anyBed;
+  anyBed.SameBedEverySwing = false;
+  EXPECT_EQ(AllocateCrew(camp, {first, second}, anyBed).Placements[1].BedOfStay,
+            std::vector<int>{1});
+}

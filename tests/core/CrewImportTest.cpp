@@ -324,3 +324,94 @@ TEST_F(CrewImport, ALodgerBookedElsewhereMeanwhileStopsTheConfirm) {
   }
   EXPECT_EQ(Stays(), stays);
 }
+
+// The rooms' rules hold to the commit: what another desk booked since the beds were found, and a
+// worker whose gender is not known, who has a room alone both ways.
+TEST_F(CrewImport, TheRoomsRulesHoldToTheCommitAndForAWorkerOfUnknownGender) {
+  // Bo alone, in room A-101 (the woman Ann has B-201).
+  const QList<TCrewRow> bo = {FRows[1]};
+  const TCrewProposal proposal = FManager->ProposeCrewImport(bo, {});
+  const QString boBed = proposal.Rows[0].Stays[0].BedID;
+  ASSERT_FALSE(boBed.isEmpty());
+  const QString otherBed =
+      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
+                            "= '%1') And ID <> '%1'")
+                 .arg(boBed));
+  TGuest eve = SaveGuest(QStringLiteral("Eve Lund"));
+  eve.Gender = 1;
+  FManager->InsertOrUpdateGuest(eve);
+  const TReservation eveStay = Reserve(eve, otherBed, QDate(2027, 3, 5), QDate(2027, 3, 6));
+  const int stays = Stays();
+  try {
+    FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("list.csv"));
+    ADD_FAILURE() << "a man put in a room with a woman";
+  } catch (const EAppError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("holds Eve Lund on the night of")))
+        << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("one gender a room")));
+  }
+  EXPECT_EQ(Stays(), stays);
+  FManager->UpdateReservationStatus(eveStay.ID, rsCancel);
+
+  // A worker without a gender is a lodger of unknown gender, alone in his room.
+  TCrewRow nobody =
+      Worker(9, QStringLiteral("Kim Roe"), QStringLiteral("ID-9"), -1, QDate(2027, 3, 1), 14);
+  const TCrewProposal both = FManager->ProposeCrewImport({FRows[1], nobody}, {});
+  const QString kimBed = both.Rows[1].Stays[0].BedID;
+  ASSERT_FALSE(kimBed.isEmpty());
+  EXPECT_NE(Scalar(QStringLiteral("Select RoomID From Bed Where ID = '%1'").arg(kimBed)),
+            Scalar(QStringLiteral("Select RoomID From Bed Where ID = '%1'")
+                       .arg(both.Rows[0].Stays[0].BedID)));
+  const QString besideBo =
+      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
+                            "= '%1') And ID <> '%1'")
+                 .arg(both.Rows[0].Stays[0].BedID));
+  EXPECT_TRUE(FManager->CrewBedRefusal(both, 1, 0, besideBo)
+                  .contains(QStringLiteral("a lodger whose gender is not known has a room alone")));
+  ASSERT_EQ(FManager->ConfirmCrewImport(both, rsConfirmed, QStringLiteral("list.csv")), 3);
+  EXPECT_EQ(Scalar(QStringLiteral("Select Gender From Guest Where Name = 'Kim Roe'")),
+            QStringLiteral("-1"));
+  // Booked, he keeps his room alone for the next list: Bo may not join him, nor he anyone.
+  const QString besideKim =
+      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
+                            "= '%1') And ID <> '%1'")
+                 .arg(kimBed));
+  TCrewRow later = FRows[0];  // Ann, a woman
+  later.Line = 20;
+  later.Stays = {{later.Stays[0].Arrival + 3, later.Stays[0].Arrival + 5}};
+  const TCrewProposal next = FManager->ProposeCrewImport({later}, {});
+  EXPECT_TRUE(FManager->CrewBedRefusal(next, 0, 0, besideKim).contains(QStringLiteral("Kim Roe")))
+      << FManager->CrewBedRefusal(next, 0, 0, besideKim).toStdString();
+}
+
+// A bed changed by hand is the proposal's one truth: partners and beds are counted again, and an
+// unplaced stay gives the reason of its own nights.
+TEST_F(CrewImport, ABedChangedByHandIsCountedAgain) {
+  TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {}, {4});
+  ASSERT_EQ(proposal.Rows[1].Partner, QStringLiteral("CY  DALE"));
+  const int beds = proposal.Allocation.BedsUsed;
+  // Cy to a bed of his own.
+  TCrewProposedStay& cy = proposal.Rows[2].Stays[0];
+  const QString free =
+      Scalar(QStringLiteral("Select ID From Bed Where Name = 'A-101-1'")) == cy.BedID
+          ? Scalar(QStringLiteral("Select ID From Bed Where Name = 'A-101-2'"))
+          : Scalar(QStringLiteral("Select ID From Bed Where Name = 'A-101-1'"));
+  cy.BedID = free;
+  RecountCrewProposal(proposal);
+  EXPECT_EQ(proposal.Rows[1].Partner, QString());
+  EXPECT_EQ(proposal.Rows[2].Partner, QString());
+  EXPECT_EQ(proposal.Allocation.BedsUsed, beds + 1);
+
+  // Bo's second swing finds no bed: its reason names its nights, and his first swing has none.
+  for (const char* name : {"A-101-1", "A-101-2", "B-201-1", "B-201-2"})
+    Reserve(SaveGuest(QStringLiteral("Holder")),
+            Scalar(QStringLiteral("Select ID From Bed Where Name = '%1'").arg(QLatin1String(name))),
+            QDate(2027, 3, 29), QDate(2027, 4, 12));
+  const TCrewProposal full = FManager->ProposeCrewImport({FRows[1]}, {});
+  ASSERT_EQ(full.Rows[0].Stays.size(), 2u);
+  EXPECT_FALSE(full.Rows[0].Stays[0].BedID.isEmpty());
+  EXPECT_TRUE(full.Rows[0].Stays[0].Unplaced.isEmpty());
+  EXPECT_TRUE(full.Rows[0].Stays[1].BedID.isEmpty());
+  EXPECT_TRUE(full.Rows[0].Stays[1].Unplaced.contains(QStringLiteral("29 Mar")))
+      << full.Rows[0].Stays[1].Unplaced.toStdString();
+}

@@ -148,6 +148,7 @@ TReservation TCampFixture::Reserve(const TGuest& AGuest, const QString& ABedID,
   reservation.GuestID = AGuest.ID;
   reservation.GuestName = AGuest.Name;
   reservation.GuestCompany = AGuest.Company;
+  reservation.GuestGender = AGuest.Gender;
   reservation.BedID = ABedID;
   reservation.RoomID =
       Scalar(QStringLiteral("Select RoomID From Bed Where ID = %1 ").arg(QuotedStr(ABedID)));

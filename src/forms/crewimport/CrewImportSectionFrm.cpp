@@ -339,6 +339,8 @@ void TCrewImportSectionForm::EditActionExecute() {
   if (!refusal.isEmpty()) throw EAppError(refusal + QStringLiteral(" Choose another bed."));
   stay.BedID = form.SelectedBed()->ID;
   stay.Bed = form.SelectedBed()->Name;
+  stay.Unplaced.clear();
+  RecountCrewProposal(FProposal);
   ShowProposal();
 }
 
