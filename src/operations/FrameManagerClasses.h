@@ -244,8 +244,14 @@ class TFrameManager {
                          const QString& ABedID);
   // The crew lists booked, the latest first.
   void RefreshCrewImports(TCrewImportList& AList);
-  // Cancels every stay of the import not yet checked in, as one save; returns how many.
+  // Cancels every stay of the import not yet checked in that is still its lodger's (not one the
+  // desk handed to another lodger since), as one save, and marks the import withdrawn; returns
+  // how many.
   int WithdrawCrewImport(const QString& AImportID);
+  // The lodgers the import made who hold no stay but cancelled ones: a withdrawn list's people.
+  void RefreshLodgersMadeByImportAlone(TGuestList& AList, const QString& AImportID);
+  // Deletes them, as one save; returns how many.
+  int DeleteLodgersMadeByImport(const QString& AImportID);
 
   // The history of changes: who changed which record, when, at which desk, and which fields from
   // what to what. On a file the manager writes each entry in its change's transaction; on a

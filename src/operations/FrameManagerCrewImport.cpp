@@ -200,12 +200,15 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
     Atomically([&] {
       const QString importID = NewID();
       QStringList lines;
+      // The lodgers the list makes, then their stays: one list finds both kinds of rows.
+      QStringList madeIDs;
       const auto keepLine = [&](const TCrewProposalRow& ARow, const QString& AGuestID,
                                 const QString& AReservationID, const QString& AOutcome) {
-        lines += TSqlFormat(QStringLiteral("(%s, %s, %d, %s, %s, %s, %s)"))
+        lines += TSqlFormat(QStringLiteral("(%s, %s, %d, %s, %s, %s, %s, %d)"))
                      .Quoted({NewID(), importID})
                      .Int(ARow.Row.Line)
-                     .Quoted({ARow.Row.Name, AGuestID, AReservationID, AOutcome});
+                     .Quoted({ARow.Row.Name, AGuestID, AReservationID, AOutcome})
+                     .Int(!AGuestID.isEmpty() && madeIDs.contains(AGuestID) ? 1 : 0);
       };
       QHash<QString, TBed> beds;
       OpenMainQuery(QStringLiteral("Select * From Bed Where IsDelete = 0 "));
@@ -226,7 +229,6 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
       }
       QStringList newLodgers;
-      QStringList madeIDs;
       // A person of several lines is one lodger, made or written once.
       QHash<int, TGuest> lodgerOfPerson;
       std::vector<TReservation> changes;
@@ -348,7 +350,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                         .Quoted({importID, AFileName, FSysUser->ID, FSysUser->Name})
                         .Int(int(AProposal.Rows.size())));
       InsertRows(QStringLiteral("Insert Into CrewImportLine(ID, ImportID, LineNo, Name, GuestID, "
-                                "ReservationID, Outcome) Values"),
+                                "ReservationID, Outcome, LodgerMade) Values"),
                  lines, 200);
       FMainDataModule.MainConnection().AnnounceReservationChange();
     });
@@ -523,12 +525,13 @@ void TFrameManager::RefreshCrewImports(TCrewImportList& AList) {
   RefreshList(
       AList,
       TSqlFormat(QStringLiteral(
-                     "Select I.ID, I.FileName, I.ImportTime, I.Insertor, I.Lines, Count(R.ID) As "
-                     "Stays, Sum(Case When R.IsDelete = 0 And R.Status In (%d, %d) Then 1 Else 0 "
-                     "End) As NotArrived From CrewImport I Left Join CrewImportLine L On "
-                     "L.ImportID = I.ID Left Join Reservation R On R.ID = L.ReservationID Where "
-                     "I.IsDelete = 0 Group By I.ID, I.FileName, I.ImportTime, I.Insertor, I.Lines "
-                     "Order By I.ImportTime Desc "))
+                     "Select I.ID, I.FileName, I.ImportTime, I.Insertor, I.Lines, I.WithdrawTime, "
+                     "Count(R.ID) As Stays, Sum(Case When R.IsDelete = 0 And R.Status In (%d, %d) "
+                     "And R.GuestID = L.GuestID Then 1 Else 0 End) As NotArrived From CrewImport "
+                     "I Left Join CrewImportLine L On L.ImportID = I.ID Left Join Reservation R On "
+                     "R.ID = L.ReservationID Where I.IsDelete = 0 Group By I.ID, I.FileName, "
+                     "I.ImportTime, I.Insertor, I.Lines, I.WithdrawTime Order By I.ImportTime "
+                     "Desc "))
           .Int(rsNew)
           .Int(rsConfirmed));
 }
@@ -536,17 +539,43 @@ void TFrameManager::RefreshCrewImports(TCrewImportList& AList) {
 int TFrameManager::WithdrawCrewImport(const QString& AImportID) {
   int cancelled = 0;
   Atomically([&] {
-    OpenMainQuery(
-        TSqlFormat(QStringLiteral("Select R.ID From CrewImportLine L Join Reservation R On R.ID = "
-                                  "L.ReservationID Where L.ImportID = %s And R.IsDelete = 0 And "
-                                  "R.Status In (%d, %d) "))
-            .Quoted({AImportID})
-            .Int(rsNew)
-            .Int(rsConfirmed));
+    // A stay the desk has since given another lodger is his now, not the list's.
+    OpenMainQuery(TSqlFormat(QStringLiteral("Select R.ID From CrewImportLine L Join Reservation R "
+                                            "On R.ID = L.ReservationID And R.GuestID = L.GuestID "
+                                            "Where L.ImportID = %s And R.IsDelete = 0 And "
+                                            "R.Status In (%d, %d) "))
+                      .Quoted({AImportID})
+                      .Int(rsNew)
+                      .Int(rsConfirmed));
     QStringList stays;
     for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) stays += FMainQuery.StringAt(0);
     for (const QString& stay : stays) SetReservationStatus(stay, rsCancel);
+    ExecMainQuery(
+        TSqlFormat(QStringLiteral("Update CrewImport Set WithdrawTime = Now() Where ID = %s "))
+            .Quoted({AImportID}));
     cancelled = int(stays.size());
   });
   return cancelled;
+}
+
+void TFrameManager::RefreshLodgersMadeByImportAlone(TGuestList& AList, const QString& AImportID) {
+  RefreshList(AList,
+              TSqlFormat(QStringLiteral(
+                             "Select * From Guest G Where G.IsDelete = 0 And G.ID In (Select "
+                             "GuestID From CrewImportLine Where ImportID = %s And LodgerMade = 1) "
+                             "And Not Exists (Select 1 From Reservation R Where R.GuestID = G.ID "
+                             "And R.IsDelete = 0 And R.Status <> %d) Order By G.Name "))
+                  .Quoted({AImportID})
+                  .Int(rsCancel));
+}
+
+int TFrameManager::DeleteLodgersMadeByImport(const QString& AImportID) {
+  int deleted = 0;
+  Atomically([&] {
+    TGuestList lodgers;
+    RefreshLodgersMadeByImportAlone(lodgers, AImportID);
+    for (const auto& lodger : lodgers) DeleteGuestByID(lodger->ID);
+    deleted = lodgers.Count();
+  });
+  return deleted;
 }

@@ -8,6 +8,7 @@ void TCrewImport::LoadData(const TDataSet& AQuery) {
   Lines = AQuery.FieldByName(QStringLiteral("Lines")).AsInteger();
   Stays = AQuery.FieldByName(QStringLiteral("Stays")).AsInteger();
   NotArrived = AQuery.FieldByName(QStringLiteral("NotArrived")).AsInteger();
+  WithdrawTime = AQuery.FieldByName(QStringLiteral("WithdrawTime")).AsDateTime();
 }
 
 TCrewImportDataSource::TCrewImportDataSource(TCrewImportList* ARecords, QObject* AParent)
@@ -26,5 +27,10 @@ TCrewImportDataSource::TCrewImportDataSource(TCrewImportList* ARecords, QObject*
                [](const TCrewImport& r) { return QVariant(r.Stays); }},
               {QStringLiteral("colNotArrived"), QStringLiteral("Not yet arrived"),
                [](const TCrewImport& r) { return QVariant(r.NotArrived); }},
+              {QStringLiteral("colWithdrawTime"), QStringLiteral("Withdrawn"),
+               [](const TCrewImport& r) {
+                 return r.WithdrawTime > 0 ? QVariant(DateTimeToQDateTime(r.WithdrawTime))
+                                           : QVariant();
+               }},
           },
           AParent) {}

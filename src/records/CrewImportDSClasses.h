@@ -18,13 +18,14 @@ class TCrewImport {
   int Lines = 0;
   int Stays = 0;
   int NotArrived = 0;
+  TDateTime WithdrawTime = 0;  // 0 while it stands
 
   void LoadData(const TDataSet& AQuery);
 };
 
 using TCrewImportList = TObjectList<TCrewImport>;
 
-// Booked, List, By, Lines, Stays, Not yet arrived.
+// Booked, List, By, Lines, Stays, Not yet arrived, Withdrawn.
 class TCrewImportDataSource : public TRecordModel<TCrewImport> {
  public:
   explicit TCrewImportDataSource(TCrewImportList* ARecords, QObject* AParent = nullptr);

@@ -78,10 +78,11 @@ const char* const Tables[] = {
     // A crew list as it was booked, and what each of its lines became (a line per stay booked).
     "Create Table CrewImport(ID Text Collate Binary Primary Key, FileName Text Collate NoCase, "
     "ImportTime Text, UserID Text Collate Binary, Insertor Text Collate NoCase, Lines Integer, "
-    "IsDelete Integer Default 0)",
+    "IsDelete Integer Default 0, WithdrawTime Text)",
     "Create Table CrewImportLine(ID Text Collate Binary Primary Key, "
     "ImportID Text Collate Binary, LineNo Integer, Name Text Collate NoCase, "
-    "GuestID Text Collate Binary, ReservationID Text Collate Binary, Outcome Text Collate NoCase)",
+    "GuestID Text Collate Binary, ReservationID Text Collate Binary, Outcome Text Collate NoCase, "
+    "LodgerMade Integer Default 0)",
     // A bed's last housekeeping mark: State 0 Clean, 1 Dirty, 2 Inspected. A bed without a row
     // was never marked, and is clean.
     "Create Table BedState(BedID Text Collate Binary Primary Key, State Integer, "
@@ -239,7 +240,7 @@ const QStringList DayColumns = {QStringLiteral("CheckInDate"), QStringLiteral("C
                                 QStringLiteral("ToDate")};
 const QStringList TimeColumns = {QStringLiteral("UpdateTime"), QStringLiteral("InsertTime"),
                                  QStringLiteral("ImportTime"), QStringLiteral("StateTime"),
-                                 QStringLiteral("ChangeTime")};
+                                 QStringLiteral("ChangeTime"), QStringLiteral("WithdrawTime")};
 
 QString PgTableStatement(const char* ATable) {
   static const QRegularExpression dates(
@@ -339,6 +340,26 @@ bool HasCampSchema(TDbEngine& AEngine) {
   return result.RecordCount() > 0;
 }
 
+namespace {
+
+// A file's version does not say which columns a table made by a later step already has.
+void AddMissingColumn(TDbEngine& AEngine, const QString& ATable, const QString& AColumn,
+                      const QString& AType) {
+  TDataSet result;
+  AEngine.Open(AEngine.Kind() == TDbEngine::TKind::Postgres
+                   ? QStringLiteral("Select column_name From information_schema.columns Where "
+                                    "table_schema = current_schema() And table_name = '%1' And "
+                                    "column_name = '%2'")
+                         .arg(ATable.toLower(), AColumn.toLower())
+                   : QStringLiteral("Select name From pragma_table_info('%1') Where name = '%2'")
+                         .arg(ATable, AColumn),
+               result);
+  if (result.RecordCount() == 0)
+    AEngine.Execute(QStringLiteral("Alter Table %1 Add Column %2 %3").arg(ATable, AColumn, AType));
+}
+
+}  // namespace
+
 void UpgradeSchema(TDbEngine& AEngine) {
   const int version = AEngine.UserVersion();
   if (version >= SchemaVersion) return;
@@ -355,6 +376,14 @@ void UpgradeSchema(TDbEngine& AEngine) {
                                                                      : QString::fromLatin1(table));
   }
   for (const char* index : Indexes) AEngine.Execute(QString::fromLatin1(index));
+  // Tables of an earlier version get the columns of a later one.
+  if (version < CrewWithdrawalVersion) {
+    const bool postgres = AEngine.Kind() == TDbEngine::TKind::Postgres;
+    AddMissingColumn(AEngine, QStringLiteral("CrewImport"), QStringLiteral("WithdrawTime"),
+                     postgres ? QStringLiteral("Timestamp(0)") : QStringLiteral("Text"));
+    AddMissingColumn(AEngine, QStringLiteral("CrewImportLine"), QStringLiteral("LodgerMade"),
+                     QStringLiteral("Integer Default 0"));
+  }
   if (version < LiveStayGuardsVersion) MakeLiveStayGuards(AEngine);
   if (version < StayNightsGuardVersion && AEngine.Kind() == TDbEngine::TKind::Postgres)
     MakeStayNightsGuard(AEngine);

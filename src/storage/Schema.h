@@ -8,7 +8,7 @@
 
 class TDbEngine;
 
-inline constexpr int SchemaVersion = 8;
+inline constexpr int SchemaVersion = 9;
 // The version that brought the table OutOfService; an older database lacks it until upgraded.
 inline constexpr int OutOfServiceVersion = 3;
 // The version that made reservation codes unique among live stays.
@@ -22,6 +22,8 @@ inline constexpr int CrewImportVersion = 6;
 inline constexpr int HousekeepingVersion = 7;
 // The version that keeps the history of changes (table ChangeHistory).
 inline constexpr int ChangeHistoryVersion = 8;
+// The version that keeps when a crew list was withdrawn and which of its lines made their lodger.
+inline constexpr int CrewWithdrawalVersion = 9;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.
 struct TTableColumns {

@@ -415,3 +415,63 @@ TEST_F(CrewImport, ABedChangedByHandIsCountedAgain) {
   EXPECT_TRUE(full.Rows[0].Stays[1].Unplaced.contains(QStringLiteral("29 Mar")))
       << full.Rows[0].Stays[1].Unplaced.toStdString();
 }
+
+// A withdrawal cancels the stays that are still the list's lodgers', marks the import withdrawn,
+// and offers the lodgers it made who are left with no stay.
+TEST_F(CrewImport, AWithdrawalTakesBackOnlyWhatIsStillTheLists) {
+  ASSERT_EQ(FManager->ConfirmCrewImport(FManager->ProposeCrewImport(FRows, {}, {4}), rsConfirmed,
+                                        QStringLiteral("week 9.csv")),
+            4);
+  // The desk hands Bo's second swing to Eve.
+  TReservation handed;
+  FManager->LoadReservationByBedIDAndDate(
+      handed,
+      Scalar(QStringLiteral("Select BedID From Reservation Where GuestName = 'Bo Lind' Order By "
+                            "CheckInDate Desc Limit 1")),
+      DateToDateTime(QDate(2027, 3, 30)));
+  ASSERT_FALSE(handed.ID.isEmpty());
+  const TGuest eve = SaveGuest(QStringLiteral("Eve Lund"));
+  handed.TakeLodger(eve);
+  FManager->InsertOrUpdateReservation(handed);
+
+  TCrewImportList imports;
+  FManager->RefreshCrewImports(imports);
+  ASSERT_EQ(imports.Count(), 1);
+  EXPECT_EQ(imports.Items(0)->NotArrived, 3);
+  EXPECT_EQ(imports.Items(0)->WithdrawTime, 0);
+  EXPECT_EQ(FManager->WithdrawCrewImport(imports.Items(0)->ID), 3);
+  EXPECT_EQ(FManager->ReservationStatusByID(handed.ID), rsConfirmed);
+  FManager->RefreshCrewImports(imports);
+  EXPECT_GT(imports.Items(0)->WithdrawTime, 0);
+
+  // Bo was made by the list and holds nothing now; Ann and Cy were lodgers before it.
+  TGuestList alone;
+  FManager->RefreshLodgersMadeByImportAlone(alone, imports.Items(0)->ID);
+  ASSERT_EQ(alone.Count(), 1);
+  EXPECT_EQ(alone.Items(0)->Name, QStringLiteral("Bo Lind"));
+  EXPECT_EQ(FManager->DeleteLodgersMadeByImport(imports.Items(0)->ID), 1);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0 And Name = 'Bo "
+                                 "Lind'")),
+            0);
+}
+
+// A camp file of the version before gets the withdrawal's columns when it opens.
+TEST_F(CrewImport, AnOlderFileGetsTheWithdrawalsColumns) {
+  if (OnServer()) GTEST_SKIP() << "the set-up brings a server camp up to date";
+  StopManager();
+  Exec(QStringLiteral("Alter Table CrewImport Drop Column WithdrawTime"));
+  Exec(QStringLiteral("Alter Table CrewImportLine Drop Column LodgerMade"));
+  Exec(QStringLiteral("PRAGMA user_version = %1").arg(CrewWithdrawalVersion - 1));
+  StartManager();
+  ASSERT_EQ(FManager->Login(QStringLiteral("Admin"), {}), QStringLiteral("Admin"));
+  EXPECT_EQ(Count(QStringLiteral("PRAGMA user_version")), SchemaVersion);
+  ASSERT_EQ(FManager->ConfirmCrewImport(FManager->ProposeCrewImport({FRows[1]}, {}), rsConfirmed,
+                                        QStringLiteral("a.csv")),
+            2);
+  TCrewImportList imports;
+  FManager->RefreshCrewImports(imports);
+  EXPECT_EQ(FManager->WithdrawCrewImport(imports.Items(0)->ID), 2);
+  TGuestList alone;
+  FManager->RefreshLodgersMadeByImportAlone(alone, imports.Items(0)->ID);
+  EXPECT_EQ(alone.Count(), 1);
+}

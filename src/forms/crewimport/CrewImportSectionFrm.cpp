@@ -389,9 +389,29 @@ void TCrewImportSectionForm::WithdrawClick() {
     return;
   const QString importID = past->ID;
   int cancelled = 0;
-  WaitForManager(QStringLiteral("Withdrawing the crew..."),
-                 [&] { cancelled = FrameManager->WithdrawCrewImport(importID); });
-  ShowInfoDialog(QStringLiteral("%1 cancelled.").arg(Counted(cancelled, QStringLiteral("stay"))));
+  TGuestList alone;
+  WaitForManager(QStringLiteral("Withdrawing the crew..."), [&] {
+    cancelled = FrameManager->WithdrawCrewImport(importID);
+    FrameManager->RefreshLodgersMadeByImportAlone(alone, importID);
+  });
+  QString said = QStringLiteral("%1 cancelled.").arg(Counted(cancelled, QStringLiteral("stay")));
+  if (alone.Count() > 0) {
+    QStringList names;
+    for (const auto& lodger : alone) names += lodger->Name;
+    if (ShowConfirmDialog(said + QStringLiteral("\n\nThe list made %1 who now hold no stay: %2. "
+                                                "Delete them too?")
+                                     .arg(Counted(alone.Count(), QStringLiteral("lodger")),
+                                          names.join(QStringLiteral(", "))),
+                          QStringLiteral("&Delete them"), QStringLiteral("&Keep them"))) {
+      int deleted = 0;
+      WaitForManager(QStringLiteral("Deleting the lodgers..."),
+                     [&] { deleted = FrameManager->DeleteLodgersMadeByImport(importID); });
+      said = QStringLiteral("%1 deleted.").arg(Counted(deleted, QStringLiteral("lodger")));
+    } else {
+      said.clear();
+    }
+  }
+  if (!said.isEmpty()) ShowInfoDialog(said);
   RefreshSection();
 }
 
