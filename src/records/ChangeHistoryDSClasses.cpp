@@ -76,8 +76,7 @@ QString FieldValueText(const QString& ATable, const QString& AField, const QStri
   const int code = AValue.toInt(&number);
   if (!number) return AValue;
   if (AField == u"IsDelete") return code == 0 ? QStringLiteral("live") : QStringLiteral("deleted");
-  if (AField == u"Gender" || AField == u"GuestGender")
-    return code == 0 ? QStringLiteral("Male") : QStringLiteral("Female");
+  if (AField == u"Gender" || AField == u"GuestGender") return GenderText(code);
   if (ATable == u"Reservation" && AField == u"Status") return ReservationStatusText(code);
   if (ATable == u"SysUser" && AField == u"RoleID")
     return code == 1 ? QStringLiteral("administrator") : QStringLiteral("user");

@@ -3,7 +3,7 @@
 void TGuest::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   Name = AQuery.FieldByName(QStringLiteral("Name")).AsString();
-  Gender = AQuery.FieldByName(QStringLiteral("Gender")).AsInteger();
+  Gender = StoredGender(AQuery, QStringLiteral("Gender"));
   Phone = AQuery.FieldByName(QStringLiteral("Phone")).AsString();
   Email = AQuery.FieldByName(QStringLiteral("Email")).AsString();
   IDCard = AQuery.FieldByName(QStringLiteral("IDCard")).AsString();
@@ -22,7 +22,14 @@ void TGuest::LoadData(const TDataSet& AQuery) {
 }
 
 QString GenderText(int AGender) {
-  return AGender == 0 ? QStringLiteral("Male") : QStringLiteral("Female");
+  return AGender < 0    ? QStringLiteral("Unknown")
+         : AGender == 0 ? QStringLiteral("Male")
+                        : QStringLiteral("Female");
+}
+
+int StoredGender(const TDataSet& AQuery, const QString& AColumn) {
+  const int column = AQuery.FieldIndex(AColumn);
+  return AQuery.IsNullAt(column) ? -1 : AQuery.IntegerAt(column);
 }
 
 TGuestDataSource::TGuestDataSource(TGuestList* ARecords, QObject* AParent)

@@ -9,7 +9,7 @@ class TGuest {
  public:
   QString ID;
   QString Name;
-  int Gender = 0;
+  int Gender = -1;  // 0 male, 1 (or above) female, -1 not known
   QString Phone;
   QString Email;
   QString IDCard;
@@ -30,8 +30,10 @@ class TGuest {
   void LoadData(const TDataSet& AQuery);
 };
 
-// 0 is male, every other value female.
+// 0 is male, a value above female, -1 (or below) not known.
 QString GenderText(int AGender);
+// A gender column of AQuery's row: NULL, never given, is not known.
+int StoredGender(const TDataSet& AQuery, const QString& AColumn);
 
 using TGuestList = TObjectList<TGuest>;
 

@@ -59,7 +59,7 @@ void TReservation::LoadData(const TDataSet& AQuery) {
   Status = AQuery.FieldByName(QStringLiteral("Status")).AsInteger();
   GuestID = AQuery.FieldByName(QStringLiteral("GuestID")).AsString();
   GuestName = AQuery.FieldByName(QStringLiteral("GuestName")).AsString();
-  GuestGender = AQuery.FieldByName(QStringLiteral("GuestGender")).AsInteger();
+  GuestGender = StoredGender(AQuery, QStringLiteral("GuestGender"));
   GuestPhone = AQuery.FieldByName(QStringLiteral("GuestPhone")).AsString();
   GuestEmail = AQuery.FieldByName(QStringLiteral("GuestEmail")).AsString();
   GuestIDCard = AQuery.FieldByName(QStringLiteral("GuestIDCard")).AsString();

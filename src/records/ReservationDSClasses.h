@@ -20,7 +20,7 @@ class TReservation {
   int Status = 0;
   QString GuestID;
   QString GuestName;
-  int GuestGender = 0;
+  int GuestGender = -1;  // as a lodger's Gender
   QString GuestPhone;
   QString GuestEmail;
   QString GuestIDCard;

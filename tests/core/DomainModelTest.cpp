@@ -26,7 +26,7 @@ TEST(DomainModels, ReservationAndLodgerCellTexts) {
   EXPECT_EQ(cell(0, 2).toDate(), QDate(2016, 3, 1));
   EXPECT_EQ(cell(0, 3).toString(), QString());
   EXPECT_EQ(cell(0, 5).toString(), QStringLiteral("Female"));
-  EXPECT_EQ(cell(1, 5).toString(), QStringLiteral("Male"));
+  EXPECT_EQ(cell(1, 5).toString(), QStringLiteral("Unknown"));
   EXPECT_EQ(cell(0, 13).toString(), QStringLiteral("A-101"));
   EXPECT_EQ(cell(0, 14).toString(), QStringLiteral("A-101-2"));
 
@@ -41,7 +41,7 @@ TEST(DomainModels, ReservationAndLodgerCellTexts) {
   guests.Add(std::move(g));
   TGuestDataSource guestModel(&guests);
   EXPECT_EQ(guestModel.columnCount(), 10);
-  EXPECT_EQ(guestModel.data(guestModel.index(0, 1)).toString(), QStringLiteral("Male"));
+  EXPECT_EQ(guestModel.data(guestModel.index(0, 1)).toString(), QStringLiteral("Unknown"));
   EXPECT_EQ(guestModel.data(guestModel.index(0, 7)).toString(), QStringLiteral("Staff"));
   EXPECT_EQ(guestModel.Columns()[7].Name, QStringLiteral("colGuestType"));
 }

@@ -159,6 +159,8 @@ TEST(ChangedField, ReadsAsTheDesksNameThings) {
       {"Reservation", {"Status", "1", "4"}, "Status: Confirmed → Cancel"},
       {"Reservation", {"IsDelete", "0", "1"}, "IsDelete: live → deleted"},
       {"Guest", {"Gender", "0", "1"}, "Gender: Male → Female"},
+      {"Guest", {"Gender", "-1", "0"}, "Gender: Unknown → Male"},
+      {"Reservation", {"GuestGender", "2", "-1"}, "GuestGender: Female → Unknown"},
       {"SysUser", {"RoleID", "2", "1"}, "RoleID: user → administrator"},
       {"Room", {"Status", "1", "4"}, "Status: 1 → 4"},  // a room's own codes stay as stored
       {"Guest", {"Phone", std::nullopt, "555"}, "Phone: 555"},

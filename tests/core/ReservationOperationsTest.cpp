@@ -453,3 +453,35 @@ TEST_F(ReservationOperations, ALodgerHoldsOneLiveStayANightUnlessTheDeskAccepts)
   EXPECT_TRUE(FManager->CheckInReservationByID(cancelled.ID, TOtherStays::Accept));
   EXPECT_EQ(FManager->ReservationStatusByID(cancelled.ID), rsCheckIn);
 }
+
+// A lodger whose gender nobody gave is unknown, as stored and as read back (a NULL as well), on
+// him and on his stay's copy; the grids name him so, never as a man.
+TEST_F(ReservationOperations, ALodgerWithNoGenderIsUnknownNotMale) {
+  const TReservation stay = Reserve(FGuest, FBed, QDate(2027, 4, 1), QDate(2027, 4, 3));
+  const QString lodger = QStringLiteral("Select Gender From Guest Where ID = '%1'").arg(FGuest.ID);
+  const QString copy =
+      QStringLiteral("Select GuestGender From Reservation Where ID = '%1'").arg(stay.ID);
+  EXPECT_EQ(Scalar(lodger), QStringLiteral("-1"));
+  EXPECT_EQ(Scalar(copy), QStringLiteral("-1"));
+  for (const char* stored : {"-1", "Null"}) {
+    SCOPED_TRACE(stored);
+    Exec(QStringLiteral("Update Guest Set Gender = %1").arg(QLatin1String(stored)));
+    Exec(QStringLiteral("Update Reservation Set GuestGender = %1").arg(QLatin1String(stored)));
+    TGuestList guests;
+    FManager->RefreshGuestList(guests, {});
+    ASSERT_EQ(guests.Count(), 1);
+    EXPECT_EQ(guests.Items(0)->Gender, -1);
+    TReservationList stays;
+    FManager->RefreshReservationListByGuestID(stays, FGuest.ID);
+    ASSERT_EQ(stays.Count(), 1);
+    EXPECT_EQ(stays.Items(0)->GuestGender, -1);
+    TGuestDataSource lodgers(&guests);
+    TReservationDataSource copies(&stays);
+    EXPECT_EQ(lodgers.data(lodgers.index(0, 1)).toString(), QStringLiteral("Unknown"));
+    EXPECT_EQ(copies.data(copies.index(0, 5)).toString(), QStringLiteral("Unknown"));
+    // Saved again unchanged, he stays unknown, and so does his stay's copy.
+    FManager->InsertOrUpdateGuest(*guests.Items(0));
+    EXPECT_EQ(Scalar(lodger), QStringLiteral("-1"));
+    EXPECT_EQ(Scalar(copy), QStringLiteral("-1"));
+  }
+}

@@ -94,7 +94,7 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
             QStringLiteral("Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, "
                            "NationalityID, Nationality, Company, GuestTypeID, GuestType, "
                            "PositionID, [Position], Status, UpdateTime, IsDelete) Values('%1', "
-                           "'Zoë O''Hara', 0, '', '', '', '', '', '', '', '', '', '', 'Cook', 0, "
+                           "'Zoë O''Hara', -1, '', '', '', '', '', '', '', '', '', '', 'Cook', 0, "
                            "Now(), 0) ")
                 .arg(guest.ID));
   if (!OnServer()) {

@@ -64,8 +64,9 @@ class TPeopleScreensTest : public QObject {
 
     QueueOK([](QDialog& ADialog) {
       QCOMPARE(ADialog.windowTitle(), QStringLiteral("Add Lodger"));
+      // Nobody has to give a gender: a new lodger's is not known until someone does.
       QCOMPARE(Child<QComboBox>(ADialog, QStringLiteral("cbbGender")).currentText(),
-               QStringLiteral("Male"));
+               QStringLiteral("Unknown"));
       Child<QLineEdit>(ADialog, QStringLiteral("edtName")).setText(QStringLiteral("Anna"));
       Child<QComboBox>(ADialog, QStringLiteral("cbbGender")).setCurrentIndex(1);
     });
@@ -170,6 +171,99 @@ class TPeopleScreensTest : public QObject {
     QCOMPARE(ClickOK(form), int(QDialog::Accepted));
     QCOMPARE(guest.Name, QStringLiteral(" O'Brien %_ "));
     QVERIFY(guest.NationalityID.isEmpty() && guest.Nationality.isEmpty());
+  }
+
+  // OK saves the gender as stored until the user picks another, and every gender, unknown too,
+  // is reached from the keyboard.
+  void lodgerGenderStaysAsStoredUntilChosen_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("unknown") << -1 << "Unknown" << QList<int>{} << -1;
+    QTest::newRow("another female code") << 2 << "Female" << QList<int>{} << 2;
+    QTest::newRow("male made unknown") << 0 << "Male" << QList<int>{Qt::Key_End} << -1;
+    QTest::newRow("unknown made female")
+        << -1 << "Unknown" << QList<int>{Qt::Key_Home, Qt::Key_Down} << 1;
+  }
+  void lodgerGenderStaysAsStoredUntilChosen() {
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, saved);
+    FSession->LogIn();
+    TGuest guest = SaveGuest(FSession->Manager(), QStringLiteral("Ola"));
+    FSession->Exec(QStringLiteral("Update Guest Set Gender = %1").arg(stored));
+    TGuestList guests;
+    FSession->Manager().RefreshGuestList(guests, {});
+    TGuestEditForm form;
+    form.InitialInstance(*guests.Items(0));
+    auto& gender = Child<QComboBox>(form, QStringLiteral("cbbGender"));
+    QCOMPARE(gender.currentText(), shown);
+    for (const int key : keys) QTest::keyClick(&gender, Qt::Key(key));
+    QCOMPARE(ClickOK(form), int(QDialog::Accepted));
+    QCOMPARE(
+        FSession->Scalar(QStringLiteral("Select Gender From Guest Where ID = '%1'").arg(guest.ID)),
+        QString::number(saved));
+  }
+
+  // A pick-list shows a lodger's value that it does not list (a crew list's text, a value since
+  // deleted) as it is, and OK saves it back with its ID until the user picks another.
+  void lodgerValueNoListHasIsKeptUntilAnotherIsPicked_data() {
+    QTest::addColumn<bool>("deletedValue");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("a crew list's text") << false << "Kenyan"
+                                        << ""
+                                        << "Kenyan";
+    QTest::newRow("a value since deleted") << true << "Danish"
+                                           << ""
+                                           << "Danish";
+    QTest::newRow("a listed value picked instead") << false << "Kenyan"
+                                                   << "Chilean"
+                                                   << "Chilean";
+    QTest::newRow("a text the list has") << false << "Chilean"
+                                         << ""
+                                         << "Chilean";
+  }
+  void lodgerValueNoListHasIsKeptUntilAnotherIsPicked() {
+    QFETCH(bool, deletedValue);
+    QFETCH(QString, text);
+    QFETCH(QString, picked);
+    QFETCH(QString, saved);
+    FSession->LogIn();
+    TFrameManager& manager = FSession->Manager();
+    TLookup listed, deleted;
+    for (TLookup* value : {&listed, &deleted}) {
+      value->LookupTypeID = ltNationality;
+      value->LookupName = value == &listed ? QStringLiteral("Chilean") : text;
+      manager.InsertOrUpdateLookup(*value);
+    }
+    manager.DeleteLookupByID(deleted.ID);
+    TGuest guest = SaveGuest(manager, QStringLiteral("Ola"));
+    guest.NationalityID = deletedValue ? deleted.ID : QString();
+    guest.Nationality = text;
+    guest.Position = QStringLiteral("Rigger");
+    guest.GuestType = QStringLiteral("Contractor");
+    manager.InsertOrUpdateGuest(guest);
+    TGuestEditForm form;
+    form.InitialInstance(guest);
+    auto& nationality = Child<QComboBox>(form, QStringLiteral("cbbNationality"));
+    QCOMPARE(nationality.currentText(), text);
+    QCOMPARE(nationality.count(), text == listed.LookupName ? 2 : 3);
+    QCOMPARE(Child<QComboBox>(form, QStringLiteral("cbbPosition")).currentText(),
+             QStringLiteral("Rigger"));
+    if (!picked.isEmpty()) nationality.setCurrentIndex(nationality.findText(picked));
+    QCOMPARE(ClickOK(form), int(QDialog::Accepted));
+    const QString savedID = saved == listed.LookupName ? listed.ID
+                            : deletedValue             ? deleted.ID
+                                                       : QString();
+    QCOMPARE(FSession->Scalar(QStringLiteral("Select NationalityID || '/' || Nationality || '/' || "
+                                             "Position || '/' || GuestType From Guest Where ID = "
+                                             "'%1'")
+                                  .arg(guest.ID)),
+             savedID + u'/' + saved + QStringLiteral("/Rigger/Contractor"));
   }
 
   // A value added through the "..." beside a pick-list is chosen in it when the editor closes.

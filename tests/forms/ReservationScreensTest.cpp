@@ -84,6 +84,49 @@ class TReservationScreensTest : public QObject {
              QStringLiteral("555"));
   }
 
+  // A lodger as a crew list leaves him: no gender, and texts that no pick-list has. An OK that
+  // changes something else keeps them, on the stay and on the lodger.
+  void okKeepsTheLodgersDetailsItDidNotChange() {
+    const TReservation stay = Reserve(*FSession, FCamp.Ann, FCamp.Bed1, March1, March1.addDays(2));
+    FSession->Exec(
+        QStringLiteral("Update Guest Set Gender = -1, Nationality = 'Kenyan', Position "
+                       "= 'Rigger', GuestType = 'Contractor'"));
+    FSession->Exec(
+        QStringLiteral("Update Reservation Set GuestGender = Null, GuestNationality = "
+                       "'Kenyan', GuestPosition = 'Rigger', GuestType = 'Contractor'"));
+    TReservationList stays;
+    FSession->Manager().RefreshReservationListByGuestID(stays, FCamp.Ann.ID);
+    TReservation& r = *stays.Items(0);
+    TReservationEditForm form;
+    form.InitialInstance(r);
+    const struct {
+      const char* Box;
+      const char* Shown;
+    } boxes[] = {{"cbbGender", "Unknown"},
+                 {"cbbNationality", "Kenyan"},
+                 {"cbbPosition", "Rigger"},
+                 {"cbbLodgerType", "Contractor"}};
+    for (const auto& box : boxes)
+      QCOMPARE(Child<QComboBox>(form, QLatin1String(box.Box)).currentText(),
+               QLatin1String(box.Shown));
+    Child<QLineEdit>(form, QStringLiteral("edtPhone")).setText(QStringLiteral("555"));
+    QCOMPARE(ClickOK(form), int(QDialog::Accepted));
+    const QString kept = QStringLiteral("-1/Kenyan/Rigger/Contractor/555/");
+    QCOMPARE(FSession->Scalar(QStringLiteral("Select GuestGender || '/' || GuestNationality || '/' "
+                                             "|| GuestPosition || '/' || GuestType || '/' || "
+                                             "GuestPhone || '/' || GuestNationalityID || "
+                                             "GuestPositionID || GuestTypeID From Reservation "
+                                             "Where ID = '%1'")
+                                  .arg(stay.ID)),
+             kept);
+    QCOMPARE(FSession->Scalar(QStringLiteral("Select Gender || '/' || Nationality || '/' || "
+                                             "Position || '/' || GuestType || '/' || Phone || '/' "
+                                             "|| NationalityID || PositionID || GuestTypeID From "
+                                             "Guest Where ID = '%1'")
+                                  .arg(FCamp.Ann.ID)),
+             kept);
+  }
+
   // Arrival on or after departure moves the departure; departure on or before arrival moves the
   // arrival; the bed, free on the new nights, stays.
   void datesKeepTheirOrder_data() {

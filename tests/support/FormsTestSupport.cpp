@@ -120,6 +120,7 @@ TReservation Reserve(TCampSession& ASession, const TGuest& AGuest, const QString
   TReservation r;
   r.GuestID = AGuest.ID;
   r.GuestName = AGuest.Name;
+  r.GuestGender = AGuest.Gender;
   r.GuestCompany = AGuest.Company;
   r.BedID = ABedID;
   r.Bed = bed("Name");

@@ -12,6 +12,7 @@
 #include "forms/common/FormUtils.h"
 #include "forms/common/GridRecords.h"
 #include "forms/common/ManagerWait.h"
+#include "forms/guests/GenderComboBox.h"
 #include "forms/history/ChangeHistoryFrm.h"
 #include "forms/lookups/LookupComboBox.h"
 #include "operations/FrameManagerClasses.h"
@@ -49,6 +50,7 @@ TGuestEditForm::TGuestEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
                       btnGuestType,   edtPhone,   edtEmail,    btnOK,       btnCancel};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
+  FGender = new TGenderPicker(*cbbGender);
   FNationalities = new TLookupPicker(ltNationality, *cbbNationality, btnNationality);
   FPositions = new TLookupPicker(ltPosition, *cbbPosition, btnPosition);
   FGuestTypes = new TLookupPicker(ltLodgerType, *cbbGuestType, btnGuestType);
@@ -74,7 +76,6 @@ void TGuestEditForm::SetCaptions() {
 void TGuestEditForm::InitialInstance(TGuest& AGuest) {
   SetDefaultFont(*MainPanel);
   SetCaptions();
-  cbbGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
   FGuest = &AGuest;
   FNationalities->Reload();
   FGuestTypes->Reload();
@@ -85,20 +86,19 @@ void TGuestEditForm::InitialInstance(TGuest& AGuest) {
     setWindowTitle(
         Caption(objectName(), QStringLiteral("EditCaption"), QStringLiteral("Edit Lodger")));
     edtName->setText(AGuest.Name);
-    cbbGender->setCurrentIndex(AGuest.Gender == 0 ? 0 : 1);
     edtIDCard->setText(AGuest.IDCard);
     edtPassport->setText(AGuest.Passport);
-    FNationalities->SetID(AGuest.NationalityID);
+    FNationalities->SetValue(AGuest.NationalityID, AGuest.Nationality);
     edtCompany->setText(AGuest.Company);
-    FPositions->SetID(AGuest.PositionID);
-    FGuestTypes->SetID(AGuest.GuestTypeID);
+    FPositions->SetValue(AGuest.PositionID, AGuest.Position);
+    FGuestTypes->SetValue(AGuest.GuestTypeID, AGuest.GuestType);
     edtPhone->setText(AGuest.Phone);
     edtEmail->setText(AGuest.Email);
   } else {
     setWindowTitle(
         Caption(objectName(), QStringLiteral("AddCaption"), QStringLiteral("Add Lodger")));
-    cbbGender->setCurrentIndex(0);
   }
+  FGender->SetGender(AGuest.Gender);
   UpdateOK();
   AddHistoryButton(*this, *btnOK, QStringLiteral("Guest"), AGuest.ID, AGuest.Name);
   FixDialogSize(*this, 544, 0);
@@ -111,7 +111,7 @@ void TGuestEditForm::UpdateOK() {
 void TGuestEditForm::btnOKClick() {
   SaveOrRestore(*FGuest, [&] {
     FGuest->Name = edtName->text();
-    FGuest->Gender = cbbGender->currentIndex();
+    FGuest->Gender = FGender->Gender();
     FGuest->IDCard = edtIDCard->text();
     FGuest->Passport = edtPassport->text();
     FGuest->NationalityID = FNationalities->ID();

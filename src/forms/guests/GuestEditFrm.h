@@ -7,6 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class TGenderPicker;
 class TLookupPicker;
 
 // Adds or changes one lodger, which it saves itself; OK when saved. The caller owns the lodger.
@@ -38,6 +39,7 @@ class TGuestEditForm : public TDialogBaseForm {
   QToolButton* btnGuestType;
   QPushButton* btnOK;
   QPushButton* btnCancel;
+  TGenderPicker* FGender;
   TLookupPicker* FNationalities;
   TLookupPicker* FPositions;
   TLookupPicker* FGuestTypes;

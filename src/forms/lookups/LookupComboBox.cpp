@@ -31,20 +31,42 @@ TLookupPicker::TLookupPicker(int ALookupTypeID, QComboBox& ACombo, QAbstractButt
 }
 
 void TLookupPicker::Reload() {
+  const bool keptChosen = KeptChosen();
   FrameManager->RefreshLookupListByTypeID(FList, FLookupTypeID);
   FillLookupComboBox(FList, FCombo);
+  // A kept value added to the list meanwhile is the listed one now, chosen by its name.
+  if (!FList.GetIDByName(FKeptName).isEmpty()) FKeptName.clear();
+  if (FKeptName.isEmpty()) return;
+  FCombo.insertItem(1, FKeptName);
+  if (keptChosen) FCombo.setCurrentIndex(1);
 }
 
 void TLookupPicker::SetID(const QString& AID) {
   FCombo.setCurrentIndex(std::max(0, FCombo.findText(FList.GetNameByID(AID))));
 }
 
+void TLookupPicker::SetValue(const QString& AID, const QString& AName) {
+  if (!FKeptName.isEmpty()) FCombo.removeItem(1);
+  FKeptID = AID;
+  FKeptName.clear();
+  const QString listed = FList.GetNameByID(AID);
+  FCombo.setCurrentIndex(std::max(0, FCombo.findText(listed.isEmpty() ? AName : listed)));
+  if (FCombo.currentIndex() > 0 || AName.isEmpty()) return;
+  FKeptName = AName;
+  FCombo.insertItem(1, AName);
+  FCombo.setCurrentIndex(1);
+}
+
+bool TLookupPicker::KeptChosen() const {
+  return !FKeptName.isEmpty() && FCombo.currentIndex() == 1;
+}
+
 QString TLookupPicker::ID() const {
-  return FList.GetIDByName(FCombo.currentText());
+  return KeptChosen() ? FKeptID : FList.GetIDByName(FCombo.currentText());
 }
 
 QString TLookupPicker::Name() const {
-  return FList.GetNameByID(ID());
+  return KeptChosen() ? FKeptName : FList.GetNameByID(ID());
 }
 
 void TLookupPicker::ButtonClick() {

@@ -28,13 +28,20 @@ class TLookupPicker : public QObject {
   void Reload();
   // Shows the value whose ID is AID (empty when it is no longer live).
   void SetID(const QString& AID);
+  // Shows a record's value: the listed one of ID AID, else the listed one named AName, else
+  // AName as it is (a crew list's text, a value no longer live) in an entry of its own below
+  // the empty one, kept with AID until another is chosen.
+  void SetValue(const QString& AID, const QString& AName);
   // The chosen value's ID and name (both empty for the empty entry).
   QString ID() const;
   QString Name() const;
 
  private:
   void ButtonClick();
+  bool KeptChosen() const;
   int FLookupTypeID;
   QComboBox& FCombo;
   TLookupList FList;
+  QString FKeptID;
+  QString FKeptName;  // empty when the box has no entry of its own
 };

@@ -20,6 +20,7 @@
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/guests/GenderComboBox.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/history/ChangeHistoryFrm.h"
 #include "forms/lookups/LookupComboBox.h"
@@ -149,6 +150,7 @@ TReservationEditForm::TReservationEditForm(QWidget* AParent) : TDialogBaseForm(A
                       btnOK,         btnCancel};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
+  FGender = new TGenderPicker(*cbbGender);
   FNationalities = new TLookupPicker(ltNationality, *cbbNationality);
   FPositions = new TLookupPicker(ltPosition, *cbbPosition);
   FLodgerTypes = new TLookupPicker(ltLodgerType, *cbbLodgerType);
@@ -173,7 +175,6 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
   FInitializing = true;
   SetDefaultFont(*MainPanel);
   SetCaptions();
-  cbbGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
   for (int status = rsNew; status <= rsCancel; ++status)
     cbbStatus->addItem(ReservationStatusText(status));
   for (auto* group : MainPanel->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
@@ -207,13 +208,13 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
     edtArrivalDate->setDate(DateTimeToDate(r.CheckInDate));
     edtDepartDate->setDate(DateTimeToDate(r.CheckOutDate));
     edtLodgerName->setText(r.GuestName);
-    cbbGender->setCurrentIndex(r.GuestGender == 0 ? 0 : 1);
+    FGender->SetGender(r.GuestGender);
     edtIDCard->setText(r.GuestIDCard);
     edtPassport->setText(r.GuestPassport);
-    FNationalities->SetID(r.GuestNationalityID);
+    FNationalities->SetValue(r.GuestNationalityID, r.GuestNationality);
     edtCompany->setText(r.GuestCompany);
-    FPositions->SetID(r.GuestPositionID);
-    FLodgerTypes->SetID(r.GuestTypeID);
+    FPositions->SetValue(r.GuestPositionID, r.GuestPosition);
+    FLodgerTypes->SetValue(r.GuestTypeID, r.GuestType);
     edtPhone->setText(r.GuestPhone);
     edtEmail->setText(r.GuestEmail);
     edtBedName->setText(r.Bed);
@@ -230,7 +231,6 @@ void TReservationEditForm::InitialInstance(TReservation& AReservation, const TBe
     cbbStatus->setCurrentIndex(rsNew);
     edtArrivalDate->setDate(QDate::currentDate());
     edtDepartDate->setDate(QDate::currentDate().addDays(1));
-    cbbGender->setCurrentIndex(-1);
   }
   if (ABed) ShowBed(*ABed);
   FInitializing = false;
@@ -323,14 +323,14 @@ void TReservationEditForm::btnLodgerNameClick() {
   if (ExecModal(form) != QDialog::Accepted) return;
   FReservation->GuestID = guest.ID;
   FReservation->GuestName = guest.Name;
-  cbbGender->setCurrentIndex(guest.Gender == 0 ? 0 : 1);
+  FGender->SetGender(guest.Gender);
   edtLodgerName->setText(guest.Name);
   edtIDCard->setText(guest.IDCard);
   edtPassport->setText(guest.Passport);
-  FNationalities->SetID(guest.NationalityID);
+  FNationalities->SetValue(guest.NationalityID, guest.Nationality);
   edtCompany->setText(guest.Company);
-  FPositions->SetID(guest.PositionID);
-  FLodgerTypes->SetID(guest.GuestTypeID);
+  FPositions->SetValue(guest.PositionID, guest.Position);
+  FLodgerTypes->SetValue(guest.GuestTypeID, guest.GuestType);
   edtPhone->setText(guest.Phone);
   edtEmail->setText(guest.Email);
 }
@@ -402,7 +402,7 @@ void TReservationEditForm::btnOKClick() {
     r.Status = cbbStatus->currentIndex();
     r.CheckInDate = DateToDateTime(edtArrivalDate->date());
     r.CheckOutDate = DateToDateTime(edtDepartDate->date());
-    r.GuestGender = std::max(0, cbbGender->currentIndex());
+    r.GuestGender = FGender->Gender();
     r.GuestIDCard = edtIDCard->text();
     r.GuestPassport = edtPassport->text();
     r.GuestCompany = edtCompany->text();

@@ -13,6 +13,7 @@ class QPushButton;
 class QToolButton;
 class QLabel;
 class TDateEdit;
+class TGenderPicker;
 class TLookupPicker;
 
 // Enters or changes one reservation, which it saves itself; OK when saved. The caller passes a
@@ -79,6 +80,7 @@ class TReservationEditForm : public TDialogBaseForm {
   QPlainTextEdit* memNotes;
   QPushButton* btnOK;
   QPushButton* btnCancel;
+  TGenderPicker* FGender;
   TLookupPicker* FNationalities;
   TLookupPicker* FPositions;
   TLookupPicker* FLodgerTypes;
