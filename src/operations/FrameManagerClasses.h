@@ -433,6 +433,9 @@ class TFrameManager {
   // Writes a lodger's fields into every stay's copy and its name into the occupation rows, so no
   // stay or chart cell keeps a stale copy.
   void CopyLodgerToStays(const TGuest& ALodger);
+  // A merge's kept lodger takes each kind of document he lacks from ALodgers; two different
+  // documents of one kind refuse the merge, which would lose one.
+  void TakeDocuments(TGuest& AKept, const TGuestList& ALodgers);
   // True when the stored lodger holds exactly these details.
   bool LodgerStoredAs(const TGuest& ALodger);
   // The numbers of a room's beds that are in use: a stay on them is checked in, whatever its

@@ -5,6 +5,7 @@
 #include "common/DateUtils.h"
 #include "common/Identifiers.h"
 #include "common/SqlLiteral.h"
+#include "operations/CrewMatching.h"
 #include "operations/FrameManagerClasses.h"
 #include "operations/StatementValues.h"
 #include "storage/MainDM.h"
@@ -88,6 +89,30 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
   });
 }
 
+void TFrameManager::TakeDocuments(TGuest& AKept, const TGuestList& ALodgers) {
+  const TGuest before = AKept;
+  for (const auto& [kind, document] :
+       {std::pair{"ID card", &TGuest::IDCard}, std::pair{"passport", &TGuest::Passport}}) {
+    const TGuest* holder = DocumentKey(AKept.*document).isEmpty() ? nullptr : &AKept;
+    for (const auto& lodger : ALodgers) {
+      const QString& held = (*lodger).*document;
+      if (DocumentKey(held).isEmpty()) continue;
+      if (!holder)
+        holder = &*lodger;
+      else if (DocumentKey(held) != DocumentKey(holder->*document))
+        throw EAppError(
+            QStringLiteral("%1 holds the %2 %3 and %4 the %2 %5: merged, one of "
+                           "them would be lost. Correct the wrong one first.")
+                .arg(holder->Name, QLatin1String(kind), holder->*document, lodger->Name, held));
+    }
+    if (holder) AKept.*document = holder->*document;
+  }
+  if (AKept.IDCard != before.IDCard || AKept.Passport != before.Passport)
+    ExecMainQuery(TSqlFormat(QStringLiteral("Update Guest Set IDCard = %s, Passport = %s, "
+                                            "UpdateTime = Now() Where ID = %s "))
+                      .Quoted({AKept.IDCard, AKept.Passport, AKept.ID}));
+}
+
 void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {
   const auto watched = [&] {
     const QStringList ids = AOtherIDs + QStringList{AKeptID};
@@ -111,6 +136,7 @@ void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOth
       throw EAppError(
           QStringLiteral("A lodger to merge was deleted at another desk meanwhile. "
                          "Refresh the list."));
+    TakeDocuments(**kept, lodgers);
     // Their live stays in date order: one lodger sleeps in one bed a night.
     OpenMainQuery(TSqlFormat(QStringLiteral("Select Code, GuestName, CheckInDate, CheckOutDate "
                                             "From Reservation Where IsDelete = 0 And Status <> "

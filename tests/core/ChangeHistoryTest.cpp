@@ -281,6 +281,40 @@ TEST_F(ChangeHistory, EachKindOfChangeNamesItsRecordUserDeskAndFields) {
   }
 }
 
+// A merge writes one entry for each record it changes: the kept lodger's with the documents he
+// took, one for each stay that moved, as a merge; the merged lodgers deleted.
+TEST_F(ChangeHistory, AMergeWritesOneEntryForEachRecordItChanges) {
+  TGuest bo = SaveGuest(QStringLiteral("Bo"));
+  const TGuest cy = SaveGuest(QStringLiteral("Cy"));
+  const TReservation bosStay = Reserve(bo, BedID(FRoom, 1), QDate(2027, 2, 1), QDate(2027, 2, 3));
+  const TReservation cysStay = Reserve(cy, BedID(FRoom, 1), QDate(2027, 2, 3), QDate(2027, 2, 5));
+  bo.Passport = QStringLiteral("P-1");
+  FManager->InsertOrUpdateGuest(bo);
+  const int before = Entries();
+  FManager->MergeLodgers(FAnn.ID, {bo.ID, cy.ID});
+  EXPECT_EQ(Entries(), before + 5);
+  const struct {
+    const char* Table;
+    QString ID;
+    TChangeKind Kind;
+    TChangedField Field;
+  } expected[] = {
+      {"Guest", FAnn.ID, TChangeKind::Merged, Field("Passport", "", "P-1")},
+      {"Reservation", bosStay.ID, TChangeKind::Merged, Field("GuestName", "Bo", "Ann")},
+      {"Reservation", cysStay.ID, TChangeKind::Merged, Field("GuestName", "Cy", "Ann")},
+      {"Guest", bo.ID, TChangeKind::Deleted, Field("IsDelete", "0", "1")},
+      {"Guest", cy.ID, TChangeKind::Deleted, Field("IsDelete", "0", "1")},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.Table + (u' ' + e.ID).toStdString());
+    const std::vector<TChangeEntry> history = History(QLatin1String(e.Table), e.ID);
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front().ChangeKind(), e.Kind) << history.front().Kind.toStdString();
+    EXPECT_TRUE(history.front().Changes().contains(e.Field))
+        << history.front().Fields.toStdString();
+  }
+}
+
 // What a field held reaches the grid as it was typed, whatever its characters, on both engines.
 TEST_F(ChangeHistory, TheGridShowsEachFieldBeforeAndAfterAsTyped) {
   const QString typed = QStringLiteral("it's \"late\" → [1, 2] \\ %1\nÜber");

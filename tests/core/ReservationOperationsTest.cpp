@@ -485,3 +485,61 @@ TEST_F(ReservationOperations, ALodgerWithNoGenderIsUnknownNotMale) {
     EXPECT_EQ(Scalar(copy), QStringLiteral("-1"));
   }
 }
+
+// A merge loses no document: the kept lodger takes each kind he lacks, the same document written
+// another way is one, and two different ones of a kind refuse the merge naming both.
+TEST_F(ReservationOperations, MergedLodgersKeepEveryDocument) {
+  const struct {
+    const char* What;
+    QStringList IDCards;  // the kept lodger's first, then the others'
+    QStringList Passports;
+    const char* Kept;  // "ID card/passport" after, or the refusal's documents
+    bool Refused;
+  } cases[] = {
+      {"each takes what the other lacks", {"ID-7", ""}, {"", "P 55"}, "ID-7/P 55", false},
+      {"the first holder's of the others", {"", "", "ab-12 34"}, {"", "", ""}, "ab-12 34/", false},
+      {"one document written two ways", {"ab-12 34", "AB1234"}, {"", ""}, "ab-12 34/", false},
+      {"two ID cards", {"ID-7", "ID-8"}, {"", ""}, "ID-7|ID-8", true},
+      {"two passports of the others", {"", "", ""}, {"", "P-1", "P-2"}, "P-1|P-2", true},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<TGuest> lodgers;
+    QStringList others;
+    for (qsizetype i = 0; i < c.IDCards.size(); ++i) {
+      lodgers.push_back(SaveGuest(QStringLiteral("Jon Smith %1").arg(i)));
+      if (i > 0) others += lodgers.back().ID;
+    }
+    const QDate arrival = QDate(2027, 5, 1).addDays(10 * round++);
+    const TReservation stay = Reserve(lodgers.back(), FBed, arrival, arrival.addDays(2));
+    // Given after the booking, whose copy of the lodger holds no documents.
+    for (qsizetype i = 0; i < c.IDCards.size(); ++i) {
+      lodgers[size_t(i)].IDCard = c.IDCards[i];
+      lodgers[size_t(i)].Passport = c.Passports[i];
+      FManager->InsertOrUpdateGuest(lodgers[size_t(i)]);
+    }
+    const TGuest& kept = lodgers.front();
+    const QString live = QStringLiteral("Select Count(*) From Guest Where IsDelete = 0");
+    const int before = Count(live);
+    const QString documents =
+        QStringLiteral("Select IDCard || '/' || Passport From Guest Where ID = '%1'").arg(kept.ID);
+    try {
+      FManager->MergeLodgers(kept.ID, others);
+      EXPECT_FALSE(c.Refused);
+      EXPECT_EQ(Scalar(documents), QLatin1String(c.Kept));
+      EXPECT_EQ(Scalar(QStringLiteral("Select GuestIDCard || '/' || GuestPassport From "
+                                      "Reservation Where ID = '%1'")
+                           .arg(stay.ID)),
+                QLatin1String(c.Kept));
+      EXPECT_EQ(Count(live), before - int(others.size()));
+    } catch (const EAppError& e) {
+      EXPECT_TRUE(c.Refused) << e.Message().toStdString();
+      for (const QString& document : QString::fromLatin1(c.Kept).split(u'|'))
+        EXPECT_TRUE(e.Message().contains(document)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("Correct the wrong one first")));
+      EXPECT_EQ(Count(live), before);
+      EXPECT_EQ(Scalar(documents), c.IDCards[0] + u'/' + c.Passports[0]);
+    }
+  }
+}
