@@ -58,6 +58,9 @@ struct TCrewProposalRow {
 
 struct TCrewProposal {
   std::vector<TCrewProposalRow> Rows;
+  // Positions and nationalities the list names that the pick-lists lack: the confirm adds them.
+  QStringList NewPositions;
+  QStringList NewNationalities;
   TAllocation Allocation;  // its placements follow the rows that were allocated
 };
 

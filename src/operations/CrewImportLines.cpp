@@ -4,6 +4,20 @@
 
 namespace {
 
+// "\nNew in the pick-lists: positions Rigger, Scaffolder; nationality Fijian", or "".
+QString NewLookupsText(const TCrewProposal& AProposal) {
+  QStringList lists;
+  for (const auto& [values, one, several] :
+       {std::tuple{&AProposal.NewPositions, "position", "positions"},
+        {&AProposal.NewNationalities, "nationality", "nationalities"}})
+    if (!values->isEmpty())
+      lists += QStringLiteral("%1 %2").arg(QLatin1String(values->size() == 1 ? one : several),
+                                           values->join(QStringLiteral(", ")));
+  return lists.isEmpty()
+             ? QString()
+             : QStringLiteral("\nNew in the pick-lists: ") + lists.join(QStringLiteral("; "));
+}
+
 QString LodgerText(TCrewLodger ALodger) {
   switch (ALodger) {
     case TCrewLodger::Matched:
@@ -114,12 +128,13 @@ QString CrewSummary(const TCrewProposal& AProposal, const TCrewCounts& ACounts) 
   return QStringLiteral(
              "Rows: %1\nPlaced: %2 of %3\nBeds taken: %4\nBeds the whole crew needs at "
              "least: %5\nRooms opened: %6\nIn their last bed: %7 of %8")
-      .arg(AProposal.Rows.size())
-      .arg(ACounts.Placed)
-      .arg(Counted(ACounts.Stays, QStringLiteral("stay")))
-      .arg(a.BedsUsed)
-      .arg(a.LowerBound)
-      .arg(a.RoomsOpened)
-      .arg(a.ReturningInLastBed)
-      .arg(a.Returning);
+             .arg(AProposal.Rows.size())
+             .arg(ACounts.Placed)
+             .arg(Counted(ACounts.Stays, QStringLiteral("stay")))
+             .arg(a.BedsUsed)
+             .arg(a.LowerBound)
+             .arg(a.RoomsOpened)
+             .arg(a.ReturningInLastBed)
+             .arg(a.Returning) +
+         NewLookupsText(AProposal);
 }

@@ -128,6 +128,22 @@ void TKnownLodgers::Add(const TGuest& ALodger) {
   ByNameAndCompany.insert(NameAndCompanyKey(ALodger.Name, ALodger.Company), ALodger.ID);
 }
 
+bool SameLookupName(const QString& AName, const QString& AOther) {
+  return SearchFolded(AName.simplified()) == SearchFolded(AOther.simplified());
+}
+
+QString TCrewLookups::ID(int AType, const QString& AName) const {
+  for (const TLookup& value : Values)
+    if (value.LookupTypeID == AType && SameLookupName(value.LookupName, AName)) return value.ID;
+  return {};
+}
+
+QString TCrewLookups::Name(const QString& AID) const {
+  for (const TLookup& value : Values)
+    if (value.ID == AID) return value.LookupName;
+  return {};
+}
+
 QString DocumentKey(const QString& ADocument) {
   QString key;
   for (const QChar c : ADocument)
@@ -160,7 +176,8 @@ QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow) {
     *field = listed->trimmed();
   }
   if (ARow.Gender >= 0 && ARow.Gender != ALodger.Gender) {
-    changes += QStringLiteral("gender");
+    changes += QStringLiteral("gender %1 \u2192 %2")
+                   .arg(GenderText(ALodger.Gender), GenderText(ARow.Gender));
     ALodger.Gender = ARow.Gender;
   }
   return changes;

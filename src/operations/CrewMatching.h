@@ -8,6 +8,7 @@
 
 #include "operations/CrewImport.h"
 #include "records/GuestDSClasses.h"
+#include "records/LookupDSClasses.h"
 
 // Who is who on a crew list, told from the camp's lodgers as read: no database here.
 
@@ -31,12 +32,22 @@ struct TKnownLodgers {
   void Add(const TGuest& ALodger);
 };
 
+// What a crew list's position and nationality texts are as values of the pick-lists, compared
+// blind to case, accents and spacing.
+bool SameLookupName(const QString& AName, const QString& AOther);
+struct TCrewLookups {
+  QList<TLookup> Values;
+  QString ID(int AType, const QString& AName) const;
+  QString Name(const QString& AID) const;
+  void Add(const TLookup& AValue) { Values += AValue; }
+};
+
 // A document as it is compared: no spaces, dashes or dots, blind to case ("ab-12 34" is "AB1234").
 QString DocumentKey(const QString& ADocument);
 QString NameAndCompanyKey(const QString& AName, const QString& ACompany);
 
 // Gives ALodger the details ARow lists, as a lodger's save does, and returns what changed,
-// "before -> after" (only "gender" for the gender).
+// "before -> after".
 QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow);
 
 // Each row's lodger (matched, likely or new; a likely match is his only when his line is in

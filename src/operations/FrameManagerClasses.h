@@ -32,6 +32,7 @@
 
 class TMainDataModule;
 class TChangeJournal;
+struct TCrewLookups;
 struct TJournalEntry;
 struct TRowImage;
 
@@ -457,6 +458,8 @@ class TFrameManager {
   // Locks the rooms of new stays and raises, naming the bed and the night, when one is held or
   // out of service on one of its nights (counting the stays before it in AStays).
   void CheckCrewNightsFree(const std::vector<TReservation>& AStays);
+  // The pick-lists a crew list's positions and nationalities are values of.
+  TCrewLookups ReadCrewLookups();
   // Raises, naming the stay, when a lodger of the new stays AStays holds another live stay on one
   // of its nights (one of AStays, or one booked at another desk since the list was read).
   void CheckCrewLodgersFree(const std::vector<TReservation>& AStays);

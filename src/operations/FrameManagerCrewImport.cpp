@@ -33,6 +33,17 @@ QString CrewOutcome(const TCrewProposalRow& ARow, const TCrewProposedStay* AStay
 
 }  // namespace
 
+TCrewLookups TFrameManager::ReadCrewLookups() {
+  TLookupList list;
+  RefreshList(list, TSqlFormat(QStringLiteral("Select * From Lookup Where IsDelete = 0 And "
+                                              "LookupTypeID In (%d, %d) "))
+                        .Int(ltPosition)
+                        .Int(ltNationality));
+  TCrewLookups lookups;
+  for (const auto& value : list) lookups.Add(*value);
+  return lookups;
+}
+
 QList<TCrewField> TFrameManager::CrewImportMapping(const QStringList& AHeadings) {
   QList<TCrewField> mapping = MatchManifestColumns(AHeadings);
   const QStringList remembered = GetConfigStr(MappingSection, ManifestLayoutKey(AHeadings), {})
@@ -111,6 +122,17 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
 
   TCrewProposal proposal;
   proposal.Rows = MatchCrewRows(ARows, known, ALikelyAccepted);
+  const TCrewLookups lookups = ReadCrewLookups();
+  for (const TCrewProposalRow& row : proposal.Rows) {
+    if (row.Excluded) continue;
+    for (const auto& [type, name, missing] :
+         {std::tuple{ltPosition, &row.Row.Position, &proposal.NewPositions},
+          {ltNationality, &row.Row.Nationality, &proposal.NewNationalities}})
+      if (!name->isEmpty() && lookups.ID(type, *name).isEmpty() &&
+          std::none_of(missing->begin(), missing->end(),
+                       [&](const QString& AName) { return SameLookupName(AName, *name); }))
+        *missing += *name;
+  }
   // One request a person, with the stays of all his lines that book a bed: one bed for all his
   // swings, however the list spreads them.
   struct TAsked {
@@ -220,6 +242,25 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       QStringList matched;
       for (const TCrewProposalRow& row : AProposal.Rows)
         if (!row.Excluded && !row.GuestID.isEmpty()) matched += QuotedStr(row.GuestID);
+      TCrewLookups lookups = ReadCrewLookups();
+      // The list's position and nationality as values of the pick-lists, added when missing.
+      const auto takeLookups = [&](TGuest& ALodger) {
+        for (const auto& [type, id, name] :
+             {std::tuple{ltPosition, &ALodger.PositionID, &ALodger.Position},
+              {ltNationality, &ALodger.NationalityID, &ALodger.Nationality}}) {
+          if (name->isEmpty() || !id->isEmpty()) continue;
+          *id = lookups.ID(type, *name);
+          if (id->isEmpty()) {
+            TLookup added;
+            added.LookupName = *name;
+            added.LookupTypeID = type;
+            InsertOrUpdateLookup(added);
+            lookups.Add(added);
+            *id = added.ID;
+          }
+          *name = lookups.Name(*id);
+        }
+      };
       QHash<QString, TGuest> lodgers;
       if (!matched.isEmpty()) {
         TGuestList stored;
@@ -257,7 +298,12 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         }
         // A lodger the list leaves as stored is not written: a save copies him into every
         // stay of his.
-        const bool detailsChanged = !TakeCrewDetails(lodger, row.Row).isEmpty();
+        const QString position = lodger.Position;
+        const QString nationality = lodger.Nationality;
+        bool detailsChanged = !TakeCrewDetails(lodger, row.Row).isEmpty();
+        if (lodger.Position != position) lodger.PositionID.clear();
+        if (lodger.Nationality != nationality) lodger.NationalityID.clear();
+        if (lodger.ID.isEmpty() || detailsChanged) takeLookups(lodger);
         if (lodger.ID.isEmpty()) {
           lodger.ID = NewID();
           madeIDs += lodger.ID;

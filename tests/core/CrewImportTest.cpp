@@ -475,3 +475,40 @@ TEST_F(CrewImport, AnOlderFileGetsTheWithdrawalsColumns) {
   FManager->RefreshLodgersMadeByImportAlone(alone, imports.Items(0)->ID);
   EXPECT_EQ(alone.Count(), 1);
 }
+
+// A list's position and nationality become values of the pick-lists: the known ones as stored,
+// the others added and named in the summary.
+TEST_F(CrewImport, PositionsAndNationalitiesAreValuesOfThePickLists) {
+  TLookup norwegian;
+  norwegian.LookupName = QStringLiteral("Norwegian");
+  norwegian.LookupTypeID = ltNationality;
+  FManager->InsertOrUpdateLookup(norwegian);
+  TCrewRow bo = FRows[1];
+  bo.Position = QStringLiteral("Rigger");
+  bo.Nationality = QStringLiteral("NORWEGIAN");
+  TCrewRow dee = FRows[3];  // a worker of the same new position, without the fault
+  dee.Fault.clear();
+  dee.Stays = {FRows[0].Stays[0]};
+  dee.Position = QStringLiteral("rigger");
+  const TCrewProposal proposal = FManager->ProposeCrewImport({bo, dee}, {});
+  EXPECT_EQ(proposal.NewPositions, QStringList{QStringLiteral("Rigger")});
+  EXPECT_TRUE(proposal.NewNationalities.isEmpty());
+  TCrewLineList lines;
+  EXPECT_TRUE(CrewSummary(proposal, CrewLinesOf(proposal, lines))
+                  .endsWith(QStringLiteral("New in the pick-lists: position Rigger")));
+  ASSERT_EQ(FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("a.csv")), 3);
+  const QString rigger = Scalar(
+      QStringLiteral("Select ID From Lookup Where LookupTypeID = 4 And LookupName = 'Rigger'"));
+  ASSERT_FALSE(rigger.isEmpty());
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Lookup Where LookupTypeID = 4 And "
+                                 "LookupName Like 'rigger'")),
+            1);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where PositionID = '%1'").arg(rigger)),
+            2);
+  EXPECT_EQ(Scalar(QStringLiteral("Select Nationality || '/' || NationalityID From Guest Where "
+                                  "Name = 'Bo Lind'")),
+            QStringLiteral("Norwegian/") + norwegian.ID);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where GuestPositionID = '%1'")
+                      .arg(rigger)),
+            3);
+}
