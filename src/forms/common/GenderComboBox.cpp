@@ -1,4 +1,4 @@
-#include "forms/guests/GenderComboBox.h"
+#include "forms/common/GenderComboBox.h"
 
 #include <QComboBox>
 #include <algorithm>
