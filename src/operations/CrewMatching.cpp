@@ -37,8 +37,8 @@ QStringList PersonKeys(const TCrewProposalRow& ARow) {
   if (const QString id = DocumentKey(row.IDCard); !id.isEmpty()) keys += QStringLiteral("I:") + id;
   if (const QString passport = DocumentKey(row.Passport); !passport.isEmpty())
     keys += QStringLiteral("P:") + passport;
-  if (const QString employee = DocumentKey(row.EmployeeNo); !employee.isEmpty())
-    keys += QStringLiteral("E:") + NameAndCompanyKey({}, row.Company) + employee;
+  if (const QString employee = EmployeeKey(row.Company, row.EmployeeNo); !employee.isEmpty())
+    keys += QStringLiteral("E:") + employee;
   if (!keys.isEmpty()) return keys;
   QString pasted = QStringLiteral("R:") + NameAndCompanyKey(row.Name, row.Company);
   for (const TCrewStay& stay : row.Stays)
@@ -51,8 +51,10 @@ void MatchLodger(TCrewProposalRow& ARow, const TKnownLodgers& AKnown,
   const TCrewRow& row = ARow.Row;
   const QString id = DocumentKey(row.IDCard);
   const QString passport = DocumentKey(row.Passport);
+  const QString employee = EmployeeKey(row.Company, row.EmployeeNo);
   QString lodger = id.isEmpty() ? QString() : AKnown.ByIDCard.value(id);
   if (lodger.isEmpty() && !passport.isEmpty()) lodger = AKnown.ByPassport.value(passport);
+  if (lodger.isEmpty() && !employee.isEmpty()) lodger = AKnown.ByEmployee.value(employee);
   if (!lodger.isEmpty()) {
     ARow.GuestID = lodger;
     ARow.Lodger = TCrewLodger::Matched;
@@ -63,7 +65,8 @@ void MatchLodger(TCrewProposalRow& ARow, const TKnownLodgers& AKnown,
        AKnown.ByNameAndCompany.values(NameAndCompanyKey(row.Name, row.Company))) {
     const TGuest& known = AKnown.Details[candidate];
     if ((!id.isEmpty() && !DocumentKey(known.IDCard).isEmpty()) ||
-        (!passport.isEmpty() && !DocumentKey(known.Passport).isEmpty()))
+        (!passport.isEmpty() && !DocumentKey(known.Passport).isEmpty()) ||
+        (!employee.isEmpty() && !DocumentKey(known.EmployeeNo).isEmpty()))
       continue;
     // The lodger an earlier import of this list made: his stay has these very dates.
     for (const TKnownStay& stay : AKnown.Stays.values(candidate))
@@ -125,6 +128,9 @@ void TKnownLodgers::Add(const TGuest& ALodger) {
     ByIDCard.insert(id, ALodger.ID);
   if (const QString passport = DocumentKey(ALodger.Passport); !passport.isEmpty())
     ByPassport.insert(passport, ALodger.ID);
+  if (const QString employee = EmployeeKey(ALodger.Company, ALodger.EmployeeNo);
+      !employee.isEmpty())
+    ByEmployee.insert(employee, ALodger.ID);
   ByNameAndCompany.insert(NameAndCompanyKey(ALodger.Name, ALodger.Company), ALodger.ID);
 }
 
@@ -151,6 +157,11 @@ QString DocumentKey(const QString& ADocument) {
   return key;
 }
 
+QString EmployeeKey(const QString& ACompany, const QString& AEmployeeNo) {
+  const QString number = DocumentKey(AEmployeeNo);
+  return number.isEmpty() ? QString() : NameAndCompanyKey({}, ACompany) + u'\n' + number;
+}
+
 QString NameAndCompanyKey(const QString& AName, const QString& ACompany) {
   return SearchFolded(AName.simplified()) + u'\n' + SearchFolded(ACompany.simplified());
 }
@@ -165,6 +176,7 @@ QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow) {
        {std::tuple{"name", &ALodger.Name, &ARow.Name},
         {"ID card", &ALodger.IDCard, &ARow.IDCard},
         {"passport", &ALodger.Passport, &ARow.Passport},
+        {"employee no.", &ALodger.EmployeeNo, &ARow.EmployeeNo},
         {"company", &ALodger.Company, &ARow.Company},
         {"position", &ALodger.Position, &ARow.Position},
         {"nationality", &ALodger.Nationality, &ARow.Nationality},

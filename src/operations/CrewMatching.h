@@ -26,6 +26,7 @@ struct TKnownLodgers {
   // Each kind of document is compared with its own kind only, as DocumentKey folds it.
   QHash<QString, QString> ByIDCard;
   QHash<QString, QString> ByPassport;
+  QHash<QString, QString> ByEmployee;             // EmployeeKey -> lodger
   QMultiHash<QString, QString> ByNameAndCompany;  // NameAndCompanyKey -> lodgers
   QHash<QString, TGuest> Details;                 // the details a list may change, as stored
   QMultiHash<QString, TKnownStay> Stays;          // lodger -> his stays
@@ -45,6 +46,8 @@ struct TCrewLookups {
 // A document as it is compared: no spaces, dashes or dots, blind to case ("ab-12 34" is "AB1234").
 QString DocumentKey(const QString& ADocument);
 QString NameAndCompanyKey(const QString& AName, const QString& ACompany);
+// An employee number as it is compared: his company's, "" when there is none.
+QString EmployeeKey(const QString& ACompany, const QString& AEmployeeNo);
 
 // Gives ALodger the details ARow lists, as a lodger's save does, and returns what changed,
 // "before -> after".

@@ -15,6 +15,31 @@ namespace {
 
 const QString MappingSection = QStringLiteral("CrewImportColumns");
 
+// The stays a revised list moves, each after those whose nights it takes: on a bed two workers
+// share on opposite swings, both moved a day later, the later one moves first.
+std::vector<TReservation> InOrderOfTheNightsTheyLeave(
+    std::vector<std::pair<TReservation, TStayPlace>> AChanges) {
+  std::vector<TReservation> ordered;
+  while (!AChanges.empty()) {
+    const auto takesFrom = [](const TReservation& AStay, const TStayPlace& AOther) {
+      return AOther.BedID == AStay.BedID && AOther.Arrival < DateTimeDays(AStay.CheckOutDate) &&
+             DateTimeDays(AStay.CheckInDate) < AOther.Departure;
+    };
+    const auto next = std::find_if(AChanges.begin(), AChanges.end(), [&](const auto& AChange) {
+      return std::none_of(AChanges.begin(), AChanges.end(), [&](const auto& AOther) {
+        return &AOther != &AChange && takesFrom(AChange.first, AOther.second);
+      });
+    });
+    if (next == AChanges.end())
+      throw EAppError(QStringLiteral("The list moves the stays of %1 and others onto each "
+                                     "other's nights. Nothing was saved: move them by hand.")
+                          .arg(AChanges.front().first.GuestName));
+    ordered.push_back(next->first);
+    AChanges.erase(next);
+  }
+  return ordered;
+}
+
 // Why two lodgers may not share a room on a night.
 QString RoomRule(int AGender, int AOtherGender) {
   return AGender < 0 || AOtherGender < 0
@@ -96,7 +121,7 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
   TKnownLodgers known;
   OpenMainQuery(
       QStringLiteral("Select ID, Name, Company, IDCard, Passport, [Position], "
-                     "Nationality, Phone, Gender From Guest Where IsDelete = 0 "));
+                     "Nationality, Phone, Gender, EmployeeNo From Guest Where IsDelete = 0 "));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
     TGuest lodger;
     lodger.ID = FMainQuery.StringAt(0);
@@ -108,6 +133,7 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
     lodger.Nationality = FMainQuery.StringAt(6);
     lodger.Phone = FMainQuery.StringAt(7);
     lodger.Gender = FMainQuery.IsNullAt(8) ? -1 : FMainQuery.Fields(8).AsInteger();
+    lodger.EmployeeNo = FMainQuery.StringAt(9);
     known.Add(lodger);
   }
   OpenMainQuery(TSqlFormat(QStringLiteral("Select GuestID, ID, Code, BedID, CheckInDate, "
@@ -272,7 +298,8 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       QStringList newLodgers;
       // A person of several lines is one lodger, made or written once.
       QHash<int, TGuest> lodgerOfPerson;
-      std::vector<TReservation> changes;
+      // The stays the list revises, with the places they leave.
+      std::vector<std::pair<TReservation, TStayPlace>> changes;
       for (const TCrewProposalRow& row : AProposal.Rows) {
         const bool anyStay = !row.Excluded && std::any_of(row.Stays.begin(), row.Stays.end(),
                                                           [](const TCrewProposedStay& S) {
@@ -328,11 +355,12 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
               throw EAppError(QStringLiteral("The stay %1 of %2 was changed at another desk "
                                              "meanwhile. Nothing was saved: find beds again.")
                                   .arg(stay.ChangesStayCode, row.Row.Name));
+            const TStayPlace left = StayPlaceOf(stored);
             stored.CheckInDate = stay.Arrival;
             stored.CheckOutDate = stay.Departure;
             if (!row.Row.Remarks.isEmpty()) stored.Notes = row.Row.Remarks;
             if (stored.BedID != stay.BedID) stored.TakeBed(*bed);
-            changes.push_back(stored);
+            changes.emplace_back(stored, left);
             keepLine(row, lodger.ID, stored.ID, CrewOutcome(row, &stay));
             continue;
           }
@@ -357,7 +385,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       for (const QString& id : madeIDs) newLodgers += GuestRow(byID.value(id));
       for (TReservation& stay : stays) stay.TakeLodger(byID.value(stay.GuestID));
       // The stays the list revises move first: the new ones are then checked against them.
-      for (TReservation& change : changes) {
+      for (TReservation& change : InOrderOfTheNightsTheyLeave(changes)) {
         change.TakeLodger(byID.value(change.GuestID));
         InsertOrUpdateReservation(change);
       }

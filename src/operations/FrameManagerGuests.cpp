@@ -48,7 +48,8 @@ bool TFrameManager::LodgerStoredAs(const TGuest& ALodger) {
   const auto details = [](const TGuest& AGuest) {
     return std::tie(AGuest.Name, AGuest.Gender, AGuest.Phone, AGuest.Email, AGuest.IDCard,
                     AGuest.Passport, AGuest.NationalityID, AGuest.Nationality, AGuest.Company,
-                    AGuest.GuestTypeID, AGuest.GuestType, AGuest.PositionID, AGuest.Position);
+                    AGuest.GuestTypeID, AGuest.GuestType, AGuest.PositionID, AGuest.Position,
+                    AGuest.EmployeeNo);
   };
   return details(stored) == details(ALodger);
 }
@@ -79,9 +80,12 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
       TSqlFormat update(QStringLiteral(
           "Update Guest Set Name = %s, Gender = %d, Phone = %s, Email = %s, IDCard = %s, "
           "Passport = %s, NationalityID = %s, Nationality = %s, Company = %s, GuestTypeID = %s, "
-          "GuestType = %s, PositionID = %s, [Position] = %s, Status = %d, UpdateTime = Now(), "
-          "IsDelete = 0 Where ID = %s "));
-      ExecMainQuery(LodgerValues(update, AGuest).Int(AGuest.Status).Quoted({AGuest.ID}));
+          "GuestType = %s, PositionID = %s, [Position] = %s, EmployeeNo = %s, Status = %d, "
+          "UpdateTime = Now(), IsDelete = 0 Where ID = %s "));
+      ExecMainQuery(LodgerValues(update, AGuest)
+                        .Quoted({AGuest.EmployeeNo})
+                        .Int(AGuest.Status)
+                        .Quoted({AGuest.ID}));
       CopyLodgerToStays(AGuest);
       return;
     }
@@ -92,7 +96,8 @@ void TFrameManager::InsertOrUpdateGuest(TGuest& AGuest) {
 void TFrameManager::TakeDocuments(TGuest& AKept, const TGuestList& ALodgers) {
   const TGuest before = AKept;
   for (const auto& [kind, document] :
-       {std::pair{"ID card", &TGuest::IDCard}, std::pair{"passport", &TGuest::Passport}}) {
+       {std::pair{"ID card", &TGuest::IDCard}, std::pair{"passport", &TGuest::Passport},
+        std::pair{"employee number", &TGuest::EmployeeNo}}) {
     const TGuest* holder = DocumentKey(AKept.*document).isEmpty() ? nullptr : &AKept;
     for (const auto& lodger : ALodgers) {
       const QString& held = (*lodger).*document;
@@ -107,10 +112,11 @@ void TFrameManager::TakeDocuments(TGuest& AKept, const TGuestList& ALodgers) {
     }
     if (holder) AKept.*document = holder->*document;
   }
-  if (AKept.IDCard != before.IDCard || AKept.Passport != before.Passport)
+  if (AKept.IDCard != before.IDCard || AKept.Passport != before.Passport ||
+      AKept.EmployeeNo != before.EmployeeNo)
     ExecMainQuery(TSqlFormat(QStringLiteral("Update Guest Set IDCard = %s, Passport = %s, "
-                                            "UpdateTime = Now() Where ID = %s "))
-                      .Quoted({AKept.IDCard, AKept.Passport, AKept.ID}));
+                                            "EmployeeNo = %s, UpdateTime = Now() Where ID = %s "))
+                      .Quoted({AKept.IDCard, AKept.Passport, AKept.EmployeeNo, AKept.ID}));
 }
 
 void TFrameManager::MergeLodgers(const QString& AKeptID, const QStringList& AOtherIDs) {

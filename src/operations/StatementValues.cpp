@@ -84,13 +84,15 @@ QStringList OccupationRows(const TReservation& AStay, int AStatus, int AFromDay,
 
 const QString GuestInsert = QStringLiteral(
     "Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, NationalityID, "
-    "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], Status, UpdateTime, "
-    "IsDelete) Values");
+    "Nationality, Company, GuestTypeID, GuestType, PositionID, [Position], EmployeeNo, Status, "
+    "UpdateTime, IsDelete) Values");
 
 QString GuestRow(const TGuest& AGuest) {
   TSqlFormat row(
-      QStringLiteral("(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, Now(), 0)"));
-  return LodgerValues(row.Quoted({AGuest.ID}), AGuest).Int(AGuest.Status);
+      QStringLiteral("(%s, %s, %d, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %s, %d, Now(), 0)"));
+  return LodgerValues(row.Quoted({AGuest.ID}), AGuest)
+      .Quoted({AGuest.EmployeeNo})
+      .Int(AGuest.Status);
 }
 
 QString ReservationCode(int ANumber) {

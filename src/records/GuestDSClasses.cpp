@@ -8,6 +8,7 @@ void TGuest::LoadData(const TDataSet& AQuery) {
   Email = AQuery.FieldByName(QStringLiteral("Email")).AsString();
   IDCard = AQuery.FieldByName(QStringLiteral("IDCard")).AsString();
   Passport = AQuery.FieldByName(QStringLiteral("Passport")).AsString();
+  EmployeeNo = AQuery.FieldByName(QStringLiteral("EmployeeNo")).AsString();
   NationalityID = AQuery.FieldByName(QStringLiteral("NationalityID")).AsString();
   Nationality = AQuery.FieldByName(QStringLiteral("Nationality")).AsString();
   Company = AQuery.FieldByName(QStringLiteral("Company")).AsString();

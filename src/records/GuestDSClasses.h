@@ -14,6 +14,8 @@ class TGuest {
   QString Email;
   QString IDCard;
   QString Passport;
+  // His number at his company, which tells him apart on its crew lists as a document does.
+  QString EmployeeNo;
   QString NationalityID;
   QString Nationality;
   QString Company;

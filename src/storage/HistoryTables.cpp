@@ -15,8 +15,9 @@ const struct {
     {"Reservation", "Code Status GuestName Bed CheckInDate CheckOutDate Notes IsDelete", "",
      "'stay ' || Coalesce({}Code, '') || ', ' || Coalesce({}GuestName, '')"},
     {"Guest",
-     "Name Gender Phone Email IDCard Passport Nationality Company GuestType Position IsDelete", "",
-     "'lodger ' || Coalesce({}Name, '')"},
+     "Name Gender Phone Email IDCard Passport Nationality Company GuestType Position EmployeeNo "
+     "IsDelete",
+     "", "'lodger ' || Coalesce({}Name, '')"},
     {"Room", "BlockNo RoomNo BedNum RoomType BedType IsDelete", "",
      "'room ' || Coalesce({}BlockNo, '') || '-' || Coalesce({}RoomNo, '')"},
     {"Bed", "Name IsDelete", "", "'bed ' || Coalesce({}Name, '')"},

@@ -50,7 +50,7 @@ const char* const Tables[] = {
     "GuestTypeID Text Collate Binary, GuestType Text Collate NoCase, "
     "PositionID Text Collate Binary, [Position] Text Collate NoCase, "
     "ReservationID Text Collate Binary, Status Integer, UpdateTime Text, "
-    "IsDelete Integer Default 0)",
+    "IsDelete Integer Default 0, EmployeeNo Text Collate NoCase)",
     "Create Table Reservation(ID Text Collate Binary Primary Key, Code Text Collate NoCase, "
     "Status Integer, GuestID Text Collate Binary, GuestName Text Collate NoCase, "
     "GuestGender Integer, GuestIDCard Text Collate NoCase, GuestPassport Text Collate NoCase, "
@@ -383,6 +383,8 @@ void UpgradeSchema(TDbEngine& AEngine) {
                      postgres ? QStringLiteral("Timestamp(0)") : QStringLiteral("Text"));
     AddMissingColumn(AEngine, QStringLiteral("CrewImportLine"), QStringLiteral("LodgerMade"),
                      QStringLiteral("Integer Default 0"));
+    AddMissingColumn(AEngine, QStringLiteral("Guest"), QStringLiteral("EmployeeNo"),
+                     QStringLiteral("Text Collate NoCase"));
   }
   if (version < LiveStayGuardsVersion) MakeLiveStayGuards(AEngine);
   if (version < StayNightsGuardVersion && AEngine.Kind() == TDbEngine::TKind::Postgres)

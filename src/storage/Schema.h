@@ -22,7 +22,8 @@ inline constexpr int CrewImportVersion = 6;
 inline constexpr int HousekeepingVersion = 7;
 // The version that keeps the history of changes (table ChangeHistory).
 inline constexpr int ChangeHistoryVersion = 8;
-// The version that keeps when a crew list was withdrawn and which of its lines made their lodger.
+// The version that keeps when a crew list was withdrawn and which of its lines made their lodger,
+// and each lodger's employee number.
 inline constexpr int CrewWithdrawalVersion = 9;
 
 // The camp's tables with their columns, as the schema spells them, in the order it makes them.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ManifestGenerator.h"
 #include "TestSupport.h"
+#include "common/ManifestReader.h"
 
 namespace {
 
@@ -511,4 +513,55 @@ TEST_F(CrewImport, PositionsAndNationalitiesAreValuesOfThePickLists) {
   EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where GuestPositionID = '%1'")
                       .arg(rigger)),
             3);
+}
+
+// A contractor's own list (a title and a revision above the headings, "Emp #", a roster in one
+// column, slashed dates, a worker pasted twice, two men of one name, footers) books each person
+// once; its revision, every date a day later, moves the stays instead of adding beds.
+TEST_F(CrewImport, AContractorsListAndItsRevisionBookEveryoneOnce) {
+  for (int room = 1; room <= 6; ++room)
+    SaveRoom(QStringLiteral("C"), QString::number(300 + room), 4);
+  TContractorListOptions options;
+  options.Crew.Workers = 24;
+  options.Crew.FirstDay = QDate(2027, 3, 1);
+  const auto read = [&](const QString& AName) {
+    const QString file = FHome.filePath(AName);
+    WriteContractorCsv(file, options);
+    const TManifestSheet sheet = ReadManifest(file);
+    EXPECT_EQ(sheet.HeadingLine, 4);
+    const QList<TCrewField> mapping = MatchManifestColumns(sheet.Headings);
+    EXPECT_FALSE(ManifestDateOrderNeeded(sheet, mapping));
+    const QList<TCrewRow> rows = CrewRowsOf(sheet, mapping);
+    EXPECT_EQ(rows.size(), 24 + options.PastedTwice);
+    for (const TCrewRow& row : rows) EXPECT_EQ(row.Fault, QString());
+    return rows;
+  };
+  const auto nobodyTwice = [&] {
+    EXPECT_EQ(Count(QStringLiteral(
+                  "Select Count(*) From RoomOccupation A Join RoomOccupation B On A.GuestID = "
+                  "B.GuestID And A.OccupationDate = B.OccupationDate And A.ID < B.ID Where "
+                  "A.IsDelete = 0 And B.IsDelete = 0")),
+              0);
+  };
+  const int lodgers = Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0"));
+  const int stays = Stays();
+  const TCrewProposal first = FManager->ProposeCrewImport(read(QStringLiteral("rev0.csv")), {});
+  EXPECT_EQ(FManager->ConfirmCrewImport(first, rsConfirmed, QStringLiteral("rev0.csv")), 48);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")), lodgers + 24);
+  EXPECT_EQ(Stays(), stays + 48);
+  nobodyTwice();
+
+  options.ShiftDays = 1;
+  const TCrewProposal revised = FManager->ProposeCrewImport(read(QStringLiteral("rev1.csv")), {});
+  int changes = 0;
+  for (const TCrewProposalRow& row : revised.Rows)
+    for (const TCrewProposedStay& stay : row.Stays) changes += stay.ChangesStayID.isEmpty() ? 0 : 1;
+  EXPECT_EQ(changes, 48);
+  EXPECT_EQ(FManager->ConfirmCrewImport(revised, rsConfirmed, QStringLiteral("rev1.csv")), 48);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Guest Where IsDelete = 0")), lodgers + 24);
+  EXPECT_EQ(Stays(), stays + 48);
+  EXPECT_EQ(Count(QStringLiteral("Select Count(*) From Reservation Where CheckInDate = "
+                                 "'2027-03-01'")),
+            0);
+  nobodyTwice();
 }

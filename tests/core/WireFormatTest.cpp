@@ -93,8 +93,9 @@ TEST_F(WireFormat, WritesAndPasswordStatements) {
   EXPECT_EQ(insert.at(2),
             QStringLiteral("Insert Into Guest(ID, Name, Gender, Phone, Email, IDCard, Passport, "
                            "NationalityID, Nationality, Company, GuestTypeID, GuestType, "
-                           "PositionID, [Position], Status, UpdateTime, IsDelete) Values('%1', "
-                           "'Zoë O''Hara', -1, '', '', '', '', '', '', '', '', '', '', 'Cook', 0, "
+                           "PositionID, [Position], EmployeeNo, Status, UpdateTime, IsDelete) "
+                           "Values('%1', 'Zoë O''Hara', -1, '', '', '', '', '', '', '', '', '', "
+                           "'', 'Cook', '', 0, "
                            "Now(), 0) ")
                 .arg(guest.ID));
   if (!OnServer()) {

@@ -127,6 +127,44 @@ void WriteCrewCsv(const QString& AFileName, const TManifestOptions& AOptions) {
   WriteBytes(AFileName, text);
 }
 
+void WriteContractorCsv(const QString& AFileName, const TContractorListOptions& AOptions) {
+  const QString dateFormat =
+      AOptions.MonthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
+  QByteArray text = CsvLine({QStringLiteral("Site crew list - camp accommodation request")}, ',');
+  text += CsvLine({QStringLiteral("Rev %1").arg(AOptions.ShiftDays > 0 ? 1 : 0)}, ',');
+  text += CsvLine({}, ',');
+  text +=
+      CsvLine({QStringLiteral("Emp #"), QStringLiteral("Employee Name"), QStringLiteral("Company"),
+               QStringLiteral("Sex"), QStringLiteral("Trade"), QStringLiteral("Roster"),
+               QStringLiteral("Mob Date"), QStringLiteral("Demob"), QStringLiteral("Remarks")},
+              ',');
+  QList<TGeneratedWorker> crew = GeneratedCrew(AOptions.Crew);
+  QList<QStringList> rows;
+  for (qsizetype i = 0; i < crew.size(); ++i) {
+    const TGeneratedWorker& worker = crew[i];
+    const QDate mob = worker.FirstDay.addDays(AOptions.ShiftDays);
+    const QDate demob =
+        mob.addDays((worker.Swings - 1) * (worker.DaysOn + worker.DaysOff) + worker.DaysOn);
+    // A namesake takes the name and company of the worker before him.
+    const bool namesake = i > 0 && i <= AOptions.Namesakes * 2 && i % 2 == 0;
+    rows += QStringList{QStringLiteral("E") + worker.IDCard.mid(2),
+                        namesake ? crew[i - 1].Name : worker.Name,
+                        namesake ? crew[i - 1].Company : worker.Company,
+                        worker.Gender,
+                        worker.Position,
+                        QStringLiteral("%1/%2").arg(worker.DaysOn).arg(worker.DaysOff),
+                        mob.toString(dateFormat),
+                        demob.toString(dateFormat),
+                        i % 7 == 0 ? QStringLiteral("ground floor please") : QString()};
+  }
+  for (int i = 0; i < AOptions.PastedTwice && i < rows.size(); ++i) rows += rows[i];
+  for (const QStringList& row : rows) text += CsvLine(row, ',');
+  text += CsvLine({}, ',');
+  text += CsvLine({QStringLiteral("Total"), QString::number(crew.size())}, ',');
+  text += CsvLine({QStringLiteral("Prepared by: site admin")}, ',');
+  WriteBytes(AFileName, text);
+}
+
 void WriteCrewXlsx(const QString& AFileName, const TManifestOptions& AOptions, bool ADate1904) {
   lxw_workbook* workbook = workbook_new(QFile::encodeName(AFileName).constData());
   if (!workbook) throw std::runtime_error("cannot create the workbook");

@@ -47,5 +47,19 @@ void WriteCrewXlsx(const QString& AFileName, const TManifestOptions& AOptions,
 // These and the writers raise std::runtime_error when they cannot.
 void PutZipPart(const QString& AFileName, const QString& APart, const QByteArray& AContent);
 QByteArray ZipPart(const QString& AFileName, const QString& APart);
+// A list as a contractor's office writes it: a title and a revision above the headings, its own
+// words for them ("Emp #", "Mob Date", "Demob", a roster "14/14" in one column), dates with
+// slashes, and the slips of a list made by hand: some workers pasted twice, some men of one name
+// and company who are different people, footers below the last worker. GeneratedCrew(ACrew) are
+// its workers, each from his first day to the end of his last swing.
+struct TContractorListOptions {
+  TManifestOptions Crew;
+  bool MonthFirst = false;  // 02/13/2027 rather than 13/02/2027
+  int ShiftDays = 0;        // every date this many days later: a revision of the list
+  int PastedTwice = 2;      // the first workers, once more at the end of the list
+  int Namesakes = 2;  // workers with the name and company of another, and numbers of their own
+};
+void WriteContractorCsv(const QString& AFileName, const TContractorListOptions& AOptions);
+
 // A zip of AParts (name, content), made in memory.
 QByteArray ZipBytes(const QList<std::pair<QString, QByteArray>>& AParts);

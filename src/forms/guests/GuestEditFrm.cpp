@@ -32,6 +32,8 @@ TGuestEditForm::TGuestEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   cbbNationality = rows.Add<QComboBox>(QStringLiteral("lblNationality"),
                                        QStringLiteral("cbbNationality"), btnNationality);
   edtCompany = rows.Add<QLineEdit>(QStringLiteral("lblCompany"), QStringLiteral("edtCompany"));
+  edtEmployeeNo =
+      rows.Add<QLineEdit>(QStringLiteral("lblEmployeeNo"), QStringLiteral("edtEmployeeNo"));
   cbbPosition = rows.Add<QComboBox>(QStringLiteral("lblPosition"), QStringLiteral("cbbPosition"),
                                     btnPosition);
   cbbGuestType = rows.Add<QComboBox>(QStringLiteral("lblGuestType"), QStringLiteral("cbbGuestType"),
@@ -45,9 +47,10 @@ TGuestEditForm::TGuestEditForm(QWidget* AParent) : TDialogBaseForm(AParent) {
   btnOK = buttons.btnOK;
   btnCancel = buttons.btnCancel;
   // Row by row, left to right, as the fields are laid out.
-  QWidget* order[] = {edtName,        cbbGender,  edtIDCard,   edtPassport, cbbNationality,
-                      btnNationality, edtCompany, cbbPosition, btnPosition, cbbGuestType,
-                      btnGuestType,   edtPhone,   edtEmail,    btnOK,       btnCancel};
+  QWidget* order[] = {edtName,        cbbGender,      edtIDCard,    edtPassport,
+                      cbbNationality, btnNationality, edtCompany,   edtEmployeeNo,
+                      cbbPosition,    btnPosition,    cbbGuestType, btnGuestType,
+                      edtPhone,       edtEmail,       btnOK,        btnCancel};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   FGender = new TGenderPicker(*cbbGender);
@@ -65,6 +68,7 @@ void TGuestEditForm::SetCaptions() {
                                {"lblPassport", "&Passport"},
                                {"lblNationality", "N&ationality"},
                                {"lblCompany", "Com&pany"},
+                               {"lblEmployeeNo", "E&mployee No."},
                                {"lblPosition", "Po&sition"},
                                {"lblGuestType", "&Type"},
                                {"lblPhone", "P&hone"},
@@ -90,6 +94,7 @@ void TGuestEditForm::InitialInstance(TGuest& AGuest) {
     edtPassport->setText(AGuest.Passport);
     FNationalities->SetValue(AGuest.NationalityID, AGuest.Nationality);
     edtCompany->setText(AGuest.Company);
+    edtEmployeeNo->setText(AGuest.EmployeeNo);
     FPositions->SetValue(AGuest.PositionID, AGuest.Position);
     FGuestTypes->SetValue(AGuest.GuestTypeID, AGuest.GuestType);
     edtPhone->setText(AGuest.Phone);
@@ -117,6 +122,7 @@ void TGuestEditForm::btnOKClick() {
     FGuest->NationalityID = FNationalities->ID();
     FGuest->Nationality = FNationalities->Name();
     FGuest->Company = edtCompany->text();
+    FGuest->EmployeeNo = edtEmployeeNo->text();
     FGuest->PositionID = FPositions->ID();
     FGuest->Position = FPositions->Name();
     FGuest->GuestTypeID = FGuestTypes->ID();

@@ -30,6 +30,7 @@ class TGuestEditForm : public TDialogBaseForm {
   QLineEdit* edtPassport;
   QComboBox* cbbNationality;
   QLineEdit* edtCompany;
+  QLineEdit* edtEmployeeNo;
   QComboBox* cbbPosition;
   QComboBox* cbbGuestType;
   QLineEdit* edtPhone;
