@@ -2,6 +2,7 @@
 // worker left out, the rest booked in one confirm, and the list withdrawn.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -108,16 +109,55 @@ class TCrewImportScreenTest : public QObject {
     QCOMPARE(Cell(imports, 0, 1), QStringLiteral("crew.csv"));
     QCOMPARE(Cell(imports, 0, 5), QStringLiteral("2"));
     QVERIFY(Child<QPushButton>(*page, QStringLiteral("btnWithdraw")).isEnabled());
+    QString lodgers;
     QueueMessageAnswer(QDialog::Accepted, &question);
+    QueueMessageAnswer(QDialog::Accepted, &lodgers);
     QueueMessageAnswer(QDialog::Accepted, &done);
     QTest::keyClick(page.get(), Qt::Key_W, Qt::AltModifier);
     // A mnemonic clicks its button a moment later, as a click shows.
     QTRY_COMPARE(question, QStringLiteral("Cancel the 2 stays of crew.csv not yet checked in?"));
-    QCOMPARE(done, QStringLiteral("2 stays cancelled."));
+    // The two the list made hold nothing now: the desk may delete them with it.
+    QVERIFY2(lodgers.startsWith(QStringLiteral("2 stays cancelled.\n\nThe list made 2 lodgers "
+                                               "who now hold no stay")),
+             qPrintable(lodgers));
+    QCOMPARE(done, QStringLiteral("2 lodgers deleted."));
     QCOMPARE(FSession->Scalar(QStringLiteral(
                  "Select Count(*) From Reservation Where IsDelete = 0 And Status = 4")),
              QStringLiteral("2"));
     QCOMPARE(Cell(imports, 0, 5), QStringLiteral("0"));
+    QVERIFY(!Cell(imports, 0, 6).isEmpty());  // withdrawn, and when
+  }
+
+  // A list whose dates read both ways asks once how they are written; the answer reads every
+  // date of it, and Date format changes it.
+  void aListWhoseDatesReadBothWaysAsks() {
+    const QString file = FFiles.filePath(QStringLiteral("dates.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(
+        "Crew list Rev 2\n\nName,Company,Arrival,Departure\nAnn Berg,Nordbau,03/02/2027,"
+        "10/02/2027\nTotal,1\n");
+    out.close();
+    auto page = CreateSectionForm<TCrewImportSectionForm>();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QString asked;
+    QueueFileAnswer(file);
+    QueueMessageAnswer(QDialog::Rejected, &asked);  // month first
+    Child<QPushButton>(*page, QStringLiteral("btnOpen")).click();
+    QVERIFY2(asked.contains(QStringLiteral("03/02/2027 may be 3 February or 2 March")),
+             qPrintable(asked));
+    TGridView& grid = Child<TGridView>(*page, QStringLiteral("CrewGrid"));
+    QCOMPARE(grid.model()->rowCount(), 1);
+    auto& order = Child<QComboBox>(*page, QStringLiteral("cbbDateOrder"));
+    QCOMPARE(order.currentIndex(), int(TDateOrder::MonthFirst));
+    QCOMPARE(grid.model()->index(0, 4).data().toDate(), QDate(2027, 3, 2));
+    QCOMPARE(grid.model()->index(0, 5).data().toDate(), QDate(2027, 10, 2));
+    order.setFocus();
+    QTest::keyClick(&order, Qt::Key_Up);  // day first
+    QCOMPARE(order.currentIndex(), int(TDateOrder::DayFirst));
+    QCOMPARE(grid.model()->index(0, 4).data().toDate(), QDate(2027, 2, 3));
+    QCOMPARE(grid.model()->index(0, 5).data().toDate(), QDate(2027, 2, 10));
   }
 
  private:
