@@ -102,7 +102,7 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   grpGroups->layout()->addWidget(btnWithdraw);
   lblSummary = new QLabel(grpGroups);
   lblSummary->setObjectName(QStringLiteral("lblSummary"));
-  lblSummary->setWordWrap(false);
+  lblSummary->setWordWrap(true);
   grpGroups->layout()->addWidget(lblSummary);
 
   MappingGrid = new QTableWidget(0, 2, MainPages);
