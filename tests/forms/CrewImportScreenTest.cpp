@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "FormsTestSupport.h"
+#include "forms/common/DateEdit.h"
 #include "forms/common/GridView.h"
 #include "forms/crewimport/CrewImportSectionFrm.h"
 
@@ -158,6 +160,40 @@ class TCrewImportScreenTest : public QObject {
     QCOMPARE(order.currentIndex(), int(TDateOrder::DayFirst));
     QCOMPARE(grid.model()->index(0, 4).data().toDate(), QDate(2027, 2, 3));
     QCOMPARE(grid.model()->index(0, 5).data().toDate(), QDate(2027, 2, 10));
+  }
+
+  // A slip in the list is corrected on its line (F2): a row without a departure gets one, a
+  // name its spelling, and the line is read and placed again; the correction stays when the
+  // beds are found again.
+  void aLineIsCorrectedWithoutTheSpreadsheet() {
+    const QDate arrival = QDate::currentDate().addDays(10);
+    const QString file = FFiles.filePath(QStringLiteral("slip.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("Name,ID card,Sex,Arrival,Departure\nAnn Brg,ID-1,F,%1,\n")
+                  .arg(arrival.toString(Qt::ISODate))
+                  .toUtf8());
+    out.close();
+    auto page = CreateSectionForm<TCrewImportSectionForm>();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QueueFileAnswer(file);
+    Child<QPushButton>(*page, QStringLiteral("btnOpen")).click();
+    TGridView& grid = Child<TGridView>(*page, QStringLiteral("CrewGrid"));
+    QCOMPARE(Cell(grid, 0, 8), QStringLiteral("line 2: no departure"));
+    grid.setFocus();
+    grid.FocusSourceRow(0);
+    QueueOK([&](QDialog& ADialog) {
+      Child<TDateEdit>(ADialog, QStringLiteral("edtArrivalDate")).setDate(arrival);
+      Child<QLineEdit>(ADialog, QStringLiteral("edtName")).setText(QStringLiteral("Ann Berg"));
+      Child<TDateEdit>(ADialog, QStringLiteral("edtDepartDate")).setDate(arrival.addDays(7));
+    });
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QCOMPARE(Cell(grid, 0, 1), QStringLiteral("Ann Berg"));
+    QCOMPARE(grid.model()->index(0, 5).data().toDate(), arrival.addDays(7));
+    QVERIFY(!Cell(grid, 0, 6).isEmpty());
+    Child<QAction>(*page, QStringLiteral("SearchAction")).trigger();
+    QCOMPARE(Cell(grid, 0, 1), QStringLiteral("Ann Berg"));
   }
 
  private:

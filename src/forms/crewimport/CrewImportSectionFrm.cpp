@@ -17,6 +17,7 @@
 #include "common/DateUtils.h"
 #include "common/ManifestHeadings.h"
 #include "common/ManifestRows.h"
+#include "forms/common/DialogRows.h"
 #include "forms/common/ErrorBox.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/common/FormUtils.h"
@@ -26,6 +27,7 @@
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/crewimport/CrewLineEditFrm.h"
 #include "forms/reservations/RoomSelectFrm.h"
 
 namespace {
@@ -94,6 +96,10 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   btnConfirm = new QPushButton(grpGroups);
   btnConfirm->setObjectName(QStringLiteral("btnConfirm"));
   grpGroups->layout()->addWidget(btnConfirm);
+  CorrectAction = NewAction(*this, QStringLiteral("CorrectAction"));
+  CorrectAction->setShortcut(Qt::Key_F2);
+  btnCorrect = NewActionButton(*grpGroups, QStringLiteral("btnCorrect"), *CorrectAction);
+  grpGroups->layout()->addWidget(btnCorrect);
   btnSamePerson = new QPushButton(grpGroups);
   btnSamePerson->setObjectName(QStringLiteral("btnSamePerson"));
   grpGroups->layout()->addWidget(btnSamePerson);
@@ -122,6 +128,7 @@ TCrewImportSectionForm::TCrewImportSectionForm(QWidget* AParent)
   connect(cbbHeadingLine, &QComboBox::activated, this, Guarded([this] { HeadingLineChosen(); }));
   connect(cbbDateOrder, &QComboBox::activated, this, Guarded([this] { RefreshSection(); }));
   connect(btnConfirm, &QPushButton::clicked, this, Guarded([this] { Confirm(); }));
+  connect(CorrectAction, &QAction::triggered, this, Guarded([this] { CorrectActionExecute(); }));
   connect(btnWithdraw, &QPushButton::clicked, this, Guarded([this] { WithdrawClick(); }));
   connect(btnSamePerson, &QPushButton::clicked, this, Guarded([this] { SamePersonClick(); }));
 }
@@ -159,6 +166,8 @@ void TCrewImportSectionForm::SetCaptions() {
   chkSameBed->setText(GetComponentCaption(*this, *chkSameBed, QStringLiteral("Last bed a&gain")));
   btnConfirm->setText(GetComponentCaption(*this, *btnConfirm, QStringLiteral("&Confirm...")));
   btnWithdraw->setText(GetComponentCaption(*this, *btnWithdraw, QStringLiteral("&Withdraw...")));
+  CorrectAction->setText(
+      GetComponentCaption(*this, *CorrectAction, QStringLiteral("E&dit line... (F2)")));
   btnSamePerson->setText(
       GetComponentCaption(*this, *btnSamePerson, QStringLiteral("Same pe&rson")));
   MainPages->setTabText(
@@ -178,6 +187,7 @@ void TCrewImportSectionForm::UpdateActions() {
   btnConfirm->setEnabled(!FProposal.Rows.empty());
   const TCrewLine* line = lines ? SelectedRecord(*MainGrid, FLines) : nullptr;
   const TCrewProposalRow* row = line ? &FProposal.Rows[size_t(line->Row)] : nullptr;
+  CorrectAction->setEnabled(row != nullptr);
   btnSamePerson->setEnabled(row && row->Lodger == TCrewLodger::Likely);
   const TCrewImport* past = SelectedRecord(*ImportsGrid, FImports);
   btnWithdraw->setEnabled(MainPages->currentWidget() == ImportsGrid && past &&
@@ -202,6 +212,9 @@ void TCrewImportSectionForm::OpenFile(const QString& AFileName) {
   FFile = std::move(file);
   FFileName = AFileName;
   FExcluded.clear();
+  FLikelyAccepted.clear();
+  FCorrected.clear();
+  cbbDateOrder->setCurrentIndex(int(TDateOrder::Unknown));
   edtFile->setText(QFileInfo(AFileName).fileName());
   edtFile->setToolTip(AFileName);
   cbbSheet->clear();
@@ -284,9 +297,10 @@ void TCrewImportSectionForm::AskDateOrder() {
 void TCrewImportSectionForm::RefreshSection() {
   TCrewImportList imports;
   AskDateOrder();
-  const QList<TCrewRow> rows =
+  QList<TCrewRow> rows =
       FFileName.isEmpty() ? QList<TCrewRow>()
                           : CrewRowsOf(FSheet, FMapping, TDateOrder(cbbDateOrder->currentIndex()));
+  for (TCrewRow& row : rows) row = FCorrected.value(row.Line, row);
   const TAllocationChoices choices = Choices();
   TCrewProposal proposal;
   WaitForManager(QStringLiteral("Finding beds for the crew..."), [&] {
@@ -342,6 +356,16 @@ void TCrewImportSectionForm::EditActionExecute() {
   stay.Unplaced.clear();
   RecountCrewProposal(FProposal);
   ShowProposal();
+}
+
+void TCrewImportSectionForm::CorrectActionExecute() {
+  const TCrewLine* line = SelectedRecord(*MainGrid, FLines);
+  if (!line) return;
+  TCrewLineEditForm form(this);
+  form.InitialInstance(FProposal.Rows[size_t(line->Row)].Row, line->Stay);
+  if (ExecModal(form) != QDialog::Accepted) return;
+  FCorrected.insert(form.Row().Line, form.Row());
+  RefreshSection();
 }
 
 void TCrewImportSectionForm::DeleteActionExecute() {

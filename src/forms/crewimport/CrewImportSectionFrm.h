@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "records/CrewImportDSClasses.h"
 #include "records/CrewLineDSClasses.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -61,6 +63,8 @@ class TCrewImportSectionForm : public TListSectionForm {
   void WithdrawClick();
   // A likely match becomes the lodger he resembles, or a new lodger again.
   void SamePersonClick();
+  // Corrects what the current line says of its worker and his stay, kept for this list.
+  void CorrectActionExecute();
 
   QLineEdit* edtFile;
   QPushButton* btnOpen;
@@ -74,6 +78,8 @@ class TCrewImportSectionForm : public TListSectionForm {
   QCheckBox* chkSameBed;
   QPushButton* btnConfirm;
   QPushButton* btnWithdraw;
+  QAction* CorrectAction;
+  QPushButton* btnCorrect;
   QPushButton* btnSamePerson;
   QLabel* lblSummary;
   QTableWidget* MappingGrid;
@@ -86,6 +92,8 @@ class TCrewImportSectionForm : public TListSectionForm {
   QSet<int> FExcluded;
   // The list's lines the user said are the lodger they resemble.
   QSet<int> FLikelyAccepted;
+  // The list's lines as the user corrected them: they stand in for what the file says.
+  QHash<int, TCrewRow> FCorrected;
   TCrewProposal FProposal;
   TCrewLineList FLines;
   std::unique_ptr<TCrewLineDataSource> FLinesDS;
