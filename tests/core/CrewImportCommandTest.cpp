@@ -79,9 +79,7 @@ TEST_F(CrewImportCommand, RefusesWhatItCannotDoWithTheRightExitCode) {
 TEST_F(CrewImportCommand, TakesTheListsChoicesAsOptionsAndFailsOnAListWithNoWorker) {
   const auto list = [&](const char* AName, const QByteArray& AText) {
     const QString file = FHome.filePath(QString::fromLatin1(AName));
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(AText);
+    WriteFile(file, AText);
     return file;
   };
   const QString undated = list("undated.csv", "Name,Arrival,Departure\nAnn,,\nBo,soon,\n");
@@ -127,12 +125,9 @@ TEST_F(CrewImportCommand, TakesTheListsChoicesAsOptionsAndFailsOnAListWithNoWork
 // A cell of the proposal that a spreadsheet would run as a formula is written as text.
 TEST_F(CrewImportCommand, NoCellOfTheProposalIsAFormula) {
   const QString file = FHome.filePath(QStringLiteral("formula.csv"));
-  QFile out(file);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(
-      "Name,Arrival,Departure\n\"=HYPERLINK(\"\"http://x\"\")\",2027-02-03,2027-02-10\n"
-      "+Bo,2027-02-03,2027-02-10\n-Cy,2027-02-03,2027-02-10\n@Di,2027-02-03,2027-02-10\n");
-  out.close();
+  WriteFile(file,
+            "Name,Arrival,Departure\n\"=HYPERLINK(\"\"http://x\"\")\",2027-02-03,2027-02-10\n"
+            "+Bo,2027-02-03,2027-02-10\n-Cy,2027-02-03,2027-02-10\n@Di,2027-02-03,2027-02-10\n");
   const TRun run =
       Run(Camp() + QStringList{QStringLiteral("--user"), QStringLiteral("Admin"), file});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
@@ -147,14 +142,14 @@ TEST_F(CrewImportCommand, NoCellOfTheProposalIsAFormula) {
 TEST_F(CrewImportCommand, ADataFolderWithoutSettingsIsNotTheUsersServer) {
   QTemporaryDir config;
   QDir().mkpath(config.path() + QStringLiteral("/halvern"));
-  QFile settings(config.path() + QStringLiteral("/halvern/Install.ini"));
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write("[Database]\nEngine=PostgreSQL\nConnection=host=192.0.2.1 connect_timeout=1\n");
-  settings.close();
+  WriteFile(config.path() + QStringLiteral("/halvern/Install.ini"),
+            "[Database]\nEngine=PostgreSQL\nConnection=host=192.0.2.1 connect_timeout=1\n");
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   const TRun run =
       Run(Camp() + QStringList{QStringLiteral("--user"), QStringLiteral("Admin"), FList});
   qunsetenv("XDG_CONFIG_HOME");
+  // This process may have read those settings meanwhile; the next test's camp must not.
+  ReloadSettings();
   EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   EXPECT_TRUE(run.Err.contains(QStringLiteral("Placed: 12 of 12 stays"))) << run.Err.toStdString();
 }

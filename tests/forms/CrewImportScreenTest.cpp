@@ -31,16 +31,14 @@ class TCrewImportScreenTest : public QObject {
 
   void aListIsOpenedLeftOutInPartAndBookedByTheKeyboard() {
     const QDate arrival = QDate::currentDate().addDays(10);
-    const QString file = FFiles.filePath(QStringLiteral("crew.csv"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QStringLiteral("Name;ID card;Company;Sex;Arrival;Departure\n"
-                             "Ann Berg;ID-1;Nordbau;F;%1;%2\n"
-                             "Bo Lind;ID-2;Nordbau;M;%1;%2\n"
-                             "Cy Dale;ID-3;Nordbau;M;%1;%2\n")
-                  .arg(arrival.toString(Qt::ISODate), arrival.addDays(14).toString(Qt::ISODate))
-                  .toUtf8());
-    out.close();
+    const QString file =
+        ListFile(QStringLiteral("crew.csv"),
+                 QStringLiteral("Name;ID card;Company;Sex;Arrival;Departure\n"
+                                "Ann Berg;ID-1;Nordbau;F;%1;%2\n"
+                                "Bo Lind;ID-2;Nordbau;M;%1;%2\n"
+                                "Cy Dale;ID-3;Nordbau;M;%1;%2\n")
+                     .arg(arrival.toString(Qt::ISODate), arrival.addDays(14).toString(Qt::ISODate))
+                     .toUtf8());
     auto page = CreateSectionForm<TCrewImportSectionForm>();
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -133,13 +131,10 @@ class TCrewImportScreenTest : public QObject {
   // A list whose dates read both ways asks once how they are written; the answer reads every
   // date of it, and Date format changes it.
   void aListWhoseDatesReadBothWaysAsks() {
-    const QString file = FFiles.filePath(QStringLiteral("dates.csv"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(
-        "Crew list Rev 2\n\nName,Company,Arrival,Departure\nAnn Berg,Nordbau,03/02/2027,"
-        "10/02/2027\nTotal,1\n");
-    out.close();
+    const QString file =
+        ListFile(QStringLiteral("dates.csv"),
+                 "Crew list Rev 2\n\nName,Company,Arrival,Departure\nAnn Berg,Nordbau,03/02/2027,"
+                 "10/02/2027\nTotal,1\n");
     auto page = CreateSectionForm<TCrewImportSectionForm>();
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -167,13 +162,11 @@ class TCrewImportScreenTest : public QObject {
   // beds are found again.
   void aLineIsCorrectedWithoutTheSpreadsheet() {
     const QDate arrival = QDate::currentDate().addDays(10);
-    const QString file = FFiles.filePath(QStringLiteral("slip.csv"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QStringLiteral("Name,ID card,Sex,Arrival,Departure\nAnn Brg,ID-1,F,%1,\n")
-                  .arg(arrival.toString(Qt::ISODate))
-                  .toUtf8());
-    out.close();
+    const QString file =
+        ListFile(QStringLiteral("slip.csv"),
+                 QStringLiteral("Name,ID card,Sex,Arrival,Departure\nAnn Brg,ID-1,F,%1,\n")
+                     .arg(arrival.toString(Qt::ISODate))
+                     .toUtf8());
     auto page = CreateSectionForm<TCrewImportSectionForm>();
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -197,6 +190,14 @@ class TCrewImportScreenTest : public QObject {
   }
 
  private:
+  // A crew list of AText in the test's folder.
+  QString ListFile(const QString& AName, const QByteArray& AText) {
+    const QString file = FFiles.filePath(AName);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(AText) != AText.size()) qFatal("cannot write");
+    return file;
+  }
+
   QTemporaryDir FFiles;
   std::unique_ptr<TCampSession> FSession;
 };
