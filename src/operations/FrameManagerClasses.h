@@ -463,6 +463,9 @@ class TFrameManager {
   // Raises, naming the stay, when a lodger of the new stays AStays holds another live stay on one
   // of its nights (one of AStays, or one booked at another desk since the list was read).
   void CheckCrewLodgersFree(const std::vector<TReservation>& AStays);
+  // Raises, naming them and the night, when a lodger a list gave another gender shares a room
+  // from tonight on with someone of the other gender (or either's gender is not known).
+  void CheckRoomsOfRegendered(const QString& ALodgerID);
   // Raises EConnectionLost when the connection broke, after an error that was swallowed.
   void RefuseOffline();
   // Raises, naming the nights and the stay or the reason, when another stay holds the bed or the

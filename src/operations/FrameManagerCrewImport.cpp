@@ -296,6 +296,8 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
       }
       QStringList newLodgers;
+      // Lodgers the list gives another gender: the rooms of their stays are checked again.
+      QSet<QString> regendered;
       // A person of several lines is one lodger, made or written once.
       QHash<int, TGuest> lodgerOfPerson;
       // The stays the list revises, with the places they leave.
@@ -305,7 +307,10 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                                                           [](const TCrewProposedStay& S) {
                                                             return !S.BedID.isEmpty();
                                                           });
-        if (!anyStay) {
+        // A lodger the list changes is written though all his stays are booked already.
+        const bool changesLodger =
+            !row.Excluded && !row.GuestID.isEmpty() && !row.Changes.isEmpty();
+        if (!anyStay && !changesLodger) {
           if (row.Stays.empty()) keepLine(row, row.GuestID, {}, CrewOutcome(row, nullptr));
           for (const TCrewProposedStay& stay : row.Stays)
             keepLine(row, row.GuestID, {}, CrewOutcome(row, &stay));
@@ -327,7 +332,9 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         // stay of his.
         const QString position = lodger.Position;
         const QString nationality = lodger.Nationality;
+        const int gender = lodger.Gender;
         bool detailsChanged = !TakeCrewDetails(lodger, row.Row).isEmpty();
+        if (!lodger.ID.isEmpty() && lodger.Gender != gender) regendered.insert(lodger.ID);
         if (lodger.Position != position) lodger.PositionID.clear();
         if (lodger.Nationality != nationality) lodger.NationalityID.clear();
         if (lodger.ID.isEmpty() || detailsChanged) takeLookups(lodger);
@@ -390,6 +397,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
         InsertOrUpdateReservation(change);
       }
       changed = int(changes.size());
+      for (const QString& lodger : regendered) CheckRoomsOfRegendered(lodger);
       if (stays.empty() && changes.empty()) return;
       CheckCrewNightsFree(stays);
       CheckCrewLodgersFree(stays);
@@ -434,6 +442,30 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                        "Nothing was saved: find beds again."));
   }
   return int(stays.size()) + changed;
+}
+
+void TFrameManager::CheckRoomsOfRegendered(const QString& ALodgerID) {
+  const int today = DateTimeDays(Today());
+  OpenMainQuery(
+      TSqlFormat(QStringLiteral("Select O.GuestName, O.OccupationDate, B.GuestName, G.Gender, "
+                                "H.Gender From RoomOccupation O Join RoomOccupation B On B.RoomID "
+                                "= O.RoomID And B.OccupationDate = O.OccupationDate And B.GuestID "
+                                "<> O.GuestID And B.IsDelete = 0 Join Guest G On G.ID = O.GuestID "
+                                "Left Join Guest H On H.ID = B.GuestID Where O.IsDelete = 0 And "
+                                "O.GuestID = %s And O.OccupationDate >= %s Order By "
+                                "O.OccupationDate "))
+          .Quoted({ALodgerID})
+          .Literal(DateLiteral(today)));
+  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
+    const int gender = FMainQuery.IsNullAt(3) ? -1 : FMainQuery.Fields(3).AsInteger();
+    const int other = FMainQuery.IsNullAt(4) ? -1 : FMainQuery.Fields(4).AsInteger();
+    if (gender >= 0 && other >= 0 && std::min(gender, 1) == std::min(other, 1)) continue;
+    throw EAppError(QStringLiteral("%1, %2 by the list, shares a room with %3 on the night of "
+                                   "%4: %5. Nothing was saved: move one of them first.")
+                        .arg(FMainQuery.StringAt(0), GenderText(gender).toLower(),
+                             FMainQuery.StringAt(2), DisplayDate(FMainQuery.DateTimeAt(1)),
+                             RoomRule(gender, other)));
+  }
 }
 
 void TFrameManager::CheckCrewLodgersFree(const std::vector<TReservation>& AStays) {

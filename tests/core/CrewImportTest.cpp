@@ -565,3 +565,32 @@ TEST_F(CrewImport, AContractorsListAndItsRevisionBookEveryoneOnce) {
             0);
   nobodyTwice();
 }
+
+// A list that corrects a lodger's gender checks the rooms he holds: a woman is not left in a
+// room with a man.
+TEST_F(CrewImport, AGenderCorrectedByTheListChecksTheRoomsHeHolds) {
+  const QDate day = QDate::currentDate().addDays(3);
+  TGuest kim = SaveGuest(QStringLiteral("Kim Roe"));
+  TGuest ed = SaveGuest(QStringLiteral("Ed Moss"));
+  kim.Gender = ed.Gender = 0;
+  Reserve(kim, BedID(FRoom, 1), day, day.addDays(5));
+  Reserve(ed, BedID(FRoom, 2), day, day.addDays(5));
+  // A booking writes the lodger as its copy holds him: the ID card after.
+  kim.IDCard = QStringLiteral("ID-7");
+  FManager->InsertOrUpdateGuest(kim);
+  TCrewRow row = Worker(2, QStringLiteral("Kim Roe"), QStringLiteral("ID-7"), 1, day, 5);
+  const TCrewProposal proposal = FManager->ProposeCrewImport({row}, {});
+  ASSERT_TRUE(proposal.Rows[0].Changes.contains(QStringLiteral("gender Male \u2192 Female")))
+      << proposal.Rows[0].Changes.join(u';').toStdString();
+  try {
+    FManager->ConfirmCrewImport(proposal, rsConfirmed, QStringLiteral("list.csv"));
+    ADD_FAILURE() << "a woman left in a man's room";
+  } catch (const EAppError& e) {
+    EXPECT_TRUE(
+        e.Message().startsWith(QStringLiteral("Kim Roe, female by the list, shares a "
+                                              "room with Ed Moss")))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("Select Gender From Guest Where ID = '%1'").arg(kim.ID)),
+            QStringLiteral("0"));
+}
