@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
       << options.FirstDay.toString(Qt::ISODate) << ": read " << read << " ms, proposed " << proposed
       << " ms, confirmed " << saved << " stays in " << confirmed << " ms\n"
       << "beds used " << a.BedsUsed << " against a lower bound of " << a.LowerBound
-      << ", rooms opened " << a.RoomsOpened << ", workers with an unplaced stay " << unplaced
+      << ", rooms opened " << a.RoomsOpened << ", stays unplaced " << unplaced
       << "\n";
   return 0;
 }
