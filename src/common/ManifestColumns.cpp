@@ -50,6 +50,7 @@ constexpr TFieldHeadings Fields[] = {
     {TCrewField::Roster, "Roster",
      "roster|rotation|swingpattern|rosterpattern|shiftpattern|fifo|fiforoster|"
      "rostertype|cycle"},
+    {TCrewField::BirthDate, "Date of birth", "dob|dateofbirth|birthdate|birthday|born"},
 };
 
 const QHash<QString, TCrewField>& FieldOfHeading() {

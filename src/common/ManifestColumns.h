@@ -30,8 +30,9 @@ enum class TCrewField {
   Remarks,
   // Days on and off in one cell ("14/14", "21:7", "2/1 weeks"), from the first day.
   Roster,
+  BirthDate,
 };
-constexpr TCrewField LastCrewField = TCrewField::Roster;
+constexpr TCrewField LastCrewField = TCrewField::BirthDate;
 
 // What each heading is taken as, by its words blind to case, accents and spacing; a field is
 // given to at most one column (the first that matches); others Ignore.

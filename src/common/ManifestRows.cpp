@@ -207,6 +207,7 @@ class TRowReader {
     row.Phone = Cell(ACells, TCrewField::Phone);
     row.EmployeeNo = Cell(ACells, TCrewField::EmployeeNo);
     row.Remarks = Cell(ACells, TCrewField::Remarks);
+    row.BirthDate = Cell(ACells, TCrewField::BirthDate);
     try {
       if (row.Name.isEmpty()) throw TRowFault{QStringLiteral("no name")};
       row.Gender = GenderOf(Cell(ACells, TCrewField::Gender));

@@ -17,6 +17,7 @@ struct TCrewStay {
 struct TCrewRow {
   int Line = 0;
   QString Name, IDCard, Passport, Company, Position, Nationality, Phone, EmployeeNo, Remarks;
+  QString BirthDate;       // as written: it tells two workers of one name apart on the list
   int Gender = -1;         // 0 male, 1 female (as a guest's Gender), -1 not given
   QList<TCrewStay> Stays;  // one per swing, in date order; empty when Fault is set
   QString Fault;           // "" or why the row is bad: "line 77: no name"

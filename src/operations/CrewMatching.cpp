@@ -40,7 +40,8 @@ QStringList PersonKeys(const TCrewProposalRow& ARow) {
   if (const QString employee = EmployeeKey(row.Company, row.EmployeeNo); !employee.isEmpty())
     keys += QStringLiteral("E:") + employee;
   if (!keys.isEmpty()) return keys;
-  QString pasted = QStringLiteral("R:") + NameAndCompanyKey(row.Name, row.Company);
+  QString pasted = QStringLiteral("R:") + NameAndCompanyKey(row.Name, row.Company) + u'\n' +
+                   FoldedManifestText(row.BirthDate);
   for (const TCrewStay& stay : row.Stays)
     pasted += QStringLiteral(":%1-%2").arg(stay.Arrival).arg(stay.Departure);
   return {pasted};

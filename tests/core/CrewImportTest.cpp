@@ -229,6 +229,20 @@ TEST_F(CrewImport, APersonIsMatchedOnceAndNeverGivenTwoBedsANight) {
        1,
        1,
        ""},
+      {"two men of one name and dates, told apart by their dates of birth",
+       {[] {
+          TCrewRow row = Worker(2, QStringLiteral("Jo Lee"), {}, 0, QDate(2027, 3, 1), 7);
+          row.BirthDate = QStringLiteral("1980-04-02");
+          return row;
+        }(),
+        [] {
+          TCrewRow row = Worker(3, QStringLiteral("Jo Lee"), {}, 0, QDate(2027, 3, 1), 7);
+          row.BirthDate = QStringLiteral("1991-11-20");
+          return row;
+        }()},
+       2,
+       2,
+       "another person of the same name as line 2"},
       {"two men of one name, no document, pasted apart",
        {Worker(2, QStringLiteral("Al Roe"), {}, 0, march, 7),
         Worker(3, QStringLiteral("Al Roe"), {}, 0, march.addDays(3), 7)},

@@ -125,8 +125,9 @@ TEST(ManifestColumns, HeadingsToFields) {
        {F::FirstName, F::Surname, F::EmployeeNo, F::Company, F::Position, F::Phone, F::Arrival,
         F::Departure}},
       // A contractor's own words: an employee number, mobilisation dates, a roster in one cell.
-      {{"Emp #", "Mob Date", "Demob", "Roster", "Remarks", "Staff ID", "Personnel No"},
-       {F::EmployeeNo, F::Arrival, F::Departure, F::Roster, F::Remarks, F::Ignore, F::Ignore}},
+      {{"Emp #", "Mob Date", "Demob", "Roster", "Remarks", "Staff ID", "Personnel No", "D.O.B."},
+       {F::EmployeeNo, F::Arrival, F::Departure, F::Roster, F::Remarks, F::Ignore, F::Ignore,
+        F::BirthDate}},
       {{"First name", "Last name", "Days On", "Days off", "First day on site", "Swings",
         "Roster end"},
        {F::FirstName, F::Surname, F::DaysOn, F::DaysOff, F::FirstDay, F::Swings, F::LastDay}},
