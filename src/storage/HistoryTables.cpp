@@ -12,7 +12,7 @@ const struct {
   const char* Secrets;
   const char* Label;
 } Tables[] = {
-    {"Reservation", "Code Status GuestName Bed CheckInDate CheckOutDate Notes IsDelete", "",
+    {"Reservation", "Code Status GuestName GuestID Bed CheckInDate CheckOutDate Notes IsDelete", "",
      "'stay ' || Coalesce({}Code, '') || ', ' || Coalesce({}GuestName, '')"},
     {"Guest",
      "Name Gender Phone Email IDCard Passport Nationality Company GuestType Position EmployeeNo "

@@ -288,11 +288,15 @@ TEST_F(ChangeHistory, AMergeWritesOneEntryForEachRecordItChanges) {
   const TGuest cy = SaveGuest(QStringLiteral("Cy"));
   const TReservation bosStay = Reserve(bo, BedID(FRoom, 1), QDate(2027, 2, 1), QDate(2027, 2, 3));
   const TReservation cysStay = Reserve(cy, BedID(FRoom, 1), QDate(2027, 2, 3), QDate(2027, 2, 5));
+  // The same person recorded twice under one name: his stay moves though its name stays.
+  const TGuest annToo = SaveGuest(FAnn.Name);
+  const TReservation annsStay =
+      Reserve(annToo, BedID(FRoom, 1), QDate(2027, 2, 5), QDate(2027, 2, 7));
   bo.Passport = QStringLiteral("P-1");
   FManager->InsertOrUpdateGuest(bo);
   const int before = Entries();
-  FManager->MergeLodgers(FAnn.ID, {bo.ID, cy.ID});
-  EXPECT_EQ(Entries(), before + 5);
+  FManager->MergeLodgers(FAnn.ID, {bo.ID, cy.ID, annToo.ID});
+  EXPECT_EQ(Entries(), before + 7);
   const struct {
     const char* Table;
     QString ID;
@@ -304,6 +308,9 @@ TEST_F(ChangeHistory, AMergeWritesOneEntryForEachRecordItChanges) {
       {"Reservation", cysStay.ID, TChangeKind::Merged, Field("GuestName", "Cy", "Ann")},
       {"Guest", bo.ID, TChangeKind::Deleted, Field("IsDelete", "0", "1")},
       {"Guest", cy.ID, TChangeKind::Deleted, Field("IsDelete", "0", "1")},
+      {"Reservation", annsStay.ID, TChangeKind::Merged,
+       TChangedField{QStringLiteral("GuestID"), annToo.ID, FAnn.ID, false}},
+      {"Guest", annToo.ID, TChangeKind::Deleted, Field("IsDelete", "0", "1")},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.Table + (u' ' + e.ID).toStdString());
