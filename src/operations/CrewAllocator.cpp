@@ -8,6 +8,7 @@
 
 #include "common/Counted.h"
 #include "common/DateUtils.h"
+#include "records/GuestDSClasses.h"
 
 bool TNightSet::Meets(const TNightSet& AOther) const {
   for (size_t i = 0; i < FWords.size(); ++i)
@@ -56,7 +57,8 @@ void TCampNights::Hold(int ABed, int ADay, int AGender) {
   const size_t room = size_t(FRoomOfBed[size_t(ABed)]);
   FBlocked[size_t(ABed)].Add(night);
   FRoomInUse[room] = true;
-  (AGender == 0 ? FMen : AGender == 1 ? FWomen : FUnknown)[room].Add(night);
+  const int gender = GenderKind(AGender);
+  (gender == 0 ? FMen : gender == 1 ? FWomen : FUnknown)[room].Add(night);
 }
 
 void TCampNights::OutOfService(int ABed, int ADay) {

@@ -105,9 +105,9 @@ TCampNights TFrameManager::ReadCampNights(int AFirstDay, int ADays,
           .Literal(DateLiteral(AFirstDay))
           .Literal(DateLiteral(AFirstDay + ADays)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-    if (!AReleasedStays.contains(FMainQuery.StringAt(3)))
+    if (AReleasedStays.isEmpty() || !AReleasedStays.contains(FMainQuery.StringAt(3)))
       camp.Hold(camp.BedIndex(FMainQuery.StringAt(0)), DateTimeDays(FMainQuery.DateTimeAt(1)),
-                FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger());
+                StoredGenderAt(FMainQuery, 2));
   const std::vector<QSet<QString>> outOfService = BedsOutOfServiceByNight(AFirstDay, ADays);
   for (size_t night = 0; night < outOfService.size(); ++night)
     for (const QString& bedID : outOfService[night])
@@ -132,7 +132,7 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
     lodger.Position = FMainQuery.StringAt(5);
     lodger.Nationality = FMainQuery.StringAt(6);
     lodger.Phone = FMainQuery.StringAt(7);
-    lodger.Gender = FMainQuery.IsNullAt(8) ? -1 : FMainQuery.Fields(8).AsInteger();
+    lodger.Gender = StoredGenderAt(FMainQuery, 8);
     lodger.EmployeeNo = FMainQuery.StringAt(9);
     known.Add(lodger);
   }
@@ -457,9 +457,9 @@ void TFrameManager::CheckRoomsOfRegendered(const QString& ALodgerID) {
           .Quoted({ALodgerID})
           .Literal(DateLiteral(today)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    const int gender = FMainQuery.IsNullAt(3) ? -1 : FMainQuery.Fields(3).AsInteger();
-    const int other = FMainQuery.IsNullAt(4) ? -1 : FMainQuery.Fields(4).AsInteger();
-    if (gender >= 0 && other >= 0 && std::min(gender, 1) == std::min(other, 1)) continue;
+    const int gender = StoredGenderAt(FMainQuery, 3);
+    const int other = StoredGenderAt(FMainQuery, 4);
+    if (MayShareARoom(gender, other)) continue;
     throw EAppError(QStringLiteral("%1, %2 by the list, shares a room with %3 on the night of "
                                    "%4: %5. Nothing was saved: move one of them first.")
                         .arg(FMainQuery.StringAt(0), GenderText(gender).toLower(),
@@ -497,51 +497,34 @@ void TFrameManager::CheckCrewLodgersFree(const std::vector<TReservation>& AStays
 void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays) {
   if (AStays.empty()) return;
   QStringList rooms;
-  QStringList bedIDs;
   int firstDay = INT_MAX;
   int lastDay = INT_MIN;
   for (const TReservation& stay : AStays) {
     rooms += stay.RoomID;
-    bedIDs += QuotedStr(stay.BedID);
     firstDay = std::min(firstDay, DateTimeDays(stay.CheckInDate));
     lastDay = std::max(lastDay, DateTimeDays(stay.CheckOutDate));
   }
   LockRoomNights([&] { return rooms; });
-  bedIDs.removeDuplicates();
-  // Read once the rooms are ours: what another desk saved over them has committed by now.
-  QHash<QString, QHash<int, QString>> taken;  // bed -> night -> whose
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select BedID, OccupationDate, GuestName From "
-                                          "RoomOccupation Where IsDelete = 0 And BedID In (%s) "
-                                          "And OccupationDate >= %s And OccupationDate < %s "))
-                    .Literal(bedIDs.join(QStringLiteral(", ")))
-                    .Literal(DateLiteral(firstDay))
-                    .Literal(DateLiteral(lastDay)));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next())
-    taken[FMainQuery.StringAt(0)].insert(DateTimeDays(FMainQuery.DateTimeAt(1)),
-                                         FMainQuery.StringAt(2));
-  // Who sleeps in each of these rooms night by night, by gender (-1 not known): a room holds one
-  // gender, and a lodger whose gender is not known has it alone.
-  struct TRoomNight {
-    QHash<int, QString> ByGender;  // gender -> a lodger of it
-    int Lodgers = 0;
-  };
-  QHash<QString, QHash<int, TRoomNight>> roomNights;
   QStringList roomIDs;
   for (const QString& room : rooms) roomIDs += QuotedStr(room);
   roomIDs.removeDuplicates();
-  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.RoomID, O.OccupationDate, G.Gender, "
-                                          "O.GuestName From RoomOccupation O Left Join Guest G On "
-                                          "G.ID = O.GuestID Where O.IsDelete = 0 And O.RoomID In "
-                                          "(%s) And O.OccupationDate >= %s And O.OccupationDate "
-                                          "< %s "))
+  // Read once the rooms are ours: what another desk saved over them has committed by now. Who
+  // holds each bed, and who sleeps in each room by gender, night by night.
+  QHash<QString, QHash<int, QString>> taken;                   // bed -> night -> whose
+  QHash<QString, QHash<int, QHash<int, QString>>> roomNights;  // room -> night -> gender -> whose
+  OpenMainQuery(TSqlFormat(QStringLiteral("Select O.BedID, O.RoomID, O.OccupationDate, "
+                                          "O.GuestName, G.Gender From RoomOccupation O Left Join "
+                                          "Guest G On G.ID = O.GuestID Where O.IsDelete = 0 And "
+                                          "O.BedID In (Select ID From Bed Where RoomID In (%s)) "
+                                          "And O.OccupationDate >= %s And O.OccupationDate < %s "))
                     .Literal(roomIDs.join(QStringLiteral(", ")))
                     .Literal(DateLiteral(firstDay))
                     .Literal(DateLiteral(lastDay)));
   for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    TRoomNight& night = roomNights[FMainQuery.StringAt(0)][DateTimeDays(FMainQuery.DateTimeAt(1))];
-    night.ByGender.insert(FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger(),
-                          FMainQuery.StringAt(3));
-    ++night.Lodgers;
+    const int night = DateTimeDays(FMainQuery.DateTimeAt(2));
+    taken[FMainQuery.StringAt(0)].insert(night, FMainQuery.StringAt(3));
+    roomNights[FMainQuery.StringAt(1)][night].insert(GenderKind(StoredGenderAt(FMainQuery, 4)),
+                                                     FMainQuery.StringAt(3));
   }
   const std::vector<QSet<QString>> outOfService =
       BedsOutOfServiceByNight(firstDay, lastDay - firstDay);
@@ -558,21 +541,15 @@ void TFrameManager::CheckCrewNightsFree(const std::vector<TReservation>& AStays)
                                        "Nothing was saved: find beds again.")
                             .arg(stay.Bed, nights.value(night), DisplayDate(night)));
       nights.insert(night, stay.GuestName);
-      TRoomNight& room = roomNights[stay.RoomID][night];
-      const int gender = stay.GuestGender < 0 ? -1 : std::min(stay.GuestGender, 1);
-      QString other;
-      for (auto held = room.ByGender.cbegin(); held != room.ByGender.cend(); ++held)
-        if (held.key() != gender || gender < 0) other = held.value();
-      if (!other.isEmpty())
-        throw EAppError(QStringLiteral("The room of %1 holds %2 on the night of %3: %4. Nothing "
-                                       "was saved: find beds again.")
-                            .arg(stay.Bed, other, DisplayDate(night),
-                                 gender < 0 || room.ByGender.contains(-1)
-                                     ? QStringLiteral("a lodger whose gender is not known has a "
-                                                      "room alone")
-                                     : QStringLiteral("one gender a room")));
-      room.ByGender.insert(gender, stay.GuestName);
-      ++room.Lodgers;
+      QHash<int, QString>& room = roomNights[stay.RoomID][night];
+      const int gender = GenderKind(stay.GuestGender);
+      for (auto held = room.cbegin(); held != room.cend(); ++held)
+        if (!MayShareARoom(gender, held.key()))
+          throw EAppError(
+              QStringLiteral("The room of %1 holds %2 on the night of %3: %4. "
+                             "Nothing was saved: find beds again.")
+                  .arg(stay.Bed, held.value(), DisplayDate(night), RoomRule(gender, held.key())));
+      room.insert(gender, stay.GuestName);
     }
 }
 
@@ -600,7 +577,7 @@ QString TFrameManager::CrewBedRefusal(const TCrewProposal& AProposal, size_t ARo
       if (stay.BedID == ABedID)
         return QStringLiteral("%1 is proposed for %2 on some of these nights.")
             .arg(bed, row.Row.Name);
-      if (gender < 0 || row.Row.Gender < 0 || row.Row.Gender != gender)
+      if (!MayShareARoom(gender, row.Row.Gender))
         return QStringLiteral("The room of %1 is proposed for %2 on some of these nights: %3.")
             .arg(bed, row.Row.Name, RoomRule(gender, row.Row.Gender));
     }
@@ -624,7 +601,7 @@ QString TFrameManager::CrewBedRefusal(const TCrewProposal& AProposal, size_t ARo
   FMainQuery.First();
   return QStringLiteral("The room of %1 holds %2 on the night of %3: %4.")
       .arg(bed, FMainQuery.StringAt(0), DisplayDate(FMainQuery.DateTimeAt(1)),
-           RoomRule(gender, FMainQuery.IsNullAt(2) ? -1 : FMainQuery.Fields(2).AsInteger()));
+           RoomRule(gender, StoredGenderAt(FMainQuery, 2)));
 }
 
 void TFrameManager::RefreshCrewImports(TCrewImportList& AList) {

@@ -1,5 +1,7 @@
 #include "records/GuestDSClasses.h"
 
+#include <algorithm>
+
 void TGuest::LoadData(const TDataSet& AQuery) {
   ID = AQuery.FieldByName(QStringLiteral("ID")).AsString();
   Name = AQuery.FieldByName(QStringLiteral("Name")).AsString();
@@ -29,8 +31,19 @@ QString GenderText(int AGender) {
 }
 
 int StoredGender(const TDataSet& AQuery, const QString& AColumn) {
-  const int column = AQuery.FieldIndex(AColumn);
-  return AQuery.IsNullAt(column) ? -1 : AQuery.IntegerAt(column);
+  return StoredGenderAt(AQuery, AQuery.FieldIndex(AColumn));
+}
+
+int StoredGenderAt(const TDataSet& AQuery, int AColumn) {
+  return AQuery.IsNullAt(AColumn) ? -1 : AQuery.IntegerAt(AColumn);
+}
+
+int GenderKind(int AGender) {
+  return AGender < 0 ? -1 : std::min(AGender, 1);
+}
+
+bool MayShareARoom(int AGender, int AOtherGender) {
+  return AGender >= 0 && AOtherGender >= 0 && GenderKind(AGender) == GenderKind(AOtherGender);
 }
 
 TGuestDataSource::TGuestDataSource(TGuestList* ARecords, QObject* AParent)

@@ -36,6 +36,12 @@ class TGuest {
 QString GenderText(int AGender);
 // A gender column of AQuery's row: NULL, never given, is not known.
 int StoredGender(const TDataSet& AQuery, const QString& AColumn);
+int StoredGenderAt(const TDataSet& AQuery, int AColumn);
+// The gender as a room's rule sees it: 0 male, 1 female (as GenderText, every positive value),
+// -1 not known.
+int GenderKind(int AGender);
+// Two lodgers may sleep in one room on a night: both of a known gender, and the same one.
+bool MayShareARoom(int AGender, int AOtherGender);
 
 using TGuestList = TObjectList<TGuest>;
 

@@ -11,7 +11,7 @@ TGenderPicker::TGenderPicker(QComboBox& ACombo) : QObject(&ACombo), FCombo(AComb
 }
 
 int TGenderPicker::EntryOf(int AGender) const {
-  return FCombo.findData(AGender < 0 ? -1 : std::min(AGender, 1));
+  return FCombo.findData(GenderKind(AGender));
 }
 
 void TGenderPicker::SetGender(int AGender) {
