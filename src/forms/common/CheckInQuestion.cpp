@@ -13,14 +13,3 @@ bool ConfirmCheckInOnBed(const QString& ABedID, const QString& ABedName) {
   return ShowConfirmDialog(
       QStringLiteral("%1 is %2. Check in anyway?").arg(ABedName, BedStateText(state, Today())));
 }
-
-void SaveAskingAboutOtherStays(const QString& AQuestion,
-                               const std::function<void(TOtherStays)>& ASave) {
-  try {
-    ASave(TOtherStays::Refuse);
-  } catch (const ELodgerElsewhere& refusal) {
-    if (ShowConfirmDialog(refusal.Message() + QStringLiteral("\n\n") + AQuestion,
-                          QStringLiteral("&Yes"), QStringLiteral("&No")))
-      ASave(TOtherStays::Accept);
-  }
-}

@@ -25,6 +25,7 @@
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/common/OtherStaysQuestion.h"
 #include "forms/common/Resources.h"
 #include "forms/reservations/ReservationEditFrm.h"
 #include "operations/FrameManagerClasses.h"

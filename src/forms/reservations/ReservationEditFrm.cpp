@@ -21,6 +21,7 @@
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/common/OtherStaysQuestion.h"
 #include "forms/guests/GuestSelectFrm.h"
 #include "forms/history/ChangeHistoryFrm.h"
 #include "forms/lookups/LookupComboBox.h"
@@ -347,34 +348,6 @@ void TReservationEditForm::btnBedNameClick() {
   ShowBed(*form.SelectedBed());
 }
 
-std::optional<TOtherStays> TReservationEditForm::AskAboutOtherStays() {
-  const int status = cbbStatus->currentIndex();
-  if (FReservation->GuestID.isEmpty() || !StayIsLive(status)) return TOtherStays::Refuse;
-  TReservationList stays;
-  WaitForManager(QStringLiteral("Checking the lodger's stays..."),
-                 [&stays, id = FReservation->GuestID] {
-                   FrameManager->RefreshReservationListByGuestID(stays, id);
-                 });
-  const int arrival = DateTimeDays(DateToDateTime(edtArrivalDate->date()));
-  const int departure = DateTimeDays(DateToDateTime(edtDepartDate->date()));
-  QStringList others;
-  for (const auto& stay : stays) {
-    if (!StayIsLive(stay->Status) || stay->ID == FReservation->ID ||
-        DateTimeDays(stay->CheckInDate) >= departure || DateTimeDays(stay->CheckOutDate) <= arrival)
-      continue;
-    others << StayLineText(*stay);
-  }
-  if (others.isEmpty()) return TOtherStays::Refuse;
-  if (!ShowConfirmDialog(
-          Caption(objectName(), QStringLiteral("OtherStays"),
-                  QStringLiteral("%1 already has a stay on these nights:\n%2\n\nBook this bed as "
-                                 "well?"))
-              .arg(edtLodgerName->text(), others.join(u'\n')),
-          QStringLiteral("&Yes"), QStringLiteral("&No")))
-    return std::nullopt;
-  return TOtherStays::Accept;
-}
-
 bool TReservationEditForm::BedStillExists() {
   if (cbbStatus->currentIndex() == rsCancel) return true;
   TRoom room;
@@ -393,8 +366,13 @@ void TReservationEditForm::btnOKClick() {
     btnBedName->setFocus();
     return;
   }
-  const std::optional<TOtherStays> otherStays = AskAboutOtherStays();
-  if (!otherStays) return;
+  // The manager says when the lodger holds another live stay on these nights; the desk asks.
+  SaveAskingAboutOtherStays(Caption(objectName(), QStringLiteral("OtherStaysQuestion"),
+                                    QStringLiteral("Book this bed as well?")),
+                            [this](TOtherStays AOtherStays) { Save(AOtherStays); });
+}
+
+void TReservationEditForm::Save(TOtherStays AOtherStays) {
   // The manager restores the record itself when the save fails; the screen's own copies of the
   // boxes are restored here, so a second OK starts from the same record.
   SaveOrRestore(*FReservation, [&] {
@@ -416,7 +394,7 @@ void TReservationEditForm::btnOKClick() {
     r.GuestType = FLodgerTypes->Name();
     r.Notes = memNotes->toPlainText();
     WaitForManager(QStringLiteral("Saving the reservation..."),
-                   [&r, &otherStays] { FrameManager->InsertOrUpdateReservation(r, *otherStays); });
+                   [&r, AOtherStays] { FrameManager->InsertOrUpdateReservation(r, AOtherStays); });
   });
   accept();
 }

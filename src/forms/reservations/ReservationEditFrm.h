@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-
+#include "common/AppError.h"
 #include "forms/common/DialogBaseFrm.h"
 #include "records/BedDSClasses.h"
 #include "records/ReservationDSClasses.h"
@@ -41,9 +40,8 @@ class TReservationEditForm : public TDialogBaseForm {
   void SetDates(const QDate& AArrival, const QDate& ADeparture);
   void KeepBedIfFree();
   void DropBed();
-  // Asks when the lodger has another live stay on these nights: nothing when the user says No,
-  // Accept when he says Yes, Refuse when there was nothing to ask.
-  std::optional<TOtherStays> AskAboutOtherStays();
+  // Saves the boxes into the stay; on OK the dialog closes.
+  void Save(TOtherStays AOtherStays);
   void ShowBed(const TBed& ABed);
   void btnLodgerNameClick();
   void btnBedNameClick();

@@ -21,6 +21,7 @@
 #include "forms/common/ManagerWait.h"
 #include "forms/common/MessageDialogFrm.h"
 #include "forms/common/ModalDialogs.h"
+#include "forms/common/OtherStaysQuestion.h"
 #include "forms/common/PeriodFields.h"
 #include "forms/history/ChangeHistoryFrm.h"
 #include "forms/reservations/ReservationEditFrm.h"
