@@ -47,6 +47,8 @@ struct TCrewProposalRow {
   // the line of another worker of the same name and company who is someone else.
   int SameWorkerAsLine = 0;
   int NamesakeLine = 0;
+  // The person of the line, by the first line that names him.
+  int Person() const { return SameWorkerAsLine ? SameWorkerAsLine : Row.Line; }
   std::vector<TCrewProposedStay> Stays;
   QString Partner;  // the worker of the list who shares a bed with him
   // What the list changes of a lodger the camp knows ("position Welder -> Fitter"); the confirm

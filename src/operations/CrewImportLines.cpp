@@ -110,14 +110,11 @@ void RecountCrewProposal(TCrewProposal& AProposal) {
   AProposal.Allocation.BedsUsed = int(rowsOfBed.size());
   for (size_t r = 0; r < AProposal.Rows.size(); ++r) {
     TCrewProposalRow& row = AProposal.Rows[r];
-    const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
     row.Partner.clear();
     for (const TCrewProposedStay& stay : row.Stays)
       for (const size_t other : rowsOfBed.value(stay.BedID)) {
         const TCrewProposalRow& sharer = AProposal.Rows[other];
-        const int sharerPerson =
-            sharer.SameWorkerAsLine ? sharer.SameWorkerAsLine : sharer.Row.Line;
-        if (row.Partner.isEmpty() && sharerPerson != person) row.Partner = sharer.Row.Name;
+        if (row.Partner.isEmpty() && sharer.Person() != row.Person()) row.Partner = sharer.Row.Name;
       }
   }
 }

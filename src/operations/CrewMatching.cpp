@@ -135,13 +135,13 @@ void TKnownLodgers::Add(const TGuest& ALodger) {
   ByNameAndCompany.insert(NameAndCompanyKey(ALodger.Name, ALodger.Company), ALodger.ID);
 }
 
-bool SameLookupName(const QString& AName, const QString& AOther) {
-  return SearchFolded(AName.simplified()) == SearchFolded(AOther.simplified());
+bool SameDetail(const QString& AText, const QString& AOther) {
+  return SearchFolded(AText.simplified()) == SearchFolded(AOther.simplified());
 }
 
 QString TCrewLookups::ID(int AType, const QString& AName) const {
   for (const TLookup& value : Values)
-    if (value.LookupTypeID == AType && SameLookupName(value.LookupName, AName)) return value.ID;
+    if (value.LookupTypeID == AType && SameDetail(value.LookupName, AName)) return value.ID;
   return {};
 }
 
@@ -169,10 +169,6 @@ QString NameAndCompanyKey(const QString& AName, const QString& ACompany) {
 
 QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow) {
   QStringList changes;
-  // Spacing and case are no change of a detail: a list in capitals leaves the lodger as he is.
-  const auto same = [](const QString& AStored, const QString& AListed) {
-    return SearchFolded(AStored.simplified()) == SearchFolded(AListed.simplified());
-  };
   for (const auto& [caption, field, listed] :
        {std::tuple{"name", &ALodger.Name, &ARow.Name},
         {"ID card", &ALodger.IDCard, &ARow.IDCard},
@@ -182,7 +178,7 @@ QStringList TakeCrewDetails(TGuest& ALodger, const TCrewRow& ARow) {
         {"position", &ALodger.Position, &ARow.Position},
         {"nationality", &ALodger.Nationality, &ARow.Nationality},
         {"phone", &ALodger.Phone, &ARow.Phone}}) {
-    if (listed->trimmed().isEmpty() || same(*field, *listed)) continue;
+    if (listed->trimmed().isEmpty() || SameDetail(*field, *listed)) continue;
     changes += QStringLiteral("%1 %2 \u2192 %3")
                    .arg(QLatin1String(caption),
                         field->isEmpty() ? QStringLiteral("(none)") : *field, listed->trimmed());

@@ -33,9 +33,10 @@ struct TKnownLodgers {
   void Add(const TGuest& ALodger);
 };
 
-// What a crew list's position and nationality texts are as values of the pick-lists, compared
-// blind to case, accents and spacing.
-bool SameLookupName(const QString& AName, const QString& AOther);
+// Two texts of a list and the camp are the same detail blind to case, accents and spacing: a list
+// in capitals leaves a lodger as he is, and names a pick-list's value.
+bool SameDetail(const QString& AText, const QString& AOther);
+// What a crew list's position and nationality texts are as values of the pick-lists.
 struct TCrewLookups {
   QList<TLookup> Values;
   QString ID(int AType, const QString& AName) const;

@@ -119,23 +119,9 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
                                                const TAllocationChoices& AChoices,
                                                const QSet<int>& ALikelyAccepted) {
   TKnownLodgers known;
-  OpenMainQuery(
-      QStringLiteral("Select ID, Name, Company, IDCard, Passport, [Position], "
-                     "Nationality, Phone, Gender, EmployeeNo From Guest Where IsDelete = 0 "));
-  for (FMainQuery.First(); !FMainQuery.Eof(); FMainQuery.Next()) {
-    TGuest lodger;
-    lodger.ID = FMainQuery.StringAt(0);
-    lodger.Name = FMainQuery.StringAt(1);
-    lodger.Company = FMainQuery.StringAt(2);
-    lodger.IDCard = FMainQuery.StringAt(3);
-    lodger.Passport = FMainQuery.StringAt(4);
-    lodger.Position = FMainQuery.StringAt(5);
-    lodger.Nationality = FMainQuery.StringAt(6);
-    lodger.Phone = FMainQuery.StringAt(7);
-    lodger.Gender = StoredGenderAt(FMainQuery, 8);
-    lodger.EmployeeNo = FMainQuery.StringAt(9);
-    known.Add(lodger);
-  }
+  TGuestList lodgers;
+  RefreshList(lodgers, QStringLiteral("Select * From Guest Where IsDelete = 0 "));
+  for (const auto& lodger : lodgers) known.Add(*lodger);
   OpenMainQuery(TSqlFormat(QStringLiteral("Select GuestID, ID, Code, BedID, CheckInDate, "
                                           "CheckOutDate, Status From Reservation Where IsDelete = "
                                           "0 And Status <> %d "))
@@ -156,7 +142,7 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
           {ltNationality, &row.Row.Nationality, &proposal.NewNationalities}})
       if (!name->isEmpty() && lookups.ID(type, *name).isEmpty() &&
           std::none_of(missing->begin(), missing->end(),
-                       [&](const QString& AName) { return SameLookupName(AName, *name); }))
+                       [&](const QString& AName) { return SameDetail(AName, *name); }))
         *missing += *name;
   }
   // One request a person, with the stays of all his lines that book a bed: one bed for all his
@@ -176,12 +162,11 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
     for (size_t s = 0; s < row.Stays.size(); ++s) {
       const TCrewProposedStay& stay = row.Stays[s];
       if (stay.AlreadyBooked || !stay.NotBooked.isEmpty()) continue;
-      const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
-      if (!requestOfPerson.contains(person)) {
-        requestOfPerson.insert(person, asked.size());
+      if (!requestOfPerson.contains(row.Person())) {
+        requestOfPerson.insert(row.Person(), asked.size());
         asked.emplace_back();
       }
-      asked[requestOfPerson.value(person)].push_back({r, s});
+      asked[requestOfPerson.value(row.Person())].push_back({r, s});
       if (!stay.ChangesStayID.isEmpty()) released.insert(stay.ChangesStayID);
       firstDay = std::min(firstDay, stay.Arrival);
       lastDay = std::max(lastDay, stay.Departure);
@@ -196,29 +181,22 @@ TCrewProposal TFrameManager::ProposeCrewImport(const QList<TCrewRow>& ARows,
     TCrewRequest& request = crew.emplace_back();
     request.Company = first.Row.Company;
     request.Gender = first.Row.Gender;
-    // A stay the list changes keeps its bed when it can; else his last bed.
-    QString lastBed;
-    int lastDeparture = INT_MIN;
-    for (const TKnownStay& stay : known.Stays.values(first.GuestID))
-      if (stay.Departure >= lastDeparture) {
-        lastBed = stay.BedID;
-        lastDeparture = stay.Departure;
-      }
+    QString changed;
     for (const TAsked& one : stays) {
       const TCrewProposedStay& stay = proposal.Rows[one.Row].Stays[one.Stay];
       request.Stays.push_back({stay.Arrival, stay.Departure});
+      if (changed.isEmpty()) changed = stay.ChangesStayID;
     }
-    for (const TAsked& one : stays)
-      if (const QString& changed = proposal.Rows[one.Row].Stays[one.Stay].ChangesStayID;
-          !changed.isEmpty()) {
-        for (const TKnownStay& stay : known.Stays.values(first.GuestID))
-          if (stay.ID == changed) lastBed = stay.BedID;
-        break;
+    // A stay the list changes keeps its bed when it can, whatever the choices; else his last bed.
+    request.KeepsLastBed = !changed.isEmpty();
+    QString lastBed;
+    int lastDeparture = INT_MIN;
+    for (const TKnownStay& stay : known.Stays.values(first.GuestID))
+      if (changed.isEmpty() ? stay.Departure >= lastDeparture : stay.ID == changed) {
+        lastBed = stay.BedID;
+        lastDeparture = stay.Departure;
       }
-    request.LastBed = first.GuestID.isEmpty() ? -1 : camp.BedIndex(lastBed);
-    request.KeepsLastBed = std::any_of(stays.begin(), stays.end(), [&](const TAsked& AOne) {
-      return !proposal.Rows[AOne.Row].Stays[AOne.Stay].ChangesStayID.isEmpty();
-    });
+    request.LastBed = camp.BedIndex(lastBed);
   }
   proposal.Allocation = AllocateCrew(camp, crew, AChoices);
   for (size_t w = 0; w < asked.size(); ++w) {
@@ -295,7 +273,6 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
                                 .Literal(matched.join(QStringLiteral(", "))));
         for (const auto& guest : stored) lodgers.insert(guest->ID, *guest);
       }
-      QStringList newLodgers;
       // Lodgers the list gives another gender: the rooms of their stays are checked again.
       QSet<QString> regendered;
       // A person of several lines is one lodger, made or written once.
@@ -316,9 +293,8 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
             keepLine(row, row.GuestID, {}, CrewOutcome(row, &stay));
           continue;
         }
-        const int person = row.SameWorkerAsLine ? row.SameWorkerAsLine : row.Row.Line;
-        const bool known = lodgerOfPerson.contains(person);
-        TGuest& lodger = lodgerOfPerson[person];
+        const bool known = lodgerOfPerson.contains(row.Person());
+        TGuest& lodger = lodgerOfPerson[row.Person()];
         // A new lodger's gender is the list's, unknown when it gives none.
         if (!known) lodger.Gender = row.Row.Gender;
         if (!known && !row.GuestID.isEmpty()) {
@@ -388,7 +364,7 @@ int TFrameManager::ConfirmCrewImport(const TCrewProposal& AProposal, int AStatus
       // Each stay carries its lodger as he is once every line of his was taken.
       QHash<QString, TGuest> byID;
       for (const TGuest& lodger : lodgerOfPerson) byID.insert(lodger.ID, lodger);
-      newLodgers.clear();
+      QStringList newLodgers;
       for (const QString& id : madeIDs) newLodgers += GuestRow(byID.value(id));
       for (TReservation& stay : stays) stay.TakeLodger(byID.value(stay.GuestID));
       // The stays the list revises move first: the new ones are then checked against them.

@@ -208,13 +208,11 @@ int Run(const TArguments& AArguments) {
         rows.isEmpty()
             ? QStringLiteral("the list has no worker under its headings")
             : QStringLiteral("no worker of the list could be read (%1)").arg(rows.front().Fault));
-  TCrewProposal proposal = manager.ProposeCrewImport(rows, AArguments.Choices);
-  if (AArguments.AcceptLikely) {
-    QSet<int> likely;
-    for (const TCrewProposalRow& row : proposal.Rows)
-      if (row.Lodger == TCrewLodger::Likely) likely.insert(row.Row.Line);
-    if (!likely.isEmpty()) proposal = manager.ProposeCrewImport(rows, AArguments.Choices, likely);
-  }
+  // Every line accepted: only a likely match asks for it.
+  QSet<int> accepted;
+  if (AArguments.AcceptLikely)
+    for (const TCrewRow& row : rows) accepted.insert(row.Line);
+  const TCrewProposal proposal = manager.ProposeCrewImport(rows, AArguments.Choices, accepted);
   TCrewLineList lines;
   const TCrewCounts counts = CrewLinesOf(proposal, lines);
   WriteCsvRow({QStringLiteral("line"), QStringLiteral("name"), QStringLiteral("lodger"),
