@@ -53,6 +53,12 @@ class CrewImport : public TCampFixture {
   int Stays() {
     return Count(QStringLiteral("Select Count(*) From Reservation Where IsDelete = 0"));
   }
+  // The other bed of ABedID's room (the rooms here have two).
+  QString BesideBed(const QString& ABedID) {
+    return Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where "
+                                 "ID = '%1') And ID <> '%1'")
+                      .arg(ABedID));
+  }
   TRoom FRoom;
   QList<TCrewRow> FRows;
 };
@@ -150,10 +156,7 @@ TEST_F(CrewImport, ABookedListIsKeptWithItsLinesAndWithdrawsItsStaysNotYetArrive
 TEST_F(CrewImport, AnotherBedKeepsTheRoomsRules) {
   const TCrewProposal proposal = FManager->ProposeCrewImport(FRows, {});
   const QString boBed = proposal.Rows[1].Stays[0].BedID;
-  const QString boRoomOther =
-      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
-                            "= '%1') And ID <> '%1'")
-                 .arg(boBed));
+  const QString boRoomOther = BesideBed(boBed);
   const QString b1 = Scalar(QStringLiteral("Select ID From Bed Where Name = 'B-201-1'"));
   const auto refusal = [&](const QString& ABedID) {
     return FManager->CrewBedRefusal(proposal, 0, 0, ABedID);  // Ann's stay
@@ -349,10 +352,7 @@ TEST_F(CrewImport, TheRoomsRulesHoldToTheCommitAndForAWorkerOfUnknownGender) {
   const TCrewProposal proposal = FManager->ProposeCrewImport(bo, {});
   const QString boBed = proposal.Rows[0].Stays[0].BedID;
   ASSERT_FALSE(boBed.isEmpty());
-  const QString otherBed =
-      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
-                            "= '%1') And ID <> '%1'")
-                 .arg(boBed));
+  const QString otherBed = BesideBed(boBed);
   TGuest eve = SaveGuest(QStringLiteral("Eve Lund"));
   eve.Gender = 1;
   FManager->InsertOrUpdateGuest(eve);
@@ -378,20 +378,14 @@ TEST_F(CrewImport, TheRoomsRulesHoldToTheCommitAndForAWorkerOfUnknownGender) {
   EXPECT_NE(Scalar(QStringLiteral("Select RoomID From Bed Where ID = '%1'").arg(kimBed)),
             Scalar(QStringLiteral("Select RoomID From Bed Where ID = '%1'")
                        .arg(both.Rows[0].Stays[0].BedID)));
-  const QString besideBo =
-      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
-                            "= '%1') And ID <> '%1'")
-                 .arg(both.Rows[0].Stays[0].BedID));
+  const QString besideBo = BesideBed(both.Rows[0].Stays[0].BedID);
   EXPECT_TRUE(FManager->CrewBedRefusal(both, 1, 0, besideBo)
                   .contains(QStringLiteral("a lodger whose gender is not known has a room alone")));
   ASSERT_EQ(FManager->ConfirmCrewImport(both, rsConfirmed, QStringLiteral("list.csv")), 3);
   EXPECT_EQ(Scalar(QStringLiteral("Select Gender From Guest Where Name = 'Kim Roe'")),
             QStringLiteral("-1"));
   // Booked, he keeps his room alone for the next list: Bo may not join him, nor he anyone.
-  const QString besideKim =
-      Scalar(QStringLiteral("Select ID From Bed Where RoomID = (Select RoomID From Bed Where ID "
-                            "= '%1') And ID <> '%1'")
-                 .arg(kimBed));
+  const QString besideKim = BesideBed(kimBed);
   TCrewRow later = FRows[0];  // Ann, a woman
   later.Line = 20;
   later.Stays = {{later.Stays[0].Arrival + 3, later.Stays[0].Arrival + 5}};

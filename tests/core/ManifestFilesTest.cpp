@@ -23,12 +23,6 @@
 
 namespace {
 
-#ifdef HALVERN_SANITIZE
-constexpr int SlowDown = 10;  // every call is several times slower
-#else
-constexpr int SlowDown = 1;
-#endif
-
 // A workbook of one sheet "Crew" with ASheet as its worksheet and AStrings (if any) as its shared
 // strings.
 QList<std::pair<QString, QByteArray>> WorkbookParts(const QByteArray& ASheet,
@@ -198,8 +192,8 @@ TEST_F(ManifestHostile, LargeListsAreRefusedEarlyWithTheirReason) {
       EXPECT_TRUE(read.Outcome.startsWith(u"rows 10000")) << read.Outcome.toStdString();
     else
       EXPECT_TRUE(read.Outcome.contains(c.Reason)) << read.Outcome.toStdString();
-    EXPECT_LT(read.PeakGrowthKB, c.MaxGrowthMB * 1024 * SlowDown);
-    EXPECT_LT(read.Ms, 2000 * SlowDown);
+    EXPECT_LT(read.PeakGrowthKB, c.MaxGrowthMB * 1024 * SanitizerSlowDown);
+    EXPECT_LT(read.Ms, 2000 * SanitizerSlowDown);
     QFile::remove(file);
   }
 }

@@ -22,11 +22,7 @@ void PrintTo(TCrewField AField, std::ostream* AStream) {
 
 namespace {
 
-#ifdef HALVERN_SANITIZE
-constexpr qint64 ReadBudgetMs = 10000;  // every call is several times slower
-#else
-constexpr qint64 ReadBudgetMs = 1000;
-#endif
+constexpr qint64 ReadBudgetMs = 1000 * SanitizerSlowDown;
 
 using F = TCrewField;
 

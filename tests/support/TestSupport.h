@@ -44,6 +44,14 @@ void RemoveInstallFile();
 // Writes AContent to AFileName (failing the test when it cannot); reads a file back, or
 // "<unreadable>" when it cannot.
 void WriteFile(const QString& AFileName, const QByteArray& AContent);
+
+// How many times slower a call runs in the build with the sanitizers: a time budget or a memory
+// bound of a test is multiplied by it. Each test target says whether it is that build.
+#ifdef HALVERN_SANITIZE
+static constexpr int SanitizerSlowDown = 10;
+#else
+static constexpr int SanitizerSlowDown = 1;
+#endif
 QByteArray ReadFile(const QString& AFileName);
 
 // Start-up as the program runs it: first-start creation, connection, users, configuration and
